@@ -1,0 +1,86 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// A rectangle of the work area in the paint box's pixel coordinates.
+struct TRect {
+    std::int16_t Left = 0;
+    std::int16_t Top = 0;
+    std::int16_t Right = 0;
+    std::int16_t Bottom = 0;
+    bool operator==(const TRect&) const = default;
+};
+
+// A string of at most Capacity single-byte characters; assigning a longer text
+// keeps its first Capacity characters.
+template <std::size_t Capacity> class ShortString {
+public:
+    ShortString() = default;
+    ShortString(std::string_view text) { assign(text); }
+    ShortString& operator=(std::string_view text) {
+        assign(text);
+        return *this;
+    }
+    ShortString& operator+=(char c) {
+        if (m_length < Capacity)
+            m_chars[m_length++] = c;
+        return *this;
+    }
+    // 1-based, as the symbols of a stimulus are counted.
+    char& operator[](std::size_t position) { return m_chars[position - 1]; }
+    char operator[](std::size_t position) const { return m_chars[position - 1]; }
+
+    std::size_t length() const { return m_length; }
+    bool empty() const { return m_length == 0; }
+    void clear() { m_length = 0; }
+    std::string_view view() const { return {m_chars.data(), m_length}; }
+    std::string str() const { return std::string(view()); }
+    static constexpr std::size_t capacity() { return Capacity; }
+
+    bool operator==(const ShortString& other) const { return view() == other.view(); }
+    bool operator==(std::string_view other) const { return view() == other; }
+
+private:
+    void assign(std::string_view text) {
+        m_length = text.size() < Capacity ? static_cast<std::uint8_t>(text.size()) : Capacity;
+        for (std::size_t i = 0; i < m_length; ++i)
+            m_chars[i] = text[i];
+    }
+
+    std::uint8_t m_length = 0;
+    std::array<char, Capacity> m_chars{};
+};
+
+constexpr int kMaxSubjects = 100;    // rows of the result matrix
+constexpr int kMaxExposureStep = 18; // 18 x 55 ms = 990 ms
+constexpr int kMaxWindows = 5;
+constexpr int kTimerTickMs = 55;
+constexpr std::uint8_t kNoSubject = 101; // "no subject" where two numbers are passed
+
+// Everything that carries an experiment, owned by the main window and alive
+// for the whole run. At start every field is zero.
+struct ExperimentState {
+    std::int16_t WindowCount = 0;
+    std::int16_t ExposureStep = 0;
+    std::int16_t TrialNo = 0;
+    std::int16_t SeriesEnd = 0;
+    // Rows 0..99 (subject or series k is row k - 1); columns 1..18 are the
+    // exposure steps, column 0 is never used.
+    std::array<std::array<double, kMaxExposureStep + 1>, kMaxSubjects> ResultMatrix{};
+    // Entries 1..5; entry 0 is never used.
+    std::array<TRect, kMaxWindows + 1> WindowRects{};
+    ShortString<9> Stimulus;
+    std::uint8_t CompareFirst = 0;
+    std::uint8_t CompareSecond = 0;
+    // Subjects (group form) or series (individual form) completed; also the
+    // row being filled while one is tested.
+    std::int32_t SubjectNo = 0;
+    // The stimulus generator's state; never seeded.
+    std::uint32_t RandomState = 0;
+
+    // Where SubjectNo indexes the matrix only its low 16 bits count.
+    std::uint16_t subjectRow() const { return static_cast<std::uint16_t>(SubjectNo); }
+};

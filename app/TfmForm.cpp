@@ -1,0 +1,377 @@
+#include "app/TfmForm.h"
+
+#include "flow/Flow.h"
+#include "params/Preview.h"
+#include "params/Validation.h"
+#include "platform/ColorDialog.h"
+#include "platform/Conversions.h"
+#include "platform/Fonts.h"
+#include "platform/MessageBox.h"
+#include "results/Comparison.h"
+#include "trial/Presentation.h"
+#include "trial/Scoring.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QValidator>
+
+namespace {
+
+template <typename Widget>
+Widget* make(QWidget* parent, const char* name, int left, int top, int width, int height) {
+    auto* widget = new Widget(parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(left, top, width, height);
+    return widget;
+}
+
+template <typename Widget>
+Widget* make(QWidget* parent, const char* name, int left, int top, int width, int height,
+             const QString& caption) {
+    auto* widget = make<Widget>(parent, name, left, top, width, height);
+    if constexpr (std::is_same_v<Widget, QGroupBox>)
+        widget->setTitle(caption);
+    else
+        widget->setText(caption);
+    return widget;
+}
+
+QComboBox* makeCombo(QWidget* parent, const char* name, int left, int top, int width,
+                     const QStringList& items, const QString& text) {
+    auto* combo = make<QComboBox>(parent, name, left, top, width, 24);
+    combo->setEditable(true);
+    // Typed text stays exactly as typed: no completion, no new list items.
+    combo->setCompleter(nullptr);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setMaxVisibleItems(4);
+    combo->addItems(items);
+    combo->setEditText(text);
+    return combo;
+}
+
+QStringList exposureItems() {
+    QStringList items;
+    for (int step = 1; step <= kMaxExposureStep; ++step)
+        items << QString::number(step * kTimerTickMs);
+    return items;
+}
+
+// Letters typed into the answer box become capitals as they are typed,
+// keeping the text's length.
+class UpperCaseValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        for (QChar& c : input)
+            c = c.toUpper();
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+TfmForm::TfmForm(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("fmForm"));
+    setWindowTitle(
+        QStringLiteral("Эргономическое исследование восприятия  человеком зрительной информации."));
+    setFont(WindowFont());
+    resize(kClientWidth, kClientHeight);
+    move(0, -3);
+    buildControls();
+    bindEvents();
+    setTabOrders();
+    MessageBox::SetOwner(this);
+    TColorDialog::SetOwner(this);
+}
+
+TfmForm::~TfmForm() = default;
+
+std::unique_ptr<TfmForm> TfmForm::Create() {
+    auto form = std::make_unique<TfmForm>();
+    form->FormCreate();
+    return form;
+}
+
+void TfmForm::buildControls() {
+    // Created in the order of the layout: later siblings lie above earlier ones.
+    gbMenu1 =
+        make<QGroupBox>(this, "gbMenu1", 8, 8, 257, 89, QStringLiteral(" Форма эксперимента "));
+    gbGraph = make<QGroupBox>(this, "gbGraph", 272, 8, 361, 401, QStringLiteral(" Рабочая зона "));
+    gbMenu2 = make<QGroupBox>(this, "gbMenu2", 8, 8, 257, 449,
+                              QStringLiteral(" Параменры эксперимента "));
+    gbMenu4 = make<QGroupBox>(this, "gbMenu4", 272, 408, 361, 49);
+    gbMenu3 = make<QGroupBox>(this, "gbMenu3", 272, 408, 361, 49);
+    gbMenu5 = make<QGroupBox>(this, "gbMenu5", 272, 408, 361, 49);
+    gbMenu6 = make<QGroupBox>(this, "gbMenu6", 272, 408, 361, 49);
+    gbMenu7 = make<QGroupBox>(this, "gbMenu7", 272, 408, 361, 49);
+    gbMenu8 = make<QGroupBox>(this, "gbMenu8", 272, 408, 361, 49);
+    gbMenu2->hide();
+    gbMenu4->hide();
+    gbMenu5->hide();
+    gbMenu6->hide();
+    gbMenu7->hide();
+    gbMenu8->hide();
+
+    tmExp = new TTimer(this);
+    tmExp->setObjectName(QStringLiteral("tmExp"));
+    tmExp->setInterval(kTimerTickMs);
+
+    btOk1 = make<QPushButton>(gbMenu1, "btOk1", 32, 48, 89, 33, QStringLiteral("Далее"));
+    btClose1 = make<QPushButton>(gbMenu1, "btClose1", 136, 48, 89, 33, QStringLiteral("Выход"));
+    rbFoEx1 =
+        make<QRadioButton>(gbMenu1, "rbFoEx1", 8, 24, 145, 17, QStringLiteral("Индивидуальная"));
+    rbFoEx2 = make<QRadioButton>(gbMenu1, "rbFoEx2", 152, 24, 89, 17, QStringLiteral("Групповая"));
+    rbFoEx1->setChecked(true);
+
+    pbGraph = make<TPaintBox>(gbGraph, "pbGraph", 8, 16, 345, 377);
+    pbGraph->PaintFont = TFont{};
+    sgTab = make<TStringGrid>(gbGraph, "sgTab", 8, 16, 345, 377);
+    sgTab->setColCount(2);
+    sgTab->setRowCount(2);
+    sgTab->hide();
+
+    lbPaEx1 = make<QLabel>(gbMenu2, "lbPaEx1", 8, 24, 110, 16, QStringLiteral("Размер символа"));
+    lbPaEx5 = make<QLabel>(gbMenu2, "lbPaEx5", 8, 160, 106, 16, QStringLiteral("Экспозиция min"));
+    lbPaEx6 = make<QLabel>(gbMenu2, "lbPaEx6", 8, 184, 110, 16, QStringLiteral("Экспозиция max"));
+    lbPaEx7 =
+        make<QLabel>(gbMenu2, "lbPaEx7", 8, 208, 130, 16, QStringLiteral("Количество опытов"));
+    lbPaEx8 = make<QLabel>(gbMenu2, "lbPaEx8", 8, 296, 110, 16, QStringLiteral("Набор символов"));
+    lbPaEx9 = make<QLabel>(gbMenu2, "lbPaEx9", 8, 320, 104, 16, QStringLiteral("Тип формуляра"));
+    lbPaEx10 = make<QLabel>(gbMenu2, "lbPaEx10", 8, 344, 107, 16, QStringLiteral("Число символов"));
+    lbPaEx11 =
+        make<QLabel>(gbMenu2, "lbPaEx11", 8, 368, 147, 16, QStringLiteral("Доверит. вероятность"));
+
+    cbPaEx1 =
+        makeCombo(gbMenu2, "cbPaEx1", 208, 24, 41, {"1", "2", "3", "4", "5", "6", "7", "8"}, "3");
+    cbPaEx2 = makeCombo(gbMenu2, "cbPaEx2", 192, 160, 57, exposureItems(), "55");
+    cbPaEx3 = makeCombo(gbMenu2, "cbPaEx3", 192, 184, 57, exposureItems(), "990");
+    cbPaEx4 = makeCombo(gbMenu2, "cbPaEx4", 192, 208, 57,
+                        {"2", "3", "4", "5", "6", "7", "8", "9", "10", "20"}, "5");
+    cbPaEx5 = makeCombo(gbMenu2, "cbPaEx5", 128, 296, 121,
+                        {QStringLiteral("Цифры"), QStringLiteral("Буквы"),
+                         QStringLiteral("Циф. и бук."), QStringLiteral("Все символы")},
+                        QStringLiteral("Цифры"));
+    cbPaEx6 = makeCombo(gbMenu2, "cbPaEx6", 128, 320, 121,
+                        {QStringLiteral("Матрица"), QStringLiteral("Крест"),
+                         QStringLiteral("Строка"), QStringLiteral("Столбец")},
+                        QStringLiteral("Матрица"));
+    cbPaEx7 = makeCombo(gbMenu2, "cbPaEx7", 208, 344, 41,
+                        {"1", "2", "3", "4", "5", "6", "7", "8", "9"}, "1");
+    cbPaEx8 = makeCombo(gbMenu2, "cbPaEx8", 168, 368, 81,
+                        {"0,6827", "0,9000", "0,9545", "0,9900", "0,9973"}, "0,9545");
+    cbPaEx7->setEnabled(false);
+    cbPaEx8->setEnabled(false);
+    gbPaEx1 = make<QGroupBox>(gbMenu2, "gbPaEx1", 8, 48, 241, 105, QStringLiteral(" Цвета "));
+    gbPaEx2 =
+        make<QGroupBox>(gbMenu2, "gbPaEx2", 8, 232, 241, 57, QStringLiteral(" Количество окон "));
+    btOk2 = make<QPushButton>(gbMenu2, "btOk2", 32, 408, 89, 33, QStringLiteral("Далее"));
+    btClose2 = make<QPushButton>(gbMenu2, "btClose2", 136, 408, 89, 33, QStringLiteral("Назад"));
+
+    lbPaEx2 = make<QLabel>(gbPaEx1, "lbPaEx2", 8, 24, 38, 16, QStringLiteral("Фона"));
+    lbPaEx3 = make<QLabel>(gbPaEx1, "lbPaEx3", 8, 48, 33, 16, QStringLiteral("Окна"));
+    lbPaEx4 = make<QLabel>(gbPaEx1, "lbPaEx4", 8, 72, 58, 16, QStringLiteral("Символа"));
+    btCv1 = make<QPushButton>(gbPaEx1, "btCv1", 80, 24, 153, 25, QStringLiteral("Настроить"));
+    btCv2 = make<QPushButton>(gbPaEx1, "btCv2", 80, 48, 153, 25, QStringLiteral("Настроить"));
+    btCv3 = make<QPushButton>(gbPaEx1, "btCv3", 80, 72, 153, 25, QStringLiteral("Настроить"));
+
+    ckbPaEx1 = make<QCheckBox>(gbPaEx2, "ckbPaEx1", 136, 16, 17, 17);
+    ckbPaEx2 = make<QCheckBox>(gbPaEx2, "ckbPaEx2", 216, 16, 17, 17);
+    ckbPaEx3 = make<QCheckBox>(gbPaEx2, "ckbPaEx3", 176, 24, 17, 17);
+    ckbPaEx4 = make<QCheckBox>(gbPaEx2, "ckbPaEx4", 136, 32, 17, 17);
+    ckbPaEx5 = make<QCheckBox>(gbPaEx2, "ckbPaEx5", 216, 32, 17, 17);
+    ckbPaEx3->setChecked(true);
+
+    lbMenu3 = make<QLabel>(gbMenu3, "lbMenu3", 8, 24, 111, 16, QStringLiteral("Провести опыт ?"));
+    btOk3 = make<QPushButton>(gbMenu3, "btOk3", 152, 16, 89, 25, QStringLiteral("Да"));
+    btClose3 = make<QPushButton>(gbMenu3, "btClose3", 256, 16, 89, 25, QStringLiteral("Нет"));
+    btOk3->setEnabled(false);
+    btClose3->setEnabled(false);
+
+    lbMenu4 = make<QLabel>(gbMenu4, "lbMenu4", 8, 24, 121, 16, QStringLiteral("Другой человек ?"));
+    lbOk4 = make<QPushButton>(gbMenu4, "lbOk4", 152, 16, 89, 25, QStringLiteral("Да"));
+    btClose4 = make<QPushButton>(gbMenu4, "btClose4", 256, 16, 89, 25, QStringLiteral("Нет"));
+
+    lbMenu5 = make<QLabel>(gbMenu5, "lbMenu5", 8, 24, 128, 16, QStringLiteral("Введите увиденое"));
+    edMenu5 = make<QLineEdit>(gbMenu5, "edMenu5", 144, 16, 97, 25);
+    edMenu5->setValidator(new UpperCaseValidator(edMenu5));
+    btOk5 = make<QPushButton>(gbMenu5, "btOk5", 256, 16, 89, 25, QStringLiteral("Да"));
+
+    lbMenu6 = make<QLabel>(gbMenu6, "lbMenu6", 8, 24, 127, 16, QStringLiteral("Показать график ?"));
+    btOk6 = make<QPushButton>(gbMenu6, "btOk6", 144, 16, 89, 25, QStringLiteral("Да"));
+    btClose6 = make<QPushButton>(gbMenu6, "btClose6", 248, 16, 89, 25, QStringLiteral("Нет"));
+
+    btOk7 = make<QPushButton>(gbMenu7, "btOk7", 136, 16, 89, 25, QStringLiteral("Да"));
+
+    Label1 = make<QLabel>(gbMenu8, "Label1", 16, 16, 119, 16, QStringLiteral("Сравнить людей :"));
+    Label2 = make<QLabel>(gbMenu8, "Label2", 192, 16, 8, 16, QStringLiteral("и"));
+    btOk8 = make<QPushButton>(gbMenu8, "btOk8", 256, 16, 89, 25, QStringLiteral("Да"));
+    edM82 = make<QLineEdit>(gbMenu8, "edM82", 208, 16, 33, 25);
+    edM81 = make<QLineEdit>(gbMenu8, "edM81", 152, 16, 33, 24);
+}
+
+void TfmForm::bindEvents() {
+    const auto click = [this](QPushButton* button, void (TfmForm::*handler)()) {
+        connect(button, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+    };
+    click(btOk1, &TfmForm::btOk1Click);
+    click(btClose1, &TfmForm::btClose1Click);
+    click(btCv1, &TfmForm::btCv1Click);
+    click(btCv2, &TfmForm::btCv2Click);
+    click(btCv3, &TfmForm::btCv3Click);
+    click(btOk2, &TfmForm::btOk2Click);
+    click(btClose2, &TfmForm::btClose2Click);
+    click(btOk3, &TfmForm::btOk3Click);
+    click(btClose3, &TfmForm::btClose3Click);
+    click(btOk5, &TfmForm::btOk5Click);
+    click(lbOk4, &TfmForm::lbOk4Click);
+    click(btClose4, &TfmForm::btClose4Click);
+    click(btOk6, &TfmForm::btOk6Click);
+    click(btClose6, &TfmForm::btClose6Click);
+    click(btOk7, &TfmForm::btOk7Click);
+    click(btOk8, &TfmForm::btOk8Click);
+
+    // A combo box's change is the operator's: typing, or picking from the
+    // list. Text the program sets does not count as a change.
+    const auto change = [this](QComboBox* combo, void (TfmForm::*handler)()) {
+        connect(combo->lineEdit(), &QLineEdit::textEdited, this,
+                [this, handler] { (this->*handler)(); });
+        connect(combo, &QComboBox::activated, this, [this, handler] { (this->*handler)(); });
+    };
+    change(cbPaEx1, &TfmForm::cbPaEx1Change);
+    change(cbPaEx6, &TfmForm::cbPaEx6Change);
+
+    pbGraph->OnPaint = [this] { pbGraphPaint(); };
+    tmExp->OnTimer = [this] { tmExpTimer(); };
+    edMenu5->installEventFilter(this);
+}
+
+void TfmForm::setTabOrders() {
+    // Depth first, each parent's children by their tab order.
+    const QList<QWidget*> chain = {
+        btOk1,    btClose1, rbFoEx1,  rbFoEx2,                                       // gbMenu1
+        sgTab,                                                                       // gbGraph
+        cbPaEx1,  cbPaEx2,  cbPaEx3,  cbPaEx4,  cbPaEx5,  cbPaEx6, cbPaEx7, cbPaEx8, // gbMenu2
+        btCv1,    btCv2,    btCv3,                                                   // gbPaEx1
+        ckbPaEx1, ckbPaEx2, ckbPaEx3, ckbPaEx4, ckbPaEx5,                            // gbPaEx2
+        btOk2,    btClose2, lbOk4,    btClose4,                                      // gbMenu4
+        btOk3,    btClose3,                                                          // gbMenu3
+        edMenu5,  btOk5,                                                             // gbMenu5
+        btOk6,    btClose6,                                                          // gbMenu6
+        btOk7,                                                                       // gbMenu7
+        btOk8,    edM82,    edM81,                                                   // gbMenu8
+    };
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+void TfmForm::run(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const EConvertError& error) {
+        ShowMessage(error.message());
+    }
+}
+
+void TfmForm::closeEvent(QCloseEvent* event) {
+    // Nothing runs after the window has gone: a pending exposure is dropped.
+    tmExp->setEnabled(false);
+    QWidget::closeEvent(event);
+}
+
+bool TfmForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edMenu5 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        OnKeyDown(enter ? kKeyEnter : key);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfmForm::FormCreate() {
+    run([this] { ::FormCreate(*this); });
+}
+
+void TfmForm::btOk1Click() {
+    gbMenu1->hide();
+    gbMenu2->show();
+}
+
+void TfmForm::btClose1Click() {
+    close();
+}
+
+void TfmForm::btClose2Click() {
+    gbMenu2->hide();
+    gbMenu1->show();
+}
+
+void TfmForm::cbPaEx1Change() {
+    run([this] { ::cbPaEx1Change(*this); });
+}
+void TfmForm::cbPaEx6Change() {
+    run([this] { ::cbPaEx6Change(*this); });
+}
+void TfmForm::btCv1Click() {
+    run([this] { ::btCv1Click(*this); });
+}
+void TfmForm::btCv2Click() {
+    run([this] { ::btCv2Click(*this); });
+}
+void TfmForm::btCv3Click() {
+    run([this] { ::btCv3Click(*this); });
+}
+void TfmForm::btOk2Click() {
+    run([this] { ::btOk2Click(*this); });
+}
+void TfmForm::pbGraphPaint() {
+    run([this] { ::pbGraphPaint(*this); });
+}
+void TfmForm::btOk3Click() {
+    run([this] { ::btOk3Click(*this); });
+}
+void TfmForm::btClose3Click() {
+    run([this] { ::btClose3Click(*this); });
+}
+void TfmForm::tmExpTimer() {
+    run([this] { ::tmExpTimer(*this); });
+}
+void TfmForm::OnKeyDown(int key) {
+    run([this, key] { ::OnKeyDown(*this, key); });
+}
+void TfmForm::btOk5Click() {
+    run([this] { ::btOk5Click(*this); });
+}
+void TfmForm::lbOk4Click() {
+    run([this] { ::lbOk4Click(*this); });
+}
+void TfmForm::btClose4Click() {
+    run([this] { ::btClose4Click(*this); });
+}
+void TfmForm::btOk6Click() {
+    run([this] { ::btOk6Click(*this); });
+}
+void TfmForm::btClose6Click() {
+    run([this] { ::btClose6Click(*this); });
+}
+void TfmForm::btOk7Click() {
+    run([this] { ::btOk7Click(*this); });
+}
+void TfmForm::btOk8Click() {
+    run([this] { ::btOk8Click(*this); });
+}
+void TfmForm::cgPaEx1Change() {
+    run([this] { DrawWorkArea(*this); });
+}
+void TfmForm::cgPaEx2Change() {
+    run([this] { DrawWorkArea(*this); });
+}
+void TfmForm::cgPaEx3Change() {
+    run([this] { DrawWorkArea(*this); });
+}

@@ -1,0 +1,32 @@
+#include "app/TfmForm.h"
+#include "platform/Fonts.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+#include <cstdio>
+#include <cstdlib>
+
+static bool displayAvailable() {
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        return true; // the user chose a platform; let Qt judge it
+    return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+}
+
+int main(int argc, char** argv) {
+    if (!displayAvailable()) {
+        std::fputs("perception: no display to show the window on (neither DISPLAY nor "
+                   "WAYLAND_DISPLAY is set); start it from a graphical session.\n",
+                   stderr);
+        return EXIT_FAILURE;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("perception"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Восприятие"));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setFont(WindowFont());
+
+    const auto fmForm = TfmForm::Create();
+    fmForm->show();
+    return QApplication::exec();
+}

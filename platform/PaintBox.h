@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/Canvas.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+
+// A paint box whose canvas draws into an image at the screen's pixel ratio.
+// Drawing outside a paint is flushed to the window system at once, so what a
+// handler draws is on screen when the handler returns to its next step. A
+// repaint the window system asks for (exposure, uncovering) runs OnPaint first,
+// with the canvas given the paint box's own font and colour, then shows the image.
+class TPaintBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit TPaintBox(QWidget* parent = nullptr);
+
+    int Width() const { return width(); }
+    int Height() const { return height(); }
+    TCanvas& Canvas() { return m_canvas; }
+
+    // The paint box's own font and colour, given to the canvas at every paint.
+    TFont PaintFont;
+    QColor Color = clBtnFace;
+
+    std::function<void()> OnPaint;
+
+    // The drawing as the canvas left it (device pixels, with its pixel ratio).
+    const QImage& image() const { return m_image; }
+    bool inPaintHandler() const { return m_inPaintHandler; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void ensureImage();
+    void flush(const QRect& logicalRect);
+
+    QImage m_image;
+    TCanvas m_canvas;
+    bool m_inPaintHandler = false;
+    bool m_flushing = false;
+    QRect m_flushRect;
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+class TfmForm;
+
+// The results as a table in the grid over the work area.
+void FillResultsTable(TfmForm& f);

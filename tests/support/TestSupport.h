@@ -1,0 +1,72 @@
+#pragma once
+
+#include "app/TfmForm.h"
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QComboBox;
+class QLineEdit;
+
+namespace TestSupport {
+
+// The environment every test pins: Fusion style, the window font, a Russian
+// locale (decimal comma). Call from initTestCase().
+void pinEnvironment();
+
+// Records every message box instead of showing it; an optional reaction runs
+// while the "box" is open (a modal box would block there).
+class MessageRecorder {
+public:
+    MessageRecorder();
+    ~MessageRecorder();
+    MessageRecorder(const MessageRecorder&) = delete;
+    MessageRecorder& operator=(const MessageRecorder&) = delete;
+
+    QStringList messages;
+    std::function<void(const QString&)> onMessage;
+    void clear() { messages.clear(); }
+};
+
+// Answers colour dialogs from a queue: a colour confirms, nullopt cancels.
+class ColourAnswerer {
+public:
+    ColourAnswerer();
+    ~ColourAnswerer();
+    ColourAnswerer(const ColourAnswerer&) = delete;
+    ColourAnswerer& operator=(const ColourAnswerer&) = delete;
+
+    std::deque<std::optional<QColor>> answers;
+    QStringList opened;           // object names of the dialogs run, in order
+    QList<QColor> initialColours; // the colour each dialog opened at
+};
+
+// A main window as start-up builds it (creation event included), with its
+// messages recorded. Not shown unless show() is called.
+struct FormFixture {
+    FormFixture();
+    ~FormFixture();
+    MessageRecorder recorder;
+    ColourAnswerer colours;
+    std::unique_ptr<TfmForm> form;
+    TfmForm& f() { return *form; }
+    // Shows the window and waits until it is exposed.
+    void show();
+};
+
+// The operator typing into a control: select all, then type, as keystrokes.
+void typeInto(QComboBox* combo, const QString& text);
+void typeInto(QLineEdit* edit, const QString& text);
+
+// The work area's pixel at a logical point, whatever the pixel ratio.
+QColor pixel(const TPaintBox& box, int x, int y);
+
+} // namespace TestSupport
