@@ -80,6 +80,10 @@ struct ExperimentState {
     std::int32_t SubjectNo = 0;
     // The stimulus generator's state; never seeded.
     std::uint32_t RandomState = 0;
+    // True from the moment the end of an experiment shows its results until the
+    // return to the parameters: the graph belongs to an ended experiment only,
+    // never to a group experiment that is still running.
+    bool ResultsShown = false;
 
     // Where SubjectNo indexes the matrix only its low 16 bits count.
     std::uint16_t subjectRow() const { return static_cast<std::uint16_t>(SubjectNo); }
