@@ -65,6 +65,8 @@ struct FormFixture {
 // The operator typing into a control: select all, then type, as keystrokes.
 void typeInto(QComboBox* combo, const QString& text);
 void typeInto(QLineEdit* edit, const QString& text);
+// Keystrokes at the end of what is there; any letters, Cyrillic included.
+void typeKeys(QWidget* widget, const QString& text);
 
 // The work area's pixel at a logical point, whatever the pixel ratio.
 QColor pixel(const TPaintBox& box, int x, int y);

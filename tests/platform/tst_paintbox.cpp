@@ -1,0 +1,83 @@
+#include "TestSupport.h"
+
+#include "platform/PaintBox.h"
+
+#include <QScreen>
+#include <QTest>
+
+namespace {
+// What the window system shows of a paint box, independent of its image.
+QColor onScreen(TPaintBox& box, int x, int y) {
+    QWidget* window = box.window();
+    const QPoint at = box.mapTo(window, QPoint(x, y));
+    const QImage shot = window->screen()->grabWindow(window->winId()).toImage();
+    return shot.pixelColor(at * shot.devicePixelRatio());
+}
+} // namespace
+
+class TestPaintBox : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestSupport::pinEnvironment(); }
+
+    void drawingOutsideAPaintReachesTheScreenAtOnce() {
+        QWidget window;
+        window.resize(200, 200);
+        auto* box = new TPaintBox(&window);
+        box->setGeometry(10, 10, 100, 100);
+        int paints = 0;
+        box->OnPaint = [&] {
+            ++paints;
+            box->Canvas().Brush.Color = clWhite;
+            box->Canvas().Rectangle(0, 0, 100, 100);
+        };
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(paints >= 1);
+        const int paintsBefore = paints;
+
+        box->Canvas().Brush.Color = QColor(200, 0, 0);
+        box->Canvas().Rectangle(20, 20, 60, 60);
+        // No event processing in between: the flush was synchronous.
+        QCOMPARE(onScreen(*box, 30, 30), QColor(200, 0, 0));
+        QCOMPARE(onScreen(*box, 70, 70), clWhite);
+        QCOMPARE(paints, paintsBefore); // our own flush does not run the paint handler
+    }
+
+    void aRepaintTheSystemAsksForRunsThePaintHandler() {
+        QWidget window;
+        window.resize(200, 200);
+        auto* box = new TPaintBox(&window);
+        box->setGeometry(0, 0, 100, 100);
+        QList<TFont> fontsAtPaint;
+        QList<QColor> brushesAtPaint;
+        box->OnPaint = [&] {
+            fontsAtPaint << box->Canvas().Font;
+            brushesAtPaint << box->Canvas().Brush.Color;
+            box->Canvas().Brush.Color = clBlack;
+            box->Canvas().Rectangle(0, 0, 100, 100);
+        };
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(!fontsAtPaint.isEmpty());
+
+        // Outside a paint the canvas keeps what the last drawing set ...
+        box->Canvas().Font.Name = QStringLiteral("Courier");
+        box->Canvas().Font.Size = 37;
+        box->Canvas().Brush.Color = clWhite;
+        fontsAtPaint.clear();
+        brushesAtPaint.clear();
+        // ... and an uncovering gives it the paint box's own font and colour again.
+        auto* cover = new QWidget(&window);
+        cover->setGeometry(0, 0, 50, 50);
+        cover->show();
+        cover->hide();
+        QTRY_VERIFY(!fontsAtPaint.isEmpty());
+        QCOMPARE(fontsAtPaint.first(), box->PaintFont);
+        QCOMPARE(brushesAtPaint.first(), box->Color);
+        QCOMPARE(onScreen(*box, 10, 10), clBlack);
+    }
+};
+
+QTEST_MAIN(TestPaintBox)
+#include "tst_paintbox.moc"
