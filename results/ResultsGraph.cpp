@@ -1,19 +1,176 @@
 #include "results/ResultsGraph.h"
 
 #include "app/TfmForm.h"
+#include "platform/Conversions.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QRadioButton>
+
+namespace {
+int R(double value) {
+    return static_cast<int>(Round(value));
+}
+
+GraphGeometry geometryOf(TfmForm& f) {
+    return {f.pbGraph->Width(), f.pbGraph->Height()};
+}
+
+bool isSubject(std::uint8_t number) {
+    return number >= 1 && number <= kMaxSubjects;
+}
+
+bool resultsReady(const TfmForm& f) {
+    const std::int32_t subjects = f.state.SubjectNo;
+    return (f.rbFoEx1->isChecked() && subjects == 2) || (f.rbFoEx2->isChecked() && subjects > 0);
+}
+
+void drawCurve(TfmForm& f, const GraphGeometry& g, std::uint8_t subject, int minStep, int maxStep) {
+    TCanvas& c = f.pbGraph->Canvas();
+    const auto& row = f.state.ResultMatrix[static_cast<std::size_t>(subject - 1)];
+    const QPoint start = g.point(minStep, row[static_cast<std::size_t>(minStep)]);
+    c.MoveTo(start.x(), start.y());
+    for (int s = minStep; s <= maxStep; ++s) {
+        const QPoint p = g.point(s, row[static_cast<std::size_t>(s)]);
+        c.LineTo(p.x(), p.y());
+        c.Ellipse(p.x() - 3, p.y() - 3, p.x() + 3, p.y() + 3);
+    }
+}
+} // namespace
+
+int GraphGeometry::axisX() const {
+    return R(w / 24.0) + 10;
+}
+int GraphGeometry::stepX(int step) const {
+    return R((step + 1) * w / 24.0) + 10;
+}
+int GraphGeometry::endX() const {
+    return R(22 * w / 24.0) + 10;
+}
+int GraphGeometry::topY() const {
+    return R(h / 8.0);
+}
+int GraphGeometry::bottomY() const {
+    return R(7 * h / 8.0);
+}
+int GraphGeometry::shareY(double share) const {
+    return bottomY() - R(share * (5 * h / 8.0));
+}
+int GraphGeometry::tickY(int k) const {
+    return R(3 * h / 16.0 + k * h / 16.0);
+}
 
 void DrawGraphAxes(TfmForm& f) {
-    Q_UNUSED(f);
+    TCanvas& c = f.pbGraph->Canvas();
+    const GraphGeometry g = geometryOf(f);
+    const int w = g.w;
+    const int h = g.h;
+    const int x0 = g.axisX();
+    const int yTop = g.topY();
+    const int yBot = g.bottomY();
+    const int xEnd = g.endX();
+
+    c.Brush.Color = clWhite;
+    c.Rectangle(0, 0, w, h);
+
+    c.MoveTo(x0 - 4, yTop + 4);
+    c.LineTo(x0, yTop);
+    c.LineTo(x0 + 4, yTop + 4);
+
+    c.MoveTo(x0, yTop);
+    c.LineTo(x0, yBot);
+    c.LineTo(xEnd, yBot);
+
+    c.MoveTo(xEnd - 4, yBot - 4);
+    c.LineTo(xEnd, yBot);
+    c.LineTo(xEnd - 4, yBot + 4);
+
+    for (int k = 1; k <= 10; ++k) {
+        const int y = g.tickY(k);
+        c.MoveTo(R(w / 24.0) + 8, y);
+        c.LineTo(R(w / 24.0) + 10, y);
+    }
+    // The comma is part of the label, whatever the regional settings.
+    for (int k = 1; k <= 4; ++k)
+        c.TextOut(2, R(7 * h / 8.0 - 2 * k * h / 16.0) - 8, QStringLiteral("0,%1").arg(2 * k));
+    c.TextOut(8, R(7 * h / 8.0 - 10 * h / 16.0) - 8, QStringLiteral("1"));
+    c.TextOut(8, R(7 * h / 8.0 - 12 * h / 16.0) - 8, QStringLiteral("P"));
+
+    for (int k = 1; k <= 20; ++k) {
+        const int x = g.stepX(k);
+        c.MoveTo(x, yBot);
+        c.LineTo(x, yBot + 3);
+    }
+    for (int k = 0; k <= 4; ++k) {
+        const QString label = QString::number(275 * k);
+        const int tw = c.TextWidth(label);
+        c.TextOut(R((5 * k + 1) * w / 24.0 - tw / 2.0) + 10, yBot + 5, label);
+    }
+    const int lastLabelWidth = c.TextWidth(QStringLiteral("1100"));
+    c.TextOut(R(21 * w / 24.0 + lastLabelWidth / 2.0) + 10 + 7, yBot + 5, QStringLiteral("t"));
 }
 
 void DrawSubjectCurves(TfmForm& f, std::uint8_t First, std::uint8_t Second) {
-    Q_UNUSED(f);
-    Q_UNUSED(First);
-    Q_UNUSED(Second);
+    // Callers pass real subjects (and 101 as the second for none); anything
+    // else would read outside the matrix.
+    if (!isSubject(First))
+        return;
+    TCanvas& c = f.pbGraph->Canvas();
+    const GraphGeometry g = geometryOf(f);
+    const int minStep = StrToInt(f.cbPaEx2->currentText()) / kTimerTickMs;
+    const int maxStep = StrToInt(f.cbPaEx3->currentText()) / kTimerTickMs;
+
+    c.Brush.Color = clBlack;
+    drawCurve(f, g, First, minStep, maxStep);
+    if (!isSubject(Second))
+        return;
+
+    const int w = g.w;
+    c.Ellipse(w - 33, 17, w - 27, 23);
+    c.Brush.Color = clWhite;
+    c.Ellipse(w - 33, 37, w - 27, 43);
+    const QString first = QString::number(First);
+    const QString second = QString::number(Second);
+    c.TextOut(w - 25, 20 - R(c.TextHeight(first) / 2.0), first);
+    c.TextOut(w - 25, 40 - R(c.TextHeight(second) / 2.0), second);
+
+    drawCurve(f, g, Second, minStep, maxStep);
 }
 
 void ShowGraph(TfmForm& f, std::uint8_t First, std::uint8_t Second) {
-    Q_UNUSED(f);
-    Q_UNUSED(First);
-    Q_UNUSED(Second);
+    if (First == kNoSubject && Second == kNoSubject) {
+        if (f.state.SubjectNo == 2) {
+            ShowGraph(f, 1, 2);
+            f.gbMenu7->setVisible(true);
+        } else if (f.state.SubjectNo == 1) {
+            ShowGraph(f, 1, kNoSubject);
+            f.gbMenu7->setVisible(true);
+        } else {
+            f.gbMenu8->setVisible(true);
+            DrawGraphAxes(f);
+        }
+        return;
+    }
+    DrawGraphAxes(f);
+    DrawSubjectCurves(f, First, Second);
+}
+
+bool ShowResultsInstead(TfmForm& f) {
+    if (!resultsReady(f))
+        return false;
+    // A group experiment that is still running already counts as having
+    // results; its panels and the trial's drawing stay as they are.
+    if (!f.state.ResultsShown)
+        return true;
+    // In the Graph state of a larger group the pair last chosen stays on show;
+    // gbMenu7 is in use there only after a pair has been accepted.
+    const ExperimentState& s = f.state;
+    const auto chosen = [&s](std::uint8_t n) { return n >= 1 && n <= s.SubjectNo; };
+    if (s.SubjectNo > 2 && !f.gbMenu7->isHidden() && chosen(s.CompareFirst) &&
+        chosen(s.CompareSecond)) {
+        ShowGraph(f, s.CompareFirst, s.CompareSecond);
+        return true;
+    }
+    ShowGraph(f, kNoSubject, kNoSubject);
+    return true;
 }

@@ -1,7 +1,38 @@
 #include "results/ResultsTable.h"
 
 #include "app/TfmForm.h"
+#include "platform/Conversions.h"
+
+#include <QComboBox>
+
+QString ShareCellText(double share) {
+    return FloatToStr(static_cast<double>(Round(share * 100.0)) / 100.0);
+}
 
 void FillResultsTable(TfmForm& f) {
-    Q_UNUSED(f);
+    TStringGrid& grid = *f.sgTab;
+    grid.setVisible(true);
+    // From here the work area belongs to the ended experiment's results.
+    f.state.ResultsShown = true;
+
+    const std::int32_t minExposure = StrToInt(f.cbPaEx2->currentText());
+    const std::int32_t maxExposure = StrToInt(f.cbPaEx3->currentText());
+    const int minStep = minExposure / kTimerTickMs;
+    const int maxStep = maxExposure / kTimerTickMs;
+    const int rows = f.state.subjectRow();
+
+    // Bounds first, so nothing of an earlier, larger table is left.
+    grid.setColCount((maxExposure - minExposure) / kTimerTickMs + 2);
+    grid.setRowCount(f.state.SubjectNo + 1);
+
+    grid.setCell(0, 0, QStringLiteral("N\\P(t)"));
+    for (int c = 1; c <= maxStep - minStep + 1; ++c)
+        grid.setCell(c, 0, QStringLiteral("P(%1)").arg(minExposure + (c - 1) * kTimerTickMs));
+    for (int r = 1; r <= rows; ++r)
+        grid.setCell(0, r, QString::number(r));
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= maxStep - minStep + 1; ++c)
+            grid.setCell(c, r,
+                         ShareCellText(f.state.ResultMatrix[static_cast<std::size_t>(
+                             r - 1)][static_cast<std::size_t>(minStep + c - 1)]));
 }
