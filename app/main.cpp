@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("perception"));
     QApplication::setApplicationDisplayName(QStringLiteral("Восприятие"));
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // The classic look: group box captions sit on the frame line, as the layout expects.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     QApplication::setFont(WindowFont());
 
     const auto fmForm = TfmForm::Create();

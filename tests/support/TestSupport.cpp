@@ -14,7 +14,7 @@
 namespace TestSupport {
 
 void pinEnvironment() {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     QApplication::setFont(WindowFont());
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
 }

@@ -18,7 +18,7 @@ class QLineEdit;
 
 namespace TestSupport {
 
-// The environment every test pins: Fusion style, the window font, a Russian
+// The environment every test pins: the classic Windows style, the window font, a Russian
 // locale (decimal comma). Call from initTestCase().
 void pinEnvironment();
 
