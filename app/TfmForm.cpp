@@ -89,6 +89,7 @@ TfmForm::TfmForm(QWidget* parent) : QWidget(parent) {
     setTabOrders();
     MessageBox::SetOwner(this);
     TColorDialog::SetOwner(this);
+    setAccessibleNames();
 }
 
 TfmForm::~TfmForm() = default;
@@ -269,6 +270,54 @@ void TfmForm::setTabOrders() {
     };
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+void TfmForm::setAccessibleNames() {
+    // A label names the control beside it through the buddy relation; a combo
+    // box's own name is its text, so its edit line carries the label too.
+    const auto label = [](QLabel* lb, QWidget* control) {
+        lb->setBuddy(control);
+        if (auto* combo = qobject_cast<QComboBox*>(control))
+            combo->lineEdit()->setAccessibleName(lb->text());
+    };
+    label(lbPaEx1, cbPaEx1);
+    label(lbPaEx5, cbPaEx2);
+    label(lbPaEx6, cbPaEx3);
+    label(lbPaEx7, cbPaEx4);
+    label(lbPaEx8, cbPaEx5);
+    label(lbPaEx9, cbPaEx6);
+    label(lbPaEx10, cbPaEx7);
+    label(lbPaEx11, cbPaEx8);
+    label(lbMenu5, edMenu5);
+    label(Label1, edM81);
+    label(Label2, edM82);
+    edM81->setAccessibleName(QStringLiteral("Сравнить людей: первый номер"));
+    edM82->setAccessibleName(QStringLiteral("Сравнить людей: второй номер"));
+
+    // The three colour buttons share one caption; the row says which colour.
+    btCv1->setAccessibleName(QStringLiteral("Настроить цвет фона"));
+    btCv2->setAccessibleName(QStringLiteral("Настроить цвет окна"));
+    btCv3->setAccessibleName(QStringLiteral("Настроить цвет символа"));
+
+    // The window boxes have no caption: they are named after their places.
+    ckbPaEx1->setAccessibleName(QStringLiteral("Окно вверху слева"));
+    ckbPaEx2->setAccessibleName(QStringLiteral("Окно вверху справа"));
+    ckbPaEx3->setAccessibleName(QStringLiteral("Окно в центре"));
+    ckbPaEx4->setAccessibleName(QStringLiteral("Окно внизу слева"));
+    ckbPaEx5->setAccessibleName(QStringLiteral("Окно внизу справа"));
+
+    for (QGroupBox* box : {gbMenu1, gbGraph, gbMenu2, gbPaEx1, gbPaEx2})
+        box->setAccessibleName(box->title().trimmed());
+    // The question panels have no caption; each is named by its question.
+    gbMenu3->setAccessibleName(lbMenu3->text());
+    gbMenu4->setAccessibleName(lbMenu4->text());
+    gbMenu5->setAccessibleName(lbMenu5->text());
+    gbMenu6->setAccessibleName(lbMenu6->text());
+    gbMenu7->setAccessibleName(QStringLiteral("График"));
+    gbMenu8->setAccessibleName(Label1->text());
+
+    pbGraph->setAccessibleName(QStringLiteral("Изображение рабочей зоны"));
+    sgTab->setAccessibleName(QStringLiteral("Таблица результатов"));
 }
 
 void TfmForm::run(const std::function<void()>& handler) {

@@ -158,6 +158,8 @@ private:
     void buildControls();
     void bindEvents();
     void setTabOrders();
+    // Names for assistive technology where no caption names a control.
+    void setAccessibleNames();
     // Runs a handler; a conversion the handler left unguarded is reported as
     // the old run-time did, and the handler ends there.
     void run(const std::function<void()>& handler);
