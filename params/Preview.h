@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QColor>
+
+#include <cstdint>
+
+class TCanvas;
 class TfmForm;
 
 // The work area while parameters are chosen: the preview of one symbol cell,
@@ -15,3 +20,18 @@ void cbPaEx6Change(TfmForm& f);
 void btCv1Click(TfmForm& f);
 void btCv2Click(TfmForm& f);
 void btCv3Click(TfmForm& f);
+
+// Points of the symbol font for symbol size s, 4 * s + 5. Any 32-bit size is
+// representable; the pixel height drawn is clamped by the font layer.
+constexpr long long SymbolFontSize(std::int32_t symbolSize) {
+    return 4LL * symbolSize + 5;
+}
+
+// Gives the canvas the symbol font: "Courier", bold, in the symbol colour.
+void SetSymbolFont(TCanvas& canvas, std::int32_t symbolSize, const QColor& symbolColour);
+
+// The preview on a w x h canvas: the black area, the centre window in the
+// background colour and "#" on a cell of the window colour, centred in the
+// whole area. Leaves the canvas carrying the symbol font.
+void DrawPreview(TCanvas& canvas, int w, int h, const QColor& background,
+                 const QColor& windowColour, const QColor& symbolColour, std::int32_t symbolSize);
