@@ -1,8 +1,36 @@
 #include "platform/PaintBox.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
+
+#ifdef PERCEPTION_HAVE_XCB
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#endif
+
+namespace {
+
+// A repaint hands the pixels to the window system but only queues them: on X11
+// the request may still sit in the connection's buffer or in the server's
+// queue. A round trip returns once the server has carried out every earlier
+// request, that is once the pixels are in the frame buffer.
+void syncWindowSystem() {
+#ifdef PERCEPTION_HAVE_XCB
+    // Only the xcb platform's connection draws; others (offscreen) may offer
+    // the interface without one.
+    if (QGuiApplication::platformName() != u"xcb")
+        return;
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (xcb_connection_t* connection = x11 ? x11->connection() : nullptr)
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+#endif
+}
+
+} // namespace
 
 TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -26,9 +54,29 @@ void TPaintBox::ensureImage() {
     m_canvas.setTarget(&m_image);
 }
 
+TPaintBox::FlushBatch::FlushBatch(TPaintBox& box) : m_box(box) {
+    ++m_box.m_batchDepth;
+}
+
+TPaintBox::FlushBatch::~FlushBatch() {
+    if (--m_box.m_batchDepth > 0)
+        return;
+    const QRect rect = m_box.m_batchRect;
+    m_box.m_batchRect = QRect();
+    if (rect.isEmpty())
+        return;
+    m_box.flush(rect);
+    if (m_box.isVisible() && !m_box.m_inPaintHandler)
+        syncWindowSystem();
+}
+
 void TPaintBox::flush(const QRect& logicalRect) {
     if (m_inPaintHandler || !isVisible())
         return;
+    if (m_batchDepth > 0) {
+        m_batchRect |= logicalRect;
+        return;
+    }
     m_flushing = true;
     m_flushRect = logicalRect;
     repaint(logicalRect);

@@ -31,6 +31,21 @@ public:
     const QImage& image() const { return m_image; }
     bool inPaintHandler() const { return m_inPaintHandler; }
 
+    // Holds back the flushes of the drawing done while it lives; when the last
+    // one ends, everything drawn goes to the window system in one repaint and
+    // the window system is synced, so the picture is on screen, whole, when
+    // the batch has ended. For pictures whose timing matters.
+    class FlushBatch {
+    public:
+        explicit FlushBatch(TPaintBox& box);
+        ~FlushBatch();
+        FlushBatch(const FlushBatch&) = delete;
+        FlushBatch& operator=(const FlushBatch&) = delete;
+
+    private:
+        TPaintBox& m_box;
+    };
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -45,4 +60,6 @@ private:
     bool m_inPaintHandler = false;
     bool m_flushing = false;
     QRect m_flushRect;
+    int m_batchDepth = 0;
+    QRect m_batchRect;
 };

@@ -1,8 +1,11 @@
 #include "platform/Timer.h"
 
+#include <algorithm>
+
 TTimer::TTimer(QObject* parent) : QObject(parent) {
     m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &TTimer::fire);
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &TTimer::timeout);
 }
 
 void TTimer::setEnabled(bool enabled) {
@@ -21,8 +24,35 @@ void TTimer::setInterval(int milliseconds) {
 
 void TTimer::restart() {
     m_timer.stop();
-    if (m_enabled && m_interval > 0)
+    if (!m_enabled || m_interval <= 0)
+        return;
+    m_deadline = Clock::now() + std::chrono::milliseconds(m_interval);
+    schedule();
+}
+
+void TTimer::schedule() {
+    if (!precise()) {
         m_timer.start(m_interval);
+        return;
+    }
+    const auto wait =
+        std::chrono::ceil<std::chrono::milliseconds>(m_deadline - kWakeEarly - Clock::now());
+    m_timer.start(static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, wait.count())));
+}
+
+void TTimer::timeout() {
+    if (precise())
+        while (Clock::now() < m_deadline) {
+        }
+    // The next period counts from this deadline; a timer that has fallen more
+    // than a period behind does not fire in a burst to catch up.
+    m_deadline += std::chrono::milliseconds(m_interval);
+    if (m_deadline < Clock::now())
+        m_deadline = Clock::now() + std::chrono::milliseconds(m_interval);
+    fire();
+    // The handler may have stopped or restarted the timer; otherwise it runs on.
+    if (m_enabled && m_interval > 0 && !m_timer.isActive())
+        schedule();
 }
 
 void TTimer::fire() {

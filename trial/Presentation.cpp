@@ -1,16 +1,112 @@
 #include "trial/Presentation.h"
 
 #include "app/TfmForm.h"
+#include "platform/Conversions.h"
+#include "trial/Stimulus.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+QString symbols(std::string_view stimulus, std::initializer_list<std::size_t> positions) {
+    QString text;
+    for (std::size_t i : positions)
+        if (i >= 1 && i <= stimulus.size())
+            text += QChar::fromLatin1(stimulus[i - 1]);
+    return text;
+}
+
+} // namespace
+
+int StimulusLineX(TRect R, int textWidth) {
+    return (R.Right - R.Left - textWidth) / 2 + R.Left;
+}
+
+std::vector<StimulusLine> LayoutStimulus(const QString& layout, std::string_view stimulus, TRect R,
+                                         const TextMeasure& width, const TextMeasure& height) {
+    const double mid = (R.Bottom - R.Top) / 2.0;
+    // A block of lines centred on the middle of the window: k lines of height
+    // above the line's top edge.
+    const auto stacked = [&](const QString& text, double k) {
+        const int y = R.Top + static_cast<int>(Round(mid - height(text) * k));
+        return StimulusLine{text, StimulusLineX(R, width(text)), y};
+    };
+    std::vector<StimulusLine> lines;
+    if (layout == u"Строка") {
+        const QString text = QString::fromLatin1(stimulus.data(), qsizetype(stimulus.size()));
+        const int y = (R.Bottom - R.Top - height(text)) / 2 + R.Top;
+        lines.push_back({text, StimulusLineX(R, width(text)), y});
+    } else if (layout == u"Столбец") {
+        const std::size_t n = stimulus.size();
+        for (std::size_t i = 1; i <= n; ++i)
+            lines.push_back(stacked(symbols(stimulus, {i}), n / 2.0 - double(i) + 1));
+    } else if (layout == u"Крест") {
+        lines.push_back(stacked(symbols(stimulus, {1}), 1.5));
+        lines.push_back(stacked(symbols(stimulus, {2, 3, 4}), 0.5));
+        lines.push_back(stacked(symbols(stimulus, {5}), -0.5));
+    } else {
+        lines.push_back(stacked(symbols(stimulus, {1, 2}), 1));
+        lines.push_back(stacked(symbols(stimulus, {3, 4}), 0));
+    }
+    return lines;
+}
+
+std::int16_t ExposureInterval(std::int16_t step) {
+    return static_cast<std::int16_t>(step * kTimerTickMs);
+}
 
 void btOk3Click(TfmForm& f) {
-    Q_UNUSED(f);
+    GenerateStimulus(f);
+    const auto k =
+        static_cast<int>(NextRandom(f, static_cast<std::uint16_t>(f.state.WindowCount))) + 1;
+    DrawStimulus(f, f.state.WindowRects[static_cast<std::size_t>(k)]);
+    f.btOk3->setEnabled(false);
+    f.btClose3->setEnabled(false);
+    // The exposure runs from here: the stimulus is on screen already (the
+    // drawing is flushed and synced with the window system in one piece), so
+    // no painting time is taken from it. The timer is a precise one that
+    // wakes a little early and waits out the rest on a steady clock, because
+    // the event loop's timers are only good to a millisecond.
+    f.tmExp->setInterval(ExposureInterval(f.state.ExposureStep));
+    f.tmExp->setEnabled(true);
 }
 
 void DrawStimulus(TfmForm& f, TRect R) {
-    Q_UNUSED(f);
-    Q_UNUSED(R);
+    TPaintBox& box = *f.pbGraph;
+    TCanvas& canvas = box.Canvas();
+    // Everything below reaches the screen at once when the batch ends, so the
+    // subject never sees a half-drawn stimulus.
+    const TPaintBox::FlushBatch batch(box);
+    canvas.Brush.Color = clBlack;
+    canvas.Rectangle(0, 0, box.Width(), box.Height());
+    canvas.Brush.Color = f.cgCv1.Color;
+    canvas.Rectangle(R.Left, R.Top, R.Right, R.Bottom);
+    canvas.Brush.Color = f.cgCv2.Color;
+    canvas.Font.Name = QStringLiteral("Courier");
+    canvas.Font.Color = f.cgCv3.Color;
+    canvas.Font.Bold = true;
+    canvas.Font.Size = 4LL * StrToInt(f.cbPaEx1->currentText()) + 5;
+
+    const auto lines = LayoutStimulus(
+        f.cbPaEx6->currentText(), f.state.Stimulus.view(), R,
+        [&](const QString& t) { return canvas.TextWidth(t); },
+        [&](const QString& t) { return canvas.TextHeight(t); });
+    for (const StimulusLine& line : lines)
+        canvas.TextOut(line.x, line.y, line.text);
 }
 
 void tmExpTimer(TfmForm& f) {
-    Q_UNUSED(f);
+    f.tmExp->setEnabled(false);
+    {
+        // The blank ends the exposure, so it goes to the screen before anything else.
+        const TPaintBox::FlushBatch batch(*f.pbGraph);
+        f.pbGraph->Canvas().Brush.Color = clBlack;
+        f.pbGraph->Canvas().Rectangle(0, 0, f.pbGraph->Width(), f.pbGraph->Height());
+    }
+    f.gbMenu3->setVisible(false);
+    f.gbMenu5->setVisible(true);
+    f.edMenu5->setFocus();
 }

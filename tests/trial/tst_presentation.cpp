@@ -1,0 +1,442 @@
+#include "TestSupport.h"
+#include "trial/Presentation.h"
+#include "trial/Stimulus.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <cmath>
+#include <set>
+
+Q_DECLARE_METATYPE(TRect)
+
+namespace {
+const QString kMatrix = QStringLiteral("Матрица");
+const QString kCross = QStringLiteral("Крест");
+const QString kRow = QStringLiteral("Строка");
+const QString kColumn = QStringLiteral("Столбец");
+
+// The windows of the design-size work area.
+constexpr TRect kCentre{86, 94, 259, 283};
+constexpr TRect kUpperLeft{0, 0, 172, 188};
+constexpr TRect kLowerRight{172, 188, 345, 377};
+
+// Colours no drawing uses on its own, so every pixel tells who painted it.
+const QColor kFill(20, 160, 40);   // cgCv1, the window
+const QColor kCell(30, 40, 200);   // cgCv2, behind the symbols
+const QColor kSymbol(230, 60, 10); // cgCv3, the symbols
+
+using Lines = QList<StimulusLine>;
+
+TFont symbolFont(int size) {
+    TFont font;
+    font.Name = QStringLiteral("Courier");
+    font.Bold = true;
+    font.Size = 4 * size + 5;
+    font.Color = kSymbol;
+    return font;
+}
+
+// Nearest integer, halves to even.
+int nearest(double v) {
+    return static_cast<int>(std::nearbyint(v));
+}
+
+// Where the lines of a layout belong, worked out from the measured metrics.
+Lines expectedLines(const QString& layout, const QString& stimulus, TRect r, int size) {
+    TCanvas measure;
+    measure.Font = symbolFont(size);
+    const double mid = (r.Bottom - r.Top) / 2.0;
+    const auto centredX = [&](const QString& t) {
+        const int spare = r.Right - r.Left - measure.TextWidth(t);
+        return static_cast<int>(std::trunc(spare / 2.0)) + r.Left;
+    };
+    const auto stacked = [&](const QString& t, double k) {
+        return StimulusLine{t, centredX(t), r.Top + nearest(mid - measure.TextHeight(t) * k)};
+    };
+    Lines lines;
+    if (layout == kRow) {
+        const int spare = r.Bottom - r.Top - measure.TextHeight(stimulus);
+        lines << StimulusLine{stimulus, centredX(stimulus),
+                              static_cast<int>(std::trunc(spare / 2.0)) + r.Top};
+    } else if (layout == kColumn) {
+        const qsizetype n = stimulus.size();
+        for (qsizetype i = 1; i <= n; ++i)
+            lines << stacked(stimulus.mid(i - 1, 1), n / 2.0 - double(i) + 1);
+    } else if (layout == kCross) {
+        lines << stacked(stimulus.mid(0, 1), 1.5) << stacked(stimulus.mid(1, 3), 0.5)
+              << stacked(stimulus.mid(4, 1), -0.5);
+    } else {
+        lines << stacked(stimulus.mid(0, 2), 1) << stacked(stimulus.mid(2, 2), 0);
+    }
+    return lines;
+}
+
+QRect cellOf(const StimulusLine& line, int size) {
+    TCanvas measure;
+    measure.Font = symbolFont(size);
+    return QRect(line.x, line.y, measure.TextWidth(line.text), measure.TextHeight(line.text));
+}
+
+void setUpTrial(TfmForm& f, const QString& layout, int size) {
+    f.cbPaEx1->setEditText(QString::number(size));
+    f.cbPaEx6->setEditText(layout);
+    f.cgCv1.Color = kFill;
+    f.cgCv2.Color = kCell;
+    f.cgCv3.Color = kSymbol;
+}
+
+// Counts the timer's events while still running the form's handler.
+struct TimerEventCounter {
+    explicit TimerEventCounter(TTimer& timer) {
+        auto handler = timer.OnTimer;
+        timer.OnTimer = [this, handler] {
+            ++events;
+            handler();
+        };
+    }
+    int events = 0;
+};
+
+bool allBlack(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) != clBlack)
+                return false;
+    return true;
+}
+
+char* describe(const StimulusLine& line) {
+    return QTest::toString(
+        QStringLiteral("\"%1\" at (%2, %3)").arg(line.text).arg(line.x).arg(line.y));
+}
+} // namespace
+
+namespace QTest {
+template <> char* toString(const StimulusLine& line) {
+    return describe(line);
+}
+} // namespace QTest
+
+class TestPresentation : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestSupport::pinEnvironment(); }
+
+    // The placement rule alone, with metrics chosen to match the worked examples:
+    // every symbol charWidth pixels wide, every line lineHeight pixels high.
+    void placementRule_data() {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("stimulus");
+        QTest::addColumn<TRect>("window");
+        QTest::addColumn<int>("charWidth");
+        QTest::addColumn<int>("lineHeight");
+        QTest::addColumn<Lines>("lines");
+
+        QTest::newRow("matrix, halves to even") << kMatrix << "0082" << kCentre << 15 << 20
+                                                << Lines{{"00", 157, 168}, {"82", 157, 188}};
+        QTest::newRow("matrix, 73.5 up to 74") << kMatrix << "1234" << kCentre << 15 << 21
+                                               << Lines{{"12", 157, 168}, {"34", 157, 188}};
+        QTest::newRow("matrix, 75.5 up to 76") << kMatrix << "1234" << kCentre << 15 << 19
+                                               << Lines{{"12", 157, 170}, {"34", 157, 188}};
+        QTest::newRow("matrix, whole middle")
+            << kMatrix << "1234" << kUpperLeft << 15 << 20 << Lines{{"12", 71, 74}, {"34", 71, 94}};
+        QTest::newRow("cross") << kCross << "12345" << kCentre << 15 << 20
+                               << Lines{{"1", 165, 158}, {"234", 150, 178}, {"5", 165, 198}};
+        QTest::newRow("column of three")
+            << kColumn << "ABC" << kCentre << 15 << 20
+            << Lines{{"A", 165, 158}, {"B", 165, 178}, {"C", 165, 198}};
+        QTest::newRow("column of one")
+            << kColumn << "7" << kCentre << 15 << 20 << Lines{{"7", 165, 178}};
+        QTest::newRow("column of four")
+            << kColumn << "WXYZ" << kLowerRight << 10 << 25
+            << Lines{{"W", 253, 232}, {"X", 253, 258}, {"Y", 253, 282}, {"Z", 253, 308}};
+        QTest::newRow("row") << kRow << "ABC" << kCentre << 10 << 20 << Lines{{"ABC", 157, 178}};
+        QTest::newRow("row wider than the window, truncating division")
+            << kRow << "ABCDEFGH" << kCentre << 25 << 20 << Lines{{"ABCDEFGH", 73, 178}};
+        QTest::newRow("row, odd height")
+            << kRow << "AB" << kCentre << 15 << 21 << Lines{{"AB", 157, 178}};
+        QTest::newRow("any other text is the matrix")
+            << QStringLiteral("Строка ") << "0082" << kCentre << 15 << 20
+            << Lines{{"00", 157, 168}, {"82", 157, 188}};
+    }
+    void placementRule() {
+        QFETCH(QString, layout);
+        QFETCH(QString, stimulus);
+        QFETCH(TRect, window);
+        QFETCH(int, charWidth);
+        QFETCH(int, lineHeight);
+        QFETCH(Lines, lines);
+        const std::string symbols = stimulus.toStdString();
+        const auto placed = LayoutStimulus(
+            layout, symbols, window, [&](const QString& t) { return charWidth * int(t.size()); },
+            [&](const QString&) { return lineHeight; });
+        QCOMPARE(Lines(placed.begin(), placed.end()), lines);
+    }
+
+    void lineXTruncatesTowardZero_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("x");
+        QTest::newRow("30 wide") << 30 << 157;
+        QTest::newRow("200 wide") << 200 << 73; // -27 div 2 = -13
+        QTest::newRow("201 wide") << 201 << 72; // -28 div 2 = -14
+        QTest::newRow("as wide") << 173 << 86;
+        QTest::newRow("one wider") << 174 << 86; // -1 div 2 = 0
+        QTest::newRow("one narrower") << 172 << 86;
+    }
+    void lineXTruncatesTowardZero() {
+        QFETCH(int, width);
+        QFETCH(int, x);
+        QCOMPARE(StimulusLineX(kCentre, width), x);
+    }
+
+    // The stimulus on the real form: every pixel of the work area is checked
+    // against the cells placed by the measured font.
+    void drawnStimulusOnTheForm_data() {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("stimulus");
+        QTest::addColumn<TRect>("window");
+        QTest::newRow("matrix, default size") << kMatrix << 3 << "0082" << kCentre;
+        QTest::newRow("matrix, largest") << kMatrix << 8 << "4711" << kUpperLeft;
+        QTest::newRow("cross") << kCross << 1 << "12345" << kCentre;
+        QTest::newRow("cross, large") << kCross << 6 << "90817" << kLowerRight;
+        QTest::newRow("column") << kColumn << 5 << "0123" << kLowerRight;
+        QTest::newRow("column of one") << kColumn << 2 << "8" << kCentre;
+        QTest::newRow("row") << kRow << 3 << "HELLO" << kCentre;
+        QTest::newRow("row spilling out of its window") << kRow << 8 << "888888888" << kCentre;
+    }
+    void drawnStimulusOnTheForm() {
+        QFETCH(QString, layout);
+        QFETCH(int, size);
+        QFETCH(QString, stimulus);
+        QFETCH(TRect, window);
+        TestSupport::FormFixture fx;
+        TfmForm& f = fx.f();
+        fx.show();
+        setUpTrial(f, layout, size);
+        f.state.Stimulus = stimulus.toStdString();
+
+        DrawStimulus(f, window);
+
+        QList<QRect> cells;
+        for (const StimulusLine& line : expectedLines(layout, stimulus, window, size))
+            cells << cellOf(line, size);
+        const QRect inside =
+            QRect(QPoint(window.Left, window.Top), QPoint(window.Right - 1, window.Bottom - 1))
+                .adjusted(1, 1, -1, -1);
+        const QImage& image = f.pbGraph->image();
+        QCOMPARE(image.size(), QSize(345, 377));
+        QList<int> symbolPixels(cells.size(), 0);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor colour = image.pixelColor(x, y);
+                const QPoint at(x, y);
+                qsizetype cell = -1;
+                for (qsizetype i = 0; i < cells.size(); ++i)
+                    if (cells[i].contains(at))
+                        cell = i;
+                if (cell >= 0) {
+                    if (colour != kCell && colour != kSymbol)
+                        QFAIL(qPrintable(QStringLiteral("(%1, %2) in a text cell").arg(x).arg(y)));
+                    symbolPixels[cell] += colour == kSymbol;
+                } else if (colour != (inside.contains(at) ? kFill : clBlack)) {
+                    QFAIL(qPrintable(QStringLiteral("(%1, %2) outside the text cells is %3")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(colour.name())));
+                }
+            }
+        }
+        for (qsizetype i = 0; i < cells.size(); ++i)
+            QVERIFY2(symbolPixels[i] > 0, "every line shows its symbols");
+    }
+
+    void wideRowSpillsEvenlyOnBothSides() {
+        // A row of nine symbols is wider than the centre window at the larger
+        // sizes; an odd overhang shows which way the division rounds.
+        bool oddOverhang = false;
+        for (int size = 1; size <= 8; ++size) {
+            TestSupport::FormFixture fx;
+            TfmForm& f = fx.f();
+            fx.show();
+            setUpTrial(f, kRow, size);
+            f.state.Stimulus = "888888888";
+            DrawStimulus(f, kCentre);
+            TCanvas measure;
+            measure.Font = symbolFont(size);
+            const int spare = (kCentre.Right - kCentre.Left) - measure.TextWidth("888888888");
+            oddOverhang |= spare < 0 && spare % 2 != 0;
+            const int y =
+                (kCentre.Bottom - kCentre.Top - measure.TextHeight("8")) / 2 + kCentre.Top + 1;
+            int left = -1;
+            for (int x = 0; x < 345 && left < 0; ++x) {
+                const QColor c = TestSupport::pixel(*f.pbGraph, x, y);
+                if (c == kCell || c == kSymbol)
+                    left = x;
+            }
+            QCOMPARE(left, kCentre.Left + static_cast<int>(std::trunc(spare / 2.0)));
+        }
+        QVERIFY2(oddOverhang, "no size gave an odd overhang");
+    }
+
+    void timerIntervalPerStep_data() {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("interval");
+        QTest::newRow("1") << 1 << 55;
+        QTest::newRow("2") << 2 << 110;
+        QTest::newRow("10") << 10 << 550;
+        QTest::newRow("18") << 18 << 990;
+    }
+    void timerIntervalPerStep() {
+        QFETCH(int, step);
+        QFETCH(int, interval);
+        QCOMPARE(int(ExposureInterval(std::int16_t(step))), interval);
+
+        TestSupport::FormFixture fx;
+        TfmForm& f = fx.f();
+        fx.show();
+        BuildWindowRects(f);
+        f.state.ExposureStep = std::int16_t(step);
+        f.btOk3->setEnabled(true);
+        f.btClose3->setEnabled(true);
+        f.btOk3Click();
+        QCOMPARE(f.tmExp->Interval(), interval);
+        QVERIFY(f.tmExp->Enabled());
+        QCOMPARE(f.tmExp->timerType(), Qt::PreciseTimer);
+        QVERIFY(!f.btOk3->isEnabled());
+        QVERIFY(!f.btClose3->isEnabled());
+        QVERIFY(!f.gbMenu3->isHidden());
+        QVERIFY(f.gbMenu5->isHidden());
+    }
+
+    void theWindowIsDrawnAtRandomOnEveryTrial() {
+        TestSupport::FormFixture fx;
+        TfmForm& f = fx.f();
+        fx.show();
+        for (QCheckBox* box : {f.ckbPaEx1, f.ckbPaEx2, f.ckbPaEx3, f.ckbPaEx4, f.ckbPaEx5})
+            box->setChecked(true);
+        BuildWindowRects(f);
+        QCOMPARE(f.state.WindowCount, 5);
+        setUpTrial(f, kMatrix, 3);
+        f.state.ExposureStep = 1;
+        std::set<int> seen;
+        for (int trial = 0; trial < 30; ++trial) {
+            // four digits, then the window
+            std::uint32_t state = f.state.RandomState;
+            for (int i = 0; i < 4; ++i)
+                NextRandom(state, 10);
+            const int k = int(NextRandom(state, 5)) + 1;
+            f.btOk3Click();
+            QCOMPARE(f.state.RandomState, state);
+            seen.insert(k);
+            const TRect r = f.state.WindowRects[std::size_t(k)];
+            for (const QPoint corner :
+                 {QPoint(r.Left + 1, r.Top + 1), QPoint(r.Right - 2, r.Top + 1),
+                  QPoint(r.Left + 1, r.Bottom - 2), QPoint(r.Right - 2, r.Bottom - 2)})
+                QCOMPARE(TestSupport::pixel(*f.pbGraph, corner.x(), corner.y()), kFill);
+            for (const QPoint outside :
+                 {QPoint(r.Left - 2, r.Top + 5), QPoint(r.Right + 1, r.Top + 5),
+                  QPoint(r.Left + 5, r.Top - 2), QPoint(r.Left + 5, r.Bottom + 1)})
+                if (QRect(0, 0, 345, 377).contains(outside))
+                    QCOMPARE(TestSupport::pixel(*f.pbGraph, outside.x(), outside.y()), clBlack);
+            f.tmExp->fire();
+        }
+        QCOMPARE(seen.size(), std::size_t(5));
+    }
+
+    void defaultsShowTheFirstStimulusAndEndInTheAnswerPanel() {
+        TestSupport::FormFixture fx;
+        TfmForm& f = fx.f();
+        fx.show();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        // The series as its start leaves it with the default parameters.
+        BuildWindowRects(f);
+        f.state.ExposureStep = 1;
+        f.btOk3->setEnabled(true);
+        f.btClose3->setEnabled(true);
+        TimerEventCounter counter(*f.tmExp);
+
+        QTest::mouseClick(f.btOk3, Qt::LeftButton);
+        QCOMPARE(f.state.Stimulus.str(), std::string("0082"));
+        QCOMPARE(f.state.RandomState, 1172187917u); // four digits and one window drawn
+        QVERIFY(f.tmExp->Enabled());
+        QCOMPARE(f.tmExp->Interval(), 55);
+
+        // Each line shows its two digits exactly as the font writes them.
+        const int size = 3;
+        for (const StimulusLine& line : expectedLines(kMatrix, "0082", kCentre, size)) {
+            const QRect cell = cellOf(line, size);
+            QImage reference(cell.size(), QImage::Format_RGB32);
+            TCanvas canvas(&reference);
+            canvas.Brush.Color = clBlack; // cgCv2 and cgCv3 of the defaults
+            canvas.Font = symbolFont(size);
+            canvas.Font.Color = clWhite;
+            canvas.TextOut(0, 0, line.text);
+            QCOMPARE(f.pbGraph->image().copy(cell), reference);
+        }
+        QCOMPARE(TestSupport::pixel(*f.pbGraph, 88, 96), clWhite); // the window, cgCv1
+        QCOMPARE(TestSupport::pixel(*f.pbGraph, 86, 94), clBlack); // its outline
+        QCOMPARE(TestSupport::pixel(*f.pbGraph, 50, 50), clBlack); // around it
+
+        f.tmExp->fire();
+        QCOMPARE(counter.events, 1);
+        QVERIFY(!f.tmExp->Enabled());
+        QVERIFY(allBlack(f.pbGraph->image()));
+        QVERIFY(!f.gbMenu3->isVisible());
+        QVERIFY(f.gbMenu5->isVisible());
+        QCOMPARE(QApplication::focusWidget(), f.edMenu5);
+
+        // A second event of the same trial does not come through.
+        f.gbMenu5->hide();
+        f.gbMenu3->show();
+        f.tmExp->fire();
+        QCOMPARE(counter.events, 1);
+        QVERIFY(f.gbMenu3->isVisible());
+        QVERIFY(!f.gbMenu5->isVisible());
+    }
+
+    void theNextTrialEnablesTheTimerAgain() {
+        TestSupport::FormFixture fx;
+        TfmForm& f = fx.f();
+        fx.show();
+        BuildWindowRects(f);
+        f.state.ExposureStep = 2;
+        TimerEventCounter counter(*f.tmExp);
+        for (int trial = 1; trial <= 3; ++trial) {
+            f.btOk3Click();
+            f.tmExp->fire();
+            f.tmExp->fire();
+            QCOMPARE(counter.events, trial);
+        }
+    }
+
+    void closingDuringAnExposureEndsWithoutFurtherEvents() {
+        TestSupport::FormFixture fx;
+        TfmForm& f = fx.f();
+        fx.show();
+        BuildWindowRects(f);
+        f.state.ExposureStep = 18;
+        TimerEventCounter counter(*f.tmExp);
+        f.btOk3Click();
+        const QImage stimulus = f.pbGraph->image();
+        QVERIFY(f.tmExp->Enabled());
+
+        QVERIFY(f.close());
+        QVERIFY(!f.isVisible());
+        QVERIFY(!f.tmExp->Enabled());
+        f.tmExp->fire();
+        QCOMPARE(counter.events, 0);
+        QCOMPARE(f.pbGraph->image(), stimulus); // no blank
+        QVERIFY(f.gbMenu5->isHidden());
+    }
+};
+
+QTEST_MAIN(TestPresentation)
+#include "tst_presentation.moc"
