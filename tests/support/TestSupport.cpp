@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QStyleFactory>
 #include <QTest>
+#include <QtMath>
 
 namespace TestSupport {
 
@@ -85,7 +86,9 @@ void typeKeys(QWidget* widget, const QString& text) {
 QColor pixel(const TPaintBox& box, int x, int y) {
     const QImage& image = box.image();
     const qreal ratio = image.devicePixelRatio();
-    return image.pixelColor(int(x * ratio), int(y * ratio));
+    // The device pixel under the logical pixel's centre: at a fractional ratio
+    // the ones at its edges may belong to a neighbour.
+    return image.pixelColor(qFloor((x + 0.5) * ratio), qFloor((y + 0.5) * ratio));
 }
 
 } // namespace TestSupport
