@@ -4,6 +4,7 @@
 #include "platform/Canvas.h"
 #include "platform/Conversions.h"
 #include "platform/MessageBox.h"
+#include "results/ResultsGraph.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,6 +63,8 @@ void DrawPreview(TCanvas& canvas, int w, int h, const QColor& background,
 }
 
 void DrawWorkArea(TfmForm& f) {
+    if (ShowResultsInstead(f))
+        return;
     drawPreview(f);
 }
 
