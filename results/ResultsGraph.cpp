@@ -138,6 +138,8 @@ void DrawSubjectCurves(TfmForm& f, std::uint8_t First, std::uint8_t Second) {
 }
 
 void ShowGraph(TfmForm& f, std::uint8_t First, std::uint8_t Second) {
+    // Outside a paint (a pair just chosen) the graph reaches the screen whole.
+    const TPaintBox::FlushBatch batch(*f.pbGraph);
     if (First == kNoSubject && Second == kNoSubject) {
         if (f.state.SubjectNo == 2) {
             ShowGraph(f, 1, 2);
