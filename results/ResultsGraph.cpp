@@ -164,6 +164,10 @@ bool ShowResultsInstead(TfmForm& f) {
     // results; its panels and the trial's drawing stay as they are.
     if (!f.state.ResultsShown)
         return true;
+    // While the table covers the work area nothing drawn there would be seen,
+    // and the graph's panels must not come over "Показать график ?".
+    if (!f.sgTab->isHidden())
+        return true;
     // In the Graph state of a larger group the pair last chosen stays on show;
     // gbMenu7 is in use there only after a pair has been accepted.
     const ExperimentState& s = f.state;

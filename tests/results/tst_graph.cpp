@@ -114,6 +114,7 @@ class TestResultsGraph : public QObject {
         for (QGroupBox* panel :
              {f().gbMenu3, f().gbMenu4, f().gbMenu5, f().gbMenu6, f().gbMenu7, f().gbMenu8})
             panel->hide();
+        f().sgTab->hide();
         // the font a paint gives the canvas
         box().Canvas().Font = box().PaintFont;
     }
@@ -373,40 +374,53 @@ private slots:
         QTest::addColumn<int>("subjects");
         QTest::addColumn<bool>("shown");    // the ended experiment's results are on show
         QTest::addColumn<QString>("panel"); // the strip panel in use before
+        QTest::addColumn<bool>("table");    // the results table covers the work area
         QTest::addColumn<QPoint>("pair");   // last pair accepted, stale or not
         QTest::addColumn<bool>("results");  // the results test took over
         QTest::addColumn<QString>("view");  // "untouched", "axes", or first+second
         QTest::addColumn<bool>("menu7");
         QTest::addColumn<bool>("menu8");
 
-        QTest::newRow("parameters") << true << 0 << false << "gbMenu3" << QPoint(0, 0) << false
-                                    << "untouched" << false << false;
-        QTest::newRow("between the two series") << false << 1 << false << "gbMenu3" << QPoint(0, 0)
-                                                << false << "untouched" << false << false;
+        QTest::newRow("parameters") << true << 0 << false << "gbMenu3" << false << QPoint(0, 0)
+                                    << false << "untouched" << false << false;
+        QTest::newRow("between the two series")
+            << false << 1 << false << "gbMenu3" << false << QPoint(0, 0) << false << "untouched"
+            << false << false;
         QTest::newRow("group running, another subject?")
-            << true << 1 << false << "gbMenu4" << QPoint(0, 0) << true << "untouched" << false
-            << false;
+            << true << 1 << false << "gbMenu4" << false << QPoint(0, 0) << true << "untouched"
+            << false << false;
         QTest::newRow("group running, third subject's answer")
-            << true << 2 << false << "gbMenu5" << QPoint(2, 1) << true << "untouched" << false
-            << false;
-        QTest::newRow("group running, ready") << true << 5 << false << "gbMenu3" << QPoint(4, 1)
-                                              << true << "untouched" << false << false;
-        QTest::newRow("individual: results")
-            << false << 2 << true << "gbMenu6" << QPoint(0, 0) << true << "1+2" << true << false;
-        QTest::newRow("group of one: graph")
-            << true << 1 << true << "gbMenu7" << QPoint(0, 0) << true << "1" << true << false;
+            << true << 2 << false << "gbMenu5" << false << QPoint(2, 1) << true << "untouched"
+            << false << false;
+        QTest::newRow("group running, ready")
+            << true << 5 << false << "gbMenu3" << false << QPoint(4, 1) << true << "untouched"
+            << false << false;
+        QTest::newRow("individual: results") << false << 2 << true << "gbMenu6" << false
+                                             << QPoint(0, 0) << true << "1+2" << true << false;
+        QTest::newRow("individual: the table over the work area")
+            << false << 2 << true << "gbMenu6" << true << QPoint(0, 0) << true << "untouched"
+            << false << false;
+        QTest::newRow("group of four: the table over the work area")
+            << true << 4 << true << "gbMenu6" << true << QPoint(3, 1) << true << "untouched"
+            << false << false;
+        QTest::newRow("group of one: graph") << true << 1 << true << "gbMenu7" << false
+                                             << QPoint(0, 0) << true << "1" << true << false;
         QTest::newRow("group of four, no pair yet")
-            << true << 4 << true << "gbMenu6" << QPoint(2, 3) << true << "axes" << false << true;
+            << true << 4 << true << "gbMenu6" << false << QPoint(2, 3) << true << "axes" << false
+            << true;
         QTest::newRow("group of four, pair choice")
-            << true << 4 << true << "gbMenu8" << QPoint(2, 3) << true << "axes" << false << true;
+            << true << 4 << true << "gbMenu8" << false << QPoint(2, 3) << true << "axes" << false
+            << true;
         QTest::newRow("group of four, graph of the chosen pair")
-            << true << 4 << true << "gbMenu7" << QPoint(3, 1) << true << "3+1" << true << false;
+            << true << 4 << true << "gbMenu7" << false << QPoint(3, 1) << true << "3+1" << true
+            << false;
     }
     void repaintOfTheWorkArea() {
         QFETCH(bool, group);
         QFETCH(int, subjects);
         QFETCH(bool, shown);
         QFETCH(QString, panel);
+        QFETCH(bool, table);
         QFETCH(QPoint, pair);
         QFETCH(bool, results);
         QFETCH(QString, view);
@@ -420,6 +434,7 @@ private slots:
         QGroupBox* inUse = f().findChild<QGroupBox*>(panel);
         QVERIFY(inUse);
         inUse->show();
+        f().sgTab->setVisible(table);
         scribble();
         const QImage before = box().image();
         const ExperimentState state = f().state;
