@@ -64,13 +64,13 @@ QStringList exposureItems() {
 }
 
 // Letters typed into the answer box become capitals as they are typed,
-// keeping the text's length.
+// keeping the text's length. The scoring reads the stimulus by the same rule.
 class UpperCaseValidator : public QValidator {
 public:
     using QValidator::QValidator;
     State validate(QString& input, int&) const override {
         for (QChar& c : input)
-            c = c.toUpper();
+            c = AnswerBoxCase(c);
         return Acceptable;
     }
 };
