@@ -19,7 +19,12 @@ public:
 
     int Width() const { return width(); }
     int Height() const { return height(); }
-    TCanvas& Canvas() { return m_canvas; }
+    // Sized to the box even before it is first shown (a hidden widget's resize
+    // event waits until then), so drawing at creation is not clipped.
+    TCanvas& Canvas() {
+        ensureImage();
+        return m_canvas;
+    }
 
     // The paint box's own font and colour, given to the canvas at every paint.
     TFont PaintFont;

@@ -44,6 +44,16 @@ private slots:
         QCOMPARE(paints, paintsBefore); // our own flush does not run the paint handler
     }
 
+    void drawingBeforeTheFirstShowCoversTheWholeBox() {
+        QWidget window;
+        auto* box = new TPaintBox(&window);
+        box->setGeometry(8, 16, 345, 377); // hidden: its resize event is still pending
+        box->Canvas().Brush.Color = clWhite;
+        box->Canvas().Rectangle(0, 0, 345, 377);
+        QCOMPARE(TestSupport::pixel(*box, 300, 300), clWhite);
+        QCOMPARE(TestSupport::pixel(*box, 344, 376), clBlack);
+    }
+
     void aRepaintTheSystemAsksForRunsThePaintHandler() {
         QWidget window;
         window.resize(200, 200);
