@@ -104,14 +104,21 @@ dialog() {
 }
 has_dialog() { dialog >/dev/null; }
 
-# The message box's OK button is focused: Enter closes the box.
+# The message box's OK button has the focus: Enter closes the box. Should the
+# key go astray, the button is clicked: centred under the text.
 answer_message() {
     local what=$1
     wait_until "message box ($what)" 30 has_dialog
     local box
     box=$(dialog)
-    step "message box ($what): $(xdotool getwindowname "$box"), answered with Enter"
+    step "message box ($what): $(xdotool getwindowname "$box"), answering with Enter"
     xdotool key Return
+    for _ in $(seq 50); do window_gone "$box" && return 0; sleep 0.1; done
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$box")"
+    step "message box ($what) still open; clicking its OK"
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 25)) sleep 0.1 click 1
+    park_pointer
     wait_until "closing of the message box ($what)" 15 window_gone "$box"
 }
 window_gone() { ! visible_windows | grep -qx "$1"; }
