@@ -35,6 +35,8 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+# A stop from outside (a time-out) still ends the server and the program.
+trap 'exit 143' TERM INT HUP
 
 step() { echo "e2e: $*"; }
 fail() {
