@@ -1,5 +1,6 @@
 #include "app/TfmForm.h"
 #include "platform/Fonts.h"
+#include "platform/MessageBox.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -22,7 +23,8 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("perception"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Восприятие"));
+    // Not the application's display name: Qt would append it to the window's title.
+    MessageBox::SetTitle(QStringLiteral("Восприятие зрительной информации"));
     // The classic look: group box captions sit on the frame line, as the layout expects.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     QApplication::setFont(WindowFont());

@@ -10,6 +10,10 @@ MessageBox::Handler& handler() {
     static MessageBox::Handler instance;
     return instance;
 }
+QString& title() {
+    static QString instance;
+    return instance;
+}
 QPointer<QWidget>& owner() {
     static QPointer<QWidget> instance;
     return instance;
@@ -17,12 +21,10 @@ QPointer<QWidget>& owner() {
 
 void showModal(const QString& text) {
     QWidget* parent = owner();
-    // The owner may not be on screen yet (the start-up message); the box then
-    // stands alone with the program's name as its title.
-    const QString title = parent && parent->isVisible() ? parent->windowTitle()
-                                                        : QApplication::applicationDisplayName();
-    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok,
-                    parent && parent->isVisible() ? parent : nullptr);
+    // Before the window is on screen (the start-up message) the box stands alone.
+    QMessageBox box(QMessageBox::NoIcon,
+                    title().isEmpty() ? QApplication::applicationName() : title(), text,
+                    QMessageBox::Ok, parent && parent->isVisible() ? parent : nullptr);
     box.setObjectName(QStringLiteral("messageBox"));
     box.exec();
 }

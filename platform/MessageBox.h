@@ -16,6 +16,8 @@ void Show(const QString& text);
 Handler SetHandler(Handler handler);
 // The window the real box is centred on and whose title it carries.
 void SetOwner(QWidget* owner);
+// The application's title, which every box carries (the application's name when unset).
+void SetTitle(const QString& title);
 } // namespace MessageBox
 
 inline void ShowMessage(const QString& text) {
