@@ -46,3 +46,7 @@ MessageBox::Handler MessageBox::SetHandler(Handler next) {
 void MessageBox::SetOwner(QWidget* widget) {
     owner() = widget;
 }
+
+void MessageBox::SetTitle(const QString& text) {
+    title() = text;
+}
