@@ -14,21 +14,16 @@
 
 namespace {
 
-// A repaint hands the pixels to the window system but only queues them: on X11
-// the request may still sit in the connection's buffer or in the server's
-// queue. A round trip returns once the server has carried out every earlier
-// request, that is once the pixels are in the frame buffer.
-void syncWindowSystem() {
 #ifdef PERCEPTION_HAVE_XCB
-    // Only the xcb platform's connection draws; others (offscreen) may offer
-    // the interface without one.
+// The X connection pictures go through; none on other platforms (offscreen may
+// offer the interface without one).
+xcb_connection_t* xcbConnection() {
     if (QGuiApplication::platformName() != u"xcb")
-        return;
+        return nullptr;
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (xcb_connection_t* connection = x11 ? x11->connection() : nullptr)
-        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-#endif
+    return x11 ? x11->connection() : nullptr;
 }
+#endif
 
 } // namespace
 
@@ -65,9 +60,27 @@ TPaintBox::FlushBatch::~FlushBatch() {
     m_box.m_batchRect = QRect();
     if (rect.isEmpty())
         return;
+    const auto start = std::chrono::steady_clock::now();
     m_box.flush(rect);
-    if (m_box.isVisible() && !m_box.m_inPaintHandler)
-        syncWindowSystem();
+    // A repaint hands the pixels to the window system but may leave them
+    // queued: on X11 in the connection's buffer, then in the server's queue.
+    // Send them now (that is when they appear, give or take the server's
+    // reaction), then wait for a round trip, which returns once the server has
+    // carried out every earlier request: the pixels are in the frame buffer.
+    // The time they were sent is kept, not the reply's, which a busy machine
+    // may hand back late.
+#ifdef PERCEPTION_HAVE_XCB
+    xcb_connection_t* connection =
+        m_box.isVisible() && !m_box.m_inPaintHandler ? xcbConnection() : nullptr;
+    if (connection)
+        xcb_flush(connection);
+#endif
+    m_box.m_lastBatchSent = std::chrono::steady_clock::now();
+    m_box.m_lastBatchFlush = m_box.m_lastBatchSent - start;
+#ifdef PERCEPTION_HAVE_XCB
+    if (connection)
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+#endif
 }
 
 void TPaintBox::flush(const QRect& logicalRect) {

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 
 // A paint box whose canvas draws into an image at the screen's pixel ratio.
@@ -51,6 +52,12 @@ public:
         TPaintBox& m_box;
     };
 
+    // For callers that time what they show: when the last batch's pixels were
+    // sent to the window system (the best guess of when they appeared), and
+    // how long that took from the batch's end.
+    std::chrono::steady_clock::time_point LastBatchSent() const { return m_lastBatchSent; }
+    std::chrono::nanoseconds LastBatchFlushTime() const { return m_lastBatchFlush; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -67,4 +74,6 @@ private:
     QRect m_flushRect;
     int m_batchDepth = 0;
     QRect m_batchRect;
+    std::chrono::steady_clock::time_point m_lastBatchSent;
+    std::chrono::nanoseconds m_lastBatchFlush{0};
 };

@@ -1,6 +1,7 @@
 #include "platform/Timer.h"
 
 #include <algorithm>
+#include <thread>
 
 TTimer::TTimer(QObject* parent) : QObject(parent) {
     m_timer.setTimerType(Qt::PreciseTimer);
@@ -26,7 +27,10 @@ void TTimer::restart() {
     m_timer.stop();
     if (!m_enabled || m_interval <= 0)
         return;
-    m_deadline = Clock::now() + std::chrono::milliseconds(m_interval);
+    const auto now = Clock::now();
+    const auto from = m_origin && *m_origin <= now ? *m_origin : now;
+    m_origin.reset();
+    m_deadline = from + std::chrono::milliseconds(m_interval);
     schedule();
 }
 
@@ -35,15 +39,22 @@ void TTimer::schedule() {
         m_timer.start(m_interval);
         return;
     }
-    const auto wait =
-        std::chrono::ceil<std::chrono::milliseconds>(m_deadline - kWakeEarly - Clock::now());
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(m_deadline - m_lead -
+                                                                   kWakeEarly - Clock::now());
     m_timer.start(static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, wait.count())));
 }
 
 void TTimer::timeout() {
-    if (precise())
-        while (Clock::now() < m_deadline) {
+    if (precise()) {
+        // Sleep on the system's fine timer, then spin the last stretch: a
+        // thread that sleeps keeps its claim on the processor when the machine
+        // is busy, one that spins long uses it up and is put aside.
+        const auto target = m_deadline - m_lead;
+        if (target - kSpin > Clock::now())
+            std::this_thread::sleep_until(target - kSpin);
+        while (Clock::now() < target) {
         }
+    }
     // The next period counts from this deadline; a timer that has fallen more
     // than a period behind does not fire in a burst to catch up.
     m_deadline += std::chrono::milliseconds(m_interval);

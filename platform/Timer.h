@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 // A timer with an interval in milliseconds and an Enabled switch; it fires
 // OnTimer through the event loop until disabled.
@@ -31,11 +32,24 @@ public:
 
     std::function<void()> OnTimer;
 
+    // A precise timer fires its event this much before the deadline: the time
+    // the handler needs until its effect is on screen, so that the effect, not
+    // the call, lands on the deadline. Zero by default.
+    std::chrono::microseconds Lead() const { return m_lead; }
+    void setLead(std::chrono::microseconds lead) { m_lead = lead; }
+
+    // The next start counts its interval from this moment (if it has passed)
+    // instead of from the moment the timer is enabled: for an interval that
+    // began with something put on screen just before.
+    void CountFrom(std::chrono::steady_clock::time_point origin) { m_origin = origin; }
+
     // Fires the event as the event loop would (tests drive exposures with it).
     void fire();
 
     // How much before its deadline a precise timer has the event loop wake it.
     static constexpr std::chrono::milliseconds kWakeEarly{2};
+    // The last stretch before the deadline that it waits out spinning.
+    static constexpr std::chrono::microseconds kSpin{200};
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -48,4 +62,6 @@ private:
     bool m_enabled = false;
     int m_interval = 1000;
     Clock::time_point m_deadline;
+    std::chrono::microseconds m_lead{0};
+    std::optional<Clock::time_point> m_origin;
 };

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <cmath>
@@ -415,6 +416,58 @@ private slots:
             f.tmExp->fire();
             QCOMPARE(counter.events, trial);
         }
+    }
+
+    void typicalBlankTimeIsTheMedianOfTheLastFew_data() {
+        QTest::addColumn<QList<int>>("taken");
+        QTest::addColumn<int>("typical");
+        QTest::newRow("none yet") << QList<int>{} << -1;
+        QTest::newRow("one") << QList<int>{400} << 400;
+        QTest::newRow("a slow one among usual ones") << QList<int>{400, 3000, 420} << 420;
+        QTest::newRow("the oldest drop out")
+            << QList<int>{9000, 9000, 9000, 500, 510, 520, 530, 540, 550, 560} << 530;
+    }
+    void typicalBlankTimeIsTheMedianOfTheLastFew() {
+        QFETCH(QList<int>, taken);
+        QFETCH(int, typical);
+        BlankTimes times;
+        for (int us : taken)
+            AddBlankTime(times, std::chrono::microseconds(us));
+        const auto median = TypicalBlankTime(times);
+        QCOMPARE(median.has_value(), typical >= 0);
+        if (median)
+            QCOMPARE(int(median->count()), typical);
+    }
+
+    void theStimulusReachesTheScreenInOnePiece() {
+        TestSupport::FormFixture fx;
+        TfmForm& f = fx.f();
+        fx.show();
+        TPaintBox& box = *f.pbGraph;
+        const auto onScreen = [&](int x, int y) {
+            const QPoint at = box.mapTo(&f, QPoint(x, y));
+            const QImage shot = f.screen()->grabWindow(f.winId()).toImage();
+            return shot.pixelColor(at * shot.devicePixelRatio());
+        };
+        box.Canvas().Brush.Color = clBlack;
+        box.Canvas().Rectangle(0, 0, box.Width(), box.Height());
+        QCOMPARE(onScreen(120, 120), clBlack);
+        {
+            const TPaintBox::FlushBatch batch(box);
+            box.Canvas().Brush.Color = kFill;
+            box.Canvas().Rectangle(100, 100, 200, 200);
+            {
+                const TPaintBox::FlushBatch inner(box);
+                box.Canvas().Brush.Color = kCell;
+                box.Canvas().Rectangle(150, 150, 160, 160);
+            }
+            // Nothing of it has been shown yet, not even by the inner batch.
+            QCOMPARE(onScreen(120, 120), clBlack);
+            QCOMPARE(onScreen(155, 155), clBlack);
+            QCOMPARE(TestSupport::pixel(box, 155, 155), kCell);
+        }
+        QCOMPARE(onScreen(120, 120), kFill);
+        QCOMPARE(onScreen(155, 155), kCell);
     }
 
     void closingDuringAnExposureEndsWithoutFurtherEvents() {
