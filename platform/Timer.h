@@ -49,7 +49,7 @@ public:
     // How much before its deadline a precise timer has the event loop wake it.
     static constexpr std::chrono::milliseconds kWakeEarly{2};
     // The last stretch before the deadline that it waits out spinning.
-    static constexpr std::chrono::microseconds kSpin{200};
+    static constexpr std::chrono::microseconds kSpin{500};
 
 private:
     using Clock = std::chrono::steady_clock;
