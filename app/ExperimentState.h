@@ -88,3 +88,9 @@ struct ExperimentState {
     // Where SubjectNo indexes the matrix only its low 16 bits count.
     std::uint16_t subjectRow() const { return static_cast<std::uint16_t>(SubjectNo); }
 };
+
+// Results exist: both series of an individual experiment, or at least one
+// subject of a group, have run through their last exposure step.
+inline bool ResultsReady(bool groupForm, std::int32_t subjectNo) {
+    return groupForm ? subjectNo > 0 : subjectNo == 2;
+}

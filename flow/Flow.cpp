@@ -1,5 +1,6 @@
 #include "flow/Flow.h"
 
+#include "app/ExperimentState.h"
 #include "app/TfmForm.h"
 #include "params/Preview.h"
 #include "platform/Conversions.h"
@@ -15,12 +16,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-bool ResultsReadyFor(bool groupForm, std::int32_t subjectNo) {
-    return groupForm ? subjectNo > 0 : subjectNo == 2;
-}
-
 SeriesEnding SeriesEndingFor(bool groupForm, std::int32_t subjectNo, std::int16_t seriesEnd) {
-    if (ResultsReadyFor(groupForm, subjectNo))
+    if (ResultsReady(groupForm, subjectNo))
         return SeriesEnding::ShowResults;
     if (!groupForm && subjectNo == 1 && seriesEnd == 1)
         return SeriesEnding::SecondSeries;

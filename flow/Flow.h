@@ -7,10 +7,6 @@
 
 class TfmForm;
 
-// Results exist once both series of the individual form, or at least one
-// subject of the group form, have run through their last exposure step.
-bool ResultsReadyFor(bool groupForm, std::int32_t subjectNo);
-
 // How the end of a series (or the leaving of the results) goes on.
 enum class SeriesEnding {
     ShowResults,  // the table, "Показать график ?", the verdict of two series

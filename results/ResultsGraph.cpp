@@ -20,11 +20,6 @@ bool isSubject(std::uint8_t number) {
     return number >= 1 && number <= kMaxSubjects;
 }
 
-bool resultsReady(const TfmForm& f) {
-    const std::int32_t subjects = f.state.SubjectNo;
-    return (f.rbFoEx1->isChecked() && subjects == 2) || (f.rbFoEx2->isChecked() && subjects > 0);
-}
-
 void drawCurve(TfmForm& f, const GraphGeometry& g, std::uint8_t subject, int minStep, int maxStep) {
     TCanvas& c = f.pbGraph->Canvas();
     const auto& row = f.state.ResultMatrix[static_cast<std::size_t>(subject - 1)];
@@ -158,7 +153,7 @@ void ShowGraph(TfmForm& f, std::uint8_t First, std::uint8_t Second) {
 }
 
 bool ShowResultsInstead(TfmForm& f) {
-    if (!resultsReady(f))
+    if (!ResultsReady(f.rbFoEx2->isChecked(), f.state.SubjectNo))
         return false;
     // A group experiment that is still running already counts as having
     // results; its panels and the trial's drawing stay as they are.

@@ -100,7 +100,7 @@ private slots:
         QFETCH(int, seriesEnd);
         QFETCH(SeriesEnding, ending);
         QCOMPARE(SeriesEndingFor(group, subjectNo, std::int16_t(seriesEnd)), ending);
-        QCOMPARE(ResultsReadyFor(group, subjectNo), ending == SeriesEnding::ShowResults);
+        QCOMPARE(ResultsReady(group, subjectNo), ending == SeriesEnding::ShowResults);
     }
 
     void subjectNumber_data() {
