@@ -8,6 +8,10 @@
 //   xwd_pixel FILE bounds RRGGBB x y w h  "left top width height" of the
 //                                          pixels of that colour in the
 //                                          rectangle, "none" when there are none
+//   xwd_pixel FILE ink x y w h            "left top width height count" of the
+//                                          dark pixels (each channel below 128:
+//                                          anti-aliased text's inner strokes),
+//                                          "none" when there are none
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -116,19 +120,27 @@ uint32_t colour(const char* text) {
 
 int main(int argc, char** argv) {
     if (argc < 4)
-        fail("usage: xwd_pixel FILE x y [x y ...] | FILE count|bounds RRGGBB x y w h");
+        fail("usage: xwd_pixel FILE x y [x y ...] | FILE count|bounds RRGGBB x y w h | "
+             "FILE ink x y w h");
     const Dump dump(argv[1]);
     const std::string mode = argv[2];
-    if (mode == "count" || mode == "bounds") {
-        if (argc != 8)
-            fail("usage: xwd_pixel FILE " + mode + " RRGGBB x y w h");
-        const uint32_t wanted = colour(argv[3]);
-        const long x0 = number(argv[4]), y0 = number(argv[5]);
-        const long w = number(argv[6]), h = number(argv[7]);
+    if (mode == "count" || mode == "bounds" || mode == "ink") {
+        const bool ink = mode == "ink";
+        if (argc != (ink ? 7 : 8))
+            fail("usage: xwd_pixel FILE " + mode + (ink ? "" : " RRGGBB") + " x y w h");
+        const int at = ink ? 3 : 4;
+        const uint32_t wanted = ink ? 0 : colour(argv[3]);
+        const long x0 = number(argv[at]), y0 = number(argv[at + 1]);
+        const long w = number(argv[at + 2]), h = number(argv[at + 3]);
+        const auto matches = [&](uint32_t rgb) {
+            if (!ink)
+                return rgb == wanted;
+            return (rgb >> 16 & 0xFF) < 128 && (rgb >> 8 & 0xFF) < 128 && (rgb & 0xFF) < 128;
+        };
         long count = 0, left = w, top = h, right = -1, bottom = -1;
         for (long y = 0; y < h; ++y)
             for (long x = 0; x < w; ++x)
-                if (dump.rgb(uint32_t(x0 + x), uint32_t(y0 + y)) == wanted) {
+                if (matches(dump.rgb(uint32_t(x0 + x), uint32_t(y0 + y)))) {
                     ++count;
                     left = std::min(left, x);
                     right = std::max(right, x);
@@ -139,6 +151,9 @@ int main(int argc, char** argv) {
             std::printf("%ld\n", count);
         else if (count == 0)
             std::printf("none\n");
+        else if (ink)
+            std::printf("%ld %ld %ld %ld %ld\n", x0 + left, y0 + top, right - left + 1,
+                        bottom - top + 1, count);
         else
             std::printf("%ld %ld %ld %ld\n", x0 + left, y0 + top, right - left + 1,
                         bottom - top + 1);
