@@ -67,13 +67,10 @@ struct Parameters {
 // Picks a text from a combo box's list the way the operator does, so that the
 // box's change handler runs as it would.
 inline void pick(QComboBox* combo, const QString& text) {
-    const int index = combo->findText(text);
-    if (index < 0) {
+    if (combo->findText(text) < 0)
         TestSupport::typeInto(combo, text);
-        return;
-    }
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
+    else
+        TestSupport::pick(combo, text);
 }
 
 // Form choice -> Parameters: the form of experiment and "Далее".

@@ -79,24 +79,6 @@ void verifyPreview(const TPaintBox& box, long long points, const QColor& backgro
     }
 }
 
-// The operator typing any text, letters beyond Latin-1 included.
-void typeText(QComboBox* combo, const QString& text) {
-    QLineEdit* edit = combo->lineEdit();
-    edit->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(edit, Qt::Key_Delete);
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-// The operator picking an item from the list.
-void pick(QComboBox* combo, const QString& item) {
-    const int index = combo->findText(item);
-    QVERIFY(index >= 0);
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-}
-
 // Paints over the area so that a missing redraw shows.
 void soil(TPaintBox& box) {
     box.Canvas().Brush.Color = kMagenta;
@@ -259,7 +241,7 @@ private slots:
         TfmForm& f = fixture.f();
         fixture.show();
         fixture.recorder.clear();
-        typeText(f.cbPaEx1, typed);
+        TestSupport::typeInto(f.cbPaEx1, typed);
         QCOMPARE(fixture.recorder.messages, QStringList(complaints, kNotAnInteger));
         QCOMPARE(f.cbPaEx1->currentText(), text);
         QCOMPARE(f.pbGraph->Canvas().Font, symbolFont(points, clWhite));
@@ -270,7 +252,7 @@ private slots:
         TestSupport::FormFixture fixture;
         TfmForm& f = fixture.f();
         fixture.show();
-        pick(f.cbPaEx1, QStringLiteral("8"));
+        TestSupport::pick(f.cbPaEx1, QStringLiteral("8"));
         QCOMPARE(f.pbGraph->Canvas().Font.Size, 37LL);
         verifyPreview(*f.pbGraph, 37, clWhite, clBlack, clWhite, true);
         QCOMPARE(fixture.recorder.messages, QStringList{kStartupMessage});
@@ -287,7 +269,7 @@ private slots:
             f.pbGraph->repaint();
             ++paintsDuringBox;
         };
-        typeText(f.cbPaEx1, QStringLiteral("x"));
+        TestSupport::typeInto(f.cbPaEx1, QStringLiteral("x"));
         QCOMPARE(paintsDuringBox, 1);
         QCOMPARE(fixture.recorder.messages, QStringList{kNotAnInteger});
         QCOMPARE(f.cbPaEx1->currentText(), QStringLiteral("3"));
@@ -360,9 +342,9 @@ private slots:
         soil(*f.pbGraph);
         const QImage soiled = f.pbGraph->image();
         if (typed)
-            typeText(f.cbPaEx6, layout);
+            TestSupport::typeInto(f.cbPaEx6, layout);
         else
-            pick(f.cbPaEx6, layout);
+            TestSupport::pick(f.cbPaEx6, layout);
         QCOMPARE(f.cbPaEx6->currentText(), layout);
         QCOMPARE(f.cbPaEx7->isEnabled(), enabled);
         QCOMPARE(f.cbPaEx7->currentText(), QStringLiteral("7"));
@@ -372,10 +354,10 @@ private slots:
     void columnThenCrossKeepsTheCount() {
         TestSupport::FormFixture fixture;
         TfmForm& f = fixture.f();
-        pick(f.cbPaEx6, QStringLiteral("Столбец"));
+        TestSupport::pick(f.cbPaEx6, QStringLiteral("Столбец"));
         QVERIFY(f.cbPaEx7->isEnabled());
-        pick(f.cbPaEx7, QStringLiteral("6"));
-        pick(f.cbPaEx6, QStringLiteral("Крест"));
+        TestSupport::pick(f.cbPaEx7, QStringLiteral("6"));
+        TestSupport::pick(f.cbPaEx6, QStringLiteral("Крест"));
         QVERIFY(!f.cbPaEx7->isEnabled());
         QCOMPARE(f.cbPaEx7->currentText(), QStringLiteral("6"));
     }
@@ -385,7 +367,7 @@ private slots:
         TfmForm& f = fixture.f();
         fixture.show();
         f.btOk1->click();
-        pick(f.cbPaEx6, QStringLiteral("Строка"));
+        TestSupport::pick(f.cbPaEx6, QStringLiteral("Строка"));
         QVERIFY(f.cbPaEx7->isEnabled());
         f.cbPaEx8->setEnabled(true);
         LockParameters(f);

@@ -57,6 +57,13 @@ void FormFixture::show() {
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
 }
 
+void pick(QComboBox* combo, const QString& item) {
+    const int index = combo->findText(item);
+    QVERIFY2(index >= 0, qPrintable(item));
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
 void typeInto(QComboBox* combo, const QString& text) {
     typeInto(combo->lineEdit(), text);
 }

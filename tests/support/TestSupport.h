@@ -65,6 +65,8 @@ struct FormFixture {
 // The operator typing into a control: select all, then type, as keystrokes.
 void typeInto(QComboBox* combo, const QString& text);
 void typeInto(QLineEdit* edit, const QString& text);
+// The operator picking an item of a combo box's list (the item must be there).
+void pick(QComboBox* combo, const QString& item);
 // Keystrokes at the end of what is there; any letters, Cyrillic included.
 void typeKeys(QWidget* widget, const QString& text);
 
