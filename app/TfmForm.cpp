@@ -1,5 +1,7 @@
 #include "app/TfmForm.h"
 
+#include "platform/ThreadPriority.h"
+
 #include "flow/Flow.h"
 #include "params/Preview.h"
 #include "params/Validation.h"
@@ -331,6 +333,7 @@ void TfmForm::run(const std::function<void()>& handler) {
 void TfmForm::closeEvent(QCloseEvent* event) {
     // Nothing runs after the window has gone: a pending exposure is dropped.
     tmExp->setEnabled(false);
+    ThreadPriority::Restore();
     QWidget::closeEvent(event);
 }
 

@@ -1,14 +1,21 @@
-// How long a stimulus is really on screen, as a person's eye would see it.
+// How long a stimulus is really on screen, as a person's eye would see it, and
+// how close the program comes to what this machine allows at all.
 //
 // The benchmark starts an Xvfb whose screen is a memory-mapped XWD file, builds
 // the program's real main window on it (X11 platform) and runs trials through the
-// window's own handlers. A "virtual photodiode" thread polls one pixel of the
-// chosen window in that file in a tight loop and takes, for every trial, the time
-// from the first sample showing the window colour to the first sample showing
-// black again. Every exposure step 1..18 is measured several times with the
-// program's precise timer and, interleaved in the same run, with Qt's default
-// coarse timer as the baseline; first on an idle machine, then with every core
-// busy.
+// window's own handlers. A "virtual photodiode" thread polls one pixel in that
+// file in a tight loop and takes, for every trial, the time from the first
+// sample showing the lit colour to the first sample showing black again.
+//
+// Three presenters take turns, trial by trial, in the same run:
+// - the program, with its precise timer;
+// - the program with Qt's coarse timer, the baseline;
+// - the floor: a minimal presenter of the benchmark's own, straight on xcb in a
+//   window of its own (a filled rectangle, a round trip, an absolute sleep on
+//   the monotonic clock with the last 0.3 ms spun, the black rectangle and a
+//   round trip). What is left above it is the program's.
+// Every exposure step 1..18 is measured several times by each, first on an
+// idle machine, then with every core busy.
 //
 // The photodiode is the instrument, not the program: it gets a core of its own
 // and nothing else runs there, so a busy machine delays the program (and the X
@@ -20,6 +27,8 @@
 #include "app/TfmForm.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
+#include "platform/ThreadPriority.h"
+#include "platform/Timer.h"
 #include "trial/Stimulus.h"
 
 #include <QApplication>
@@ -40,6 +49,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -57,7 +67,9 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -228,10 +240,16 @@ struct FrameBuffer {
 
 // ---- the instrument and the load ----------------------------------------------
 
+// One exposure as the photodiode saw it, and how far apart its samples were
+// around the two edges: a gap there is the instrument's own uncertainty.
+struct Sighting {
+    double exposureMs = 0;
+    double edgeGapMs = 0; // the longer of the gaps before the onset and the blank were seen
+};
+
 class Photodiode {
 public:
-    Photodiode(const volatile std::uint32_t* pixel, std::uint32_t lit, std::optional<int> cpu)
-        : m_pixel(pixel), m_lit(lit) {
+    explicit Photodiode(std::optional<int> cpu) {
         m_thread = std::thread([this, cpu] {
             if (cpu)
                 pinCallingThread({*cpu});
@@ -243,40 +261,85 @@ public:
         m_thread.join();
     }
 
-    unsigned count() const { return m_count.load(); }
-    double last() {
-        std::lock_guard lock(m_mutex);
-        return m_exposures.back();
+    // Looks at another pixel from now on; only between exposures.
+    void watch(const volatile std::uint32_t* pixel, std::uint32_t lit) {
+        m_lit.store(lit);
+        m_pixel.store(pixel);
+        const unsigned asked = m_watchAsked.fetch_add(1) + 1;
+        while (m_watchTaken.load() != asked)
+            std::this_thread::yield();
     }
-    std::uint32_t current() const { return *m_pixel & 0xFFFFFFu; }
+    unsigned count() const { return m_count.load(); }
+    Sighting last() {
+        std::lock_guard lock(m_mutex);
+        return m_sightings.back();
+    }
+    std::uint32_t current() const { return *m_pixel.load() & 0xFFFFFFu; }
+
+    // The polling gaps since the last reset: the largest, and how many exceeded 50 us.
+    void resetGaps() { m_resetGaps = true; }
+    double largestGapMs() const { return m_largestGapNs.load() / 1e6; }
+    unsigned gapsOver50us() const { return m_gapsOver50us.load(); }
 
 private:
     void run() {
         bool on = false;
         Clock::time_point onset;
+        Clock::time_point previous = Clock::now();
+        std::int64_t onsetGap = 0;
+        const volatile std::uint32_t* pixel = nullptr;
+        std::uint32_t lit = 0;
         while (!m_stop.load(std::memory_order_relaxed)) {
-            const std::uint32_t v = *m_pixel & 0xFFFFFFu;
+            if (const unsigned asked = m_watchAsked.load(std::memory_order_relaxed);
+                asked != m_watchTaken.load(std::memory_order_relaxed)) {
+                pixel = m_pixel.load();
+                lit = m_lit.load();
+                on = false;
+                m_watchTaken.store(asked);
+            }
+            if (!pixel) {
+                previous = Clock::now();
+                continue;
+            }
+            const std::uint32_t v = *pixel & 0xFFFFFFu;
             const Clock::time_point now = Clock::now();
-            if (!on && v == m_lit) {
+            const std::int64_t gap = (now - previous).count();
+            previous = now;
+            if (m_resetGaps.exchange(false, std::memory_order_relaxed)) {
+                m_largestGapNs = 0;
+                m_gapsOver50us = 0;
+            } else {
+                if (gap > m_largestGapNs.load(std::memory_order_relaxed))
+                    m_largestGapNs.store(gap, std::memory_order_relaxed);
+                if (gap > 50'000)
+                    m_gapsOver50us.fetch_add(1, std::memory_order_relaxed);
+            }
+            if (!on && v == lit) {
                 on = true;
                 onset = now;
+                onsetGap = gap;
             } else if (on && v == 0) {
                 on = false;
                 {
                     std::lock_guard lock(m_mutex);
-                    m_exposures.push_back(Ms(now - onset).count());
+                    m_sightings.push_back({Ms(now - onset).count(), std::max(onsetGap, gap) / 1e6});
                 }
                 m_count.fetch_add(1);
             }
         }
     }
 
-    const volatile std::uint32_t* m_pixel;
-    std::uint32_t m_lit;
+    std::atomic<const volatile std::uint32_t*> m_pixel{nullptr};
+    std::atomic<std::uint32_t> m_lit{0};
+    std::atomic<unsigned> m_watchAsked{0};
+    std::atomic<unsigned> m_watchTaken{0};
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_resetGaps{false};
+    std::atomic<std::int64_t> m_largestGapNs{0};
+    std::atomic<unsigned> m_gapsOver50us{0};
     std::atomic<unsigned> m_count{0};
     std::mutex m_mutex;
-    std::vector<double> m_exposures;
+    std::vector<Sighting> m_sightings;
     std::thread m_thread;
 };
 
@@ -309,6 +372,68 @@ private:
     std::vector<std::thread> m_threads;
 };
 
+// ---- the floor: a presenter straight on xcb ------------------------------------
+
+class FloorPresenter {
+public:
+    // A window of its own at (x, y) on the screen, away from the program's.
+    FloorPresenter(const std::string& display, int x, int y, int width, int height)
+        : m_width(std::uint16_t(width)), m_height(std::uint16_t(height)) {
+        m_c = xcb_connect(display.c_str(), nullptr);
+        if (xcb_connection_has_error(m_c))
+            fail("the floor presenter cannot connect to " + display);
+        xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;
+        m_window = xcb_generate_id(m_c);
+        const std::uint32_t values[] = {screen->black_pixel, 1};
+        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_window, screen->root, std::int16_t(x),
+                          std::int16_t(y), m_width, m_height, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT,
+                          values);
+        m_lit = xcb_generate_id(m_c);
+        m_dark = xcb_generate_id(m_c);
+        const std::uint32_t white[] = {screen->white_pixel, 0};
+        const std::uint32_t black[] = {screen->black_pixel, 0};
+        xcb_create_gc(m_c, m_lit, m_window, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES, white);
+        xcb_create_gc(m_c, m_dark, m_window, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES, black);
+        xcb_map_window(m_c, m_window);
+        fill(m_dark);
+        roundTrip();
+    }
+    ~FloorPresenter() { xcb_disconnect(m_c); }
+
+    // One exposure of the given length.
+    void present(std::chrono::milliseconds exposure) {
+        fill(m_lit);
+        roundTrip();
+        const auto deadline = Clock::now() + exposure;
+        const auto sleepEnd = deadline - std::chrono::microseconds(300);
+        const auto since = sleepEnd.time_since_epoch();
+        const auto seconds = std::chrono::floor<std::chrono::seconds>(since);
+        const timespec until{time_t(seconds.count()),
+                             long(std::chrono::nanoseconds(since - seconds).count())};
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+        }
+        while (Clock::now() < deadline) {
+        }
+        fill(m_dark);
+        roundTrip();
+    }
+
+private:
+    void fill(xcb_gcontext_t gc) {
+        const xcb_rectangle_t all{0, 0, m_width, m_height};
+        xcb_poly_fill_rectangle(m_c, m_window, gc, 1, &all);
+    }
+    void roundTrip() {
+        std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+    }
+
+    xcb_connection_t* m_c = nullptr;
+    xcb_window_t m_window = 0;
+    xcb_gcontext_t m_lit = 0, m_dark = 0;
+    std::uint16_t m_width, m_height;
+};
+
 // ---- trials -------------------------------------------------------------------
 
 void settle(int milliseconds) {
@@ -317,12 +442,41 @@ void settle(int milliseconds) {
     loop.exec();
 }
 
+enum class Presenter { Program, ProgramNotRaised, Coarse, Floor };
+
+const char* nameOf(Presenter p) {
+    switch (p) {
+    case Presenter::Program:
+        return "program";
+    case Presenter::ProgramNotRaised:
+        return "not raised";
+    case Presenter::Coarse:
+        return "coarse";
+    case Presenter::Floor:
+        return "floor";
+    }
+    return "?";
+}
+
+struct Trial {
+    double errorMs = 0;   // measured minus nominal
+    double edgeGapMs = 0; // the photodiode's gap at the edges
+    double ownMs = 0;     // the program's own account of the exposure (0 for the floor)
+    double measuredMs = 0;
+};
+
 struct Bench {
     TfmForm& f;
     Photodiode& diode;
+    FloorPresenter& floor;
+    const volatile std::uint32_t* programPixel;
+    const volatile std::uint32_t* floorPixel;
+    std::uint32_t lit;
     QEventLoop* waiting = nullptr;
 
-    explicit Bench(TfmForm& form, Photodiode& d) : f(form), diode(d) {
+    Bench(TfmForm& form, Photodiode& d, FloorPresenter& fl, const volatile std::uint32_t* pp,
+          const volatile std::uint32_t* fp, std::uint32_t litColour)
+        : f(form), diode(d), floor(fl), programPixel(pp), floorPixel(fp), lit(litColour) {
         auto handler = f.tmExp->OnTimer;
         f.tmExp->OnTimer = [this, handler] {
             handler();
@@ -331,93 +485,192 @@ struct Bench {
         };
     }
 
-    // One trial through the window's handlers; the exposure the photodiode saw.
-    double trial(int step, Qt::TimerType type) {
-        f.tmExp->setTimerType(type);
-        f.state.ExposureStep = std::int16_t(step);
+    Trial trial(int step, Presenter who) {
+        const double nominal = step * kTimerTickMs;
+        diode.watch(who == Presenter::Floor ? floorPixel : programPixel, lit);
         const unsigned before = diode.count();
-        QEventLoop loop;
-        waiting = &loop;
-        f.btOk3Click();
-        if (f.tmExp->Enabled())
-            loop.exec();
-        waiting = nullptr;
+        double own = 0;
+        if (who == Presenter::Floor) {
+            floor.present(std::chrono::milliseconds(step * kTimerTickMs));
+        } else {
+            f.tmExp->setTimerType(who == Presenter::Coarse ? Qt::CoarseTimer : Qt::PreciseTimer);
+            ThreadPriority::SetEnabled(who != Presenter::ProgramNotRaised);
+            f.state.ExposureStep = std::int16_t(step);
+            QEventLoop loop;
+            waiting = &loop;
+            f.btOk3Click();
+            const auto onset = f.pbGraph->LastShown();
+            if (f.tmExp->Enabled())
+                loop.exec();
+            waiting = nullptr;
+            own = Ms(f.pbGraph->LastShown() - onset).count();
+            if (!f.pbGraph->LastShownByServer())
+                fail("the program's pictures did not go to the X server");
+        }
         const auto giveUp = Clock::now() + std::chrono::seconds(2);
         while (diode.count() == before) {
             if (Clock::now() > giveUp)
-                fail("the photodiode saw no exposure");
+                fail(std::string("the photodiode saw no exposure of the ") + nameOf(who));
             QCoreApplication::processEvents();
         }
-        // Back to "Провести опыт ?" as the scoring would leave it.
-        f.gbMenu5->hide();
-        f.gbMenu3->show();
-        f.btOk3->setEnabled(true);
-        f.btClose3->setEnabled(true);
+        if (who != Presenter::Floor) {
+            // Back to "Провести опыт ?" as the scoring would leave it.
+            f.gbMenu5->hide();
+            f.gbMenu3->show();
+            f.btOk3->setEnabled(true);
+            f.btClose3->setEnabled(true);
+        }
         settle(15);
-        return diode.last();
+        const Sighting seen = diode.last();
+        return {seen.exposureMs - nominal, seen.edgeGapMs, own, seen.exposureMs};
     }
 };
 
+// ---- figures -------------------------------------------------------------------
+
+double quantile(std::vector<double> v, double q) {
+    std::sort(v.begin(), v.end());
+    const double at = q * double(v.size() - 1);
+    const auto i = std::size_t(at);
+    return i + 1 < v.size() ? v[i] + (v[i + 1] - v[i]) * (at - double(i)) : v.back();
+}
+
 struct Figures {
-    double median = 0;
-    double worst = 0; // the measurement furthest from nominal
+    double median = 0; // of the signed error
+    double p95 = 0;    // of the error's magnitude
+    double worst = 0;  // the signed error of largest magnitude
+    std::size_t n = 0;
 };
 
-Figures figures(std::vector<double> v, double nominal) {
-    std::sort(v.begin(), v.end());
+// Trials whose edges the photodiode saw with a gap over this are left out of
+// the worst case: the machine, not the presenter, made them uncertain.
+constexpr double kCleanGapMs = 0.5;
+
+Figures figuresOf(const std::vector<Trial>& trials, bool cleanOnly = false) {
+    std::vector<double> errors, magnitudes;
+    for (const Trial& t : trials)
+        if (!cleanOnly || t.edgeGapMs <= kCleanGapMs) {
+            errors.push_back(t.errorMs);
+            magnitudes.push_back(std::abs(t.errorMs));
+        }
     Figures r;
-    const std::size_t n = v.size();
-    r.median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-    r.worst = std::abs(v.front() - nominal) > std::abs(v.back() - nominal) ? v.front() : v.back();
+    r.n = errors.size();
+    if (errors.empty())
+        return r;
+    r.median = quantile(errors, 0.5);
+    r.p95 = quantile(magnitudes, 0.95);
+    r.worst = *std::max_element(errors.begin(), errors.end(),
+                                [](double a, double b) { return std::abs(a) < std::abs(b); });
     return r;
+}
+
+double ratio(double a, double b) {
+    return a / std::max(std::abs(b), 1e-3);
 }
 
 constexpr int kWarmUpTrials = 3;
 
-struct Result {
-    double worstError = 0;
-    double worstMedianError = 0;
-};
+enum class Load { Idle, Background, Equal };
 
-std::array<Result, 2> runPhase(Bench& bench, const char* title, int trials) {
-    std::printf("\n%s: %d trials per step and timer, interleaved\n", title, trials);
-    // As in a session, where the trials before tell the program how long its
-    // blanks take on this machine as it is now.
+bool runPhase(Bench& bench, const char* title, Load load, int trials,
+              const std::vector<Presenter>& presenters) {
+    std::printf("\n%s: %d trials per step and presenter, interleaved\n", title, trials);
     for (int i = 0; i < kWarmUpTrials; ++i)
-        bench.trial(1, Qt::PreciseTimer);
-    std::printf("%4s %8s | %9s %9s %8s %8s | %9s %9s %8s %8s\n", "step", "nominal", "precise",
-                "worst", "med.err", "wst.err", "coarse", "worst", "med.err", "wst.err");
-    std::array<Result, 2> result{};
-    const std::array<Qt::TimerType, 2> types{Qt::PreciseTimer, Qt::CoarseTimer};
+        for (Presenter p : presenters)
+            bench.trial(1, p);
+    bench.diode.resetGaps();
+
+    std::printf("errors in ms (median, p95 of magnitude, worst)\n%4s %6s", "step", "nominal");
+    for (Presenter p : presenters)
+        std::printf(" | %-10s %7s %7s %7s", nameOf(p), "median", "p95", "worst");
+    std::printf(" | program/floor p95 worst\n");
+
+    std::map<Presenter, std::vector<Trial>> all;
+    bool mediansMet = true;
     for (int step = 1; step <= kMaxExposureStep; ++step) {
-        const double nominal = step * kTimerTickMs;
-        std::array<std::vector<double>, 2> measured;
+        std::map<Presenter, std::vector<Trial>> measured;
         for (int t = 0; t < trials; ++t)
-            for (std::size_t k = 0; k < types.size(); ++k)
-                measured[k].push_back(bench.trial(step, types[k]));
-        std::printf("%4d %8.0f", step, nominal);
-        for (std::size_t k = 0; k < types.size(); ++k) {
-            const Figures fig = figures(measured[k], nominal);
-            const double medianError = fig.median - nominal;
-            const double worstError = fig.worst - nominal;
-            std::printf(" | %9.3f %9.3f %+8.3f %+8.3f", fig.median, fig.worst, medianError,
-                        worstError);
-            result[k].worstError = std::max(result[k].worstError, std::abs(worstError));
-            result[k].worstMedianError =
-                std::max(result[k].worstMedianError, std::abs(medianError));
+            for (Presenter p : presenters)
+                measured[p].push_back(bench.trial(step, p));
+        std::printf("%4d %6d", step, step * kTimerTickMs);
+        for (Presenter p : presenters) {
+            const Figures fig = figuresOf(measured[p]);
+            std::printf(" | %-10s %+7.3f %7.3f %+7.3f", "", fig.median, fig.p95, fig.worst);
+            all[p].insert(all[p].end(), measured[p].begin(), measured[p].end());
         }
-        std::printf("\n");
+        const Figures program = figuresOf(measured[Presenter::Program]);
+        const Figures floor = figuresOf(measured[Presenter::Floor]);
+        std::printf(" | %5.2f %5.2f\n", ratio(program.p95, floor.p95),
+                    ratio(std::abs(program.worst), floor.worst));
+        mediansMet = mediansMet && std::abs(program.median - floor.median) <= 0.1 &&
+                     std::abs(program.median) <= 0.2;
         std::fflush(stdout);
     }
-    const bool ok = result[0].worstError <= 0.5 && result[0].worstMedianError <= 0.2;
-    std::printf("precise: worst error %.3f ms, largest median error %.3f ms -> %s "
-                "(targets 0.5 and 0.2 ms)\n",
-                result[0].worstError, result[0].worstMedianError, ok ? "met" : "NOT met");
-    std::printf("coarse:  worst error %.3f ms, largest median error %.3f ms\n",
-                result[1].worstError, result[1].worstMedianError);
-    std::printf("ratio of worst errors, coarse / precise: %.1f\n",
-                result[1].worstError / std::max(result[0].worstError, 1e-6));
-    return result;
+
+    std::printf("all steps:  ");
+    for (Presenter p : presenters) {
+        const Figures fig = figuresOf(all[p]);
+        const Figures clean = figuresOf(all[p], true);
+        std::printf(" %s median %+.3f p95 %.3f worst %+.3f (worst of %zu clean %+.3f);", nameOf(p),
+                    fig.median, fig.p95, fig.worst, clean.n, clean.worst);
+    }
+    // The program times both edges itself; how well that agrees with the eye.
+    std::vector<double> ownDifference;
+    for (const Trial& t : all[Presenter::Program])
+        ownDifference.push_back(t.ownMs - t.measuredMs);
+    std::printf("\nthe program's own account minus the photodiode's: median %+.3f ms, p95 of "
+                "magnitude %.3f ms",
+                quantile(ownDifference, 0.5),
+                quantile(
+                    [&] {
+                        for (double& d : ownDifference)
+                            d = std::abs(d);
+                        return ownDifference;
+                    }(),
+                    0.95));
+    std::printf("\nphotodiode: largest polling gap %.3f ms, %u gaps over 50 us\n",
+                bench.diode.largestGapMs(), bench.diode.gapsOver50us());
+
+    const Figures program = figuresOf(all[Presenter::Program]);
+    const Figures floor = figuresOf(all[Presenter::Floor]);
+    const Figures coarse = figuresOf(all[Presenter::Coarse]);
+    const Figures programClean = figuresOf(all[Presenter::Program], true);
+    const Figures floorClean = figuresOf(all[Presenter::Floor], true);
+
+    bool met = true;
+    const auto target = [&](bool ok, const char* what) {
+        std::printf("  %-62s %s\n", what, ok ? "met" : "NOT met");
+        met = met && ok;
+    };
+    std::printf("targets (program against the floor in this run):\n");
+    if (load != Load::Equal) {
+        target(mediansMet, "per-step median within 0.1 ms of the floor's and at most 0.2 ms");
+        char what[96];
+        std::snprintf(what, sizeof what, "p95 %.3f ms <= floor's %.3f + 0.2 ms", program.p95,
+                      floor.p95);
+        target(program.p95 <= floor.p95 + 0.2, what);
+    } else {
+        char what[96];
+        std::snprintf(what, sizeof what, "p95 %.3f ms <= 1.5 x floor's %.3f ms", program.p95,
+                      floor.p95);
+        target(program.p95 <= 1.5 * floor.p95, what);
+    }
+    {
+        char what[96];
+        std::snprintf(what, sizeof what, "worst %.3f ms <= floor's %.3f + 0.3 ms (clean edges)",
+                      std::abs(programClean.worst), std::abs(floorClean.worst));
+        target(std::abs(programClean.worst) <= std::abs(floorClean.worst) + 0.3, what);
+        std::snprintf(what, sizeof what, "p95 %.1f x smaller than the coarse timer's (>= 20)",
+                      ratio(coarse.p95, program.p95));
+        target(coarse.p95 >= 20 * program.p95, what);
+    }
+    if (all.count(Presenter::ProgramNotRaised)) {
+        const Figures plain = figuresOf(all[Presenter::ProgramNotRaised]);
+        std::printf("raised priority: p95 %.3f ms, worst %+.3f ms; not raised: p95 %.3f ms, "
+                    "worst %+.3f ms\n",
+                    program.p95, program.worst, plain.p95, plain.worst);
+    }
+    return met;
 }
 
 int intOption(int argc, char** argv, const char* name, int fallback) {
@@ -435,7 +688,8 @@ bool flag(int argc, char** argv, const char* name) {
 
 int main(int argc, char** argv) {
     if (flag(argc, argv, "--help")) {
-        std::puts("usage: exposure_bench [--trials N] [--load-nice N] [--no-idle] [--no-load]");
+        std::puts("usage: exposure_bench [--trials N] [--load-nice N] [--no-idle] [--no-load] "
+                  "[--compare-raise]");
         return 0;
     }
     const int trials = std::max(1, intOption(argc, argv, "--trials", 5));
@@ -452,8 +706,9 @@ int main(int argc, char** argv) {
         std::fputs("exposure_bench: one CPU only, the photodiode shares it\n", stderr);
     }
 
+    constexpr int kScreenWidth = 1024, kScreenHeight = 768;
     Xvfb xvfb;
-    xvfb.start(800, 600);
+    xvfb.start(kScreenWidth, kScreenHeight);
     const std::string display = ":" + std::to_string(xvfb.display);
     setenv("DISPLAY", display.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
@@ -465,6 +720,7 @@ int main(int argc, char** argv) {
 
     const auto form = TfmForm::Create();
     TfmForm& f = *form;
+    f.move(0, 0);
     f.show();
     for (int i = 0; i < 200 && !(f.windowHandle() && f.windowHandle()->isExposed()); ++i)
         settle(10);
@@ -478,25 +734,48 @@ int main(int argc, char** argv) {
     // Inside the window's outline, where only the window colour is drawn.
     const QPoint spot = f.pbGraph->mapToGlobal(QPoint(r.Left + 3, r.Top + 3));
     const std::uint32_t lit = f.cgCv1.Color.rgb() & 0xFFFFFFu;
+    if (lit != 0xFFFFFFu)
+        fail("expected a white window");
+
+    // The floor's window, the size of the centre window, right of the program's.
+    const int floorX = f.frameGeometry().right() + 40;
+    FloorPresenter floor(display, floorX, 100, r.Right - r.Left, r.Bottom - r.Top);
+    const QPoint floorSpot(floorX + 3, 103);
 
     FrameBuffer fb;
     fb.map(xvfb.frameBufferFile());
-    Photodiode diode(fb.at(spot.x(), spot.y()), lit, diodeCpu);
-    Bench bench(f, diode);
+    Photodiode diode(diodeCpu);
+    Bench bench(f, diode, floor, fb.at(spot.x(), spot.y()), fb.at(floorSpot.x(), floorSpot.y()),
+                lit);
     f.btOk3->setEnabled(true);
     f.btClose3->setEnabled(true);
-    // A first trial shows that the photodiode looks at the right pixel.
-    bench.trial(1, Qt::PreciseTimer);
-    if (diode.current() != 0)
-        fail("the photodiode's pixel is not black after the exposure");
+    // A first trial of each shows that the photodiode looks at the right pixels.
+    for (Presenter p : {Presenter::Program, Presenter::Floor}) {
+        bench.trial(1, p);
+        if (diode.current() != 0)
+            fail(std::string("the photodiode's pixel is not black after the ") + nameOf(p));
+    }
 
-    std::printf("exposure_bench: Xvfb %s, photodiode at screen (%d, %d) on CPU %d, %zu CPUs "
-                "for the program and the X server; precise timer wakes %lld ms early\n",
-                display.c_str(), spot.x(), spot.y(), diodeCpu.value_or(-1), cpus.size(),
-                static_cast<long long>(TTimer::kWakeEarly.count()));
+    std::printf(
+        "exposure_bench: Xvfb %s, photodiode on CPU %d at (%d, %d) for the program and "
+        "(%d, %d) for the floor, %zu CPUs for the presenters and the X server; the "
+        "precise timer wakes %.2f to %.2f ms ahead\n",
+        display.c_str(), diodeCpu.value_or(-1), spot.x(), spot.y(), floorSpot.x(), floorSpot.y(),
+        cpus.size(), TimerWake::Ahead(std::chrono::milliseconds(kTimerTickMs)).count() / 1e3,
+        TimerWake::Ahead(std::chrono::milliseconds(kMaxExposureStep * kTimerTickMs)).count() / 1e3);
+    ThreadPriority::Raise();
+    std::printf("raising the presenting thread's priority is %s here\n",
+                ThreadPriority::Raised() ? "allowed" : "not allowed");
+    ThreadPriority::Restore();
 
+    std::vector<Presenter> presenters{Presenter::Program, Presenter::Floor, Presenter::Coarse};
+    if (flag(argc, argv, "--compare-raise"))
+        presenters.push_back(Presenter::ProgramNotRaised);
+
+    std::vector<std::pair<std::string, bool>> summary;
     if (!flag(argc, argv, "--no-idle"))
-        runPhase(bench, "idle machine", trials);
+        summary.emplace_back("idle",
+                             runPhase(bench, "idle machine", Load::Idle, trials, presenters));
     if (!flag(argc, argv, "--no-load")) {
         // First a load below the program's priority (other work in the
         // background), then one at the same priority (work as urgent as the
@@ -510,9 +789,18 @@ int main(int argc, char** argv) {
                           cpus.size(), nice);
             const CpuLoad load(cpus, nice, std::chrono::minutes(30));
             settle(500);
-            runPhase(bench, title, trials);
+            summary.emplace_back("nice " + std::to_string(nice),
+                                 runPhase(bench, title, nice > 0 ? Load::Background : Load::Equal,
+                                          trials, presenters));
         }
     }
+    std::printf("\nsummary:");
+    bool all = true;
+    for (const auto& [phase, met] : summary) {
+        std::printf(" %s %s;", phase.c_str(), met ? "met" : "NOT met");
+        all = all && met;
+    }
+    std::printf(" -> %s\n", all ? "all targets met" : "targets NOT met");
     f.close();
-    return 0;
+    return all ? 0 : 1;
 }

@@ -1,9 +1,15 @@
 #include "platform/PaintBox.h"
 
+#include "platform/ServerPicture.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstring>
 
 #ifdef PERCEPTION_HAVE_XCB
 #include <QtGui/qguiapplication_platform.h>
@@ -27,11 +33,38 @@ xcb_connection_t* xcbConnection() {
 
 } // namespace
 
+QRect DifferingArea(const QImage& a, const QImage& b) {
+    if (a.size() != b.size() || a.format() != b.format() || a.depth() != 32)
+        return b.rect();
+    int top = -1, bottom = -1, left = b.width(), right = -1;
+    const auto bytes = std::size_t(b.width()) * 4;
+    for (int y = 0; y < b.height(); ++y) {
+        const auto* rowA = reinterpret_cast<const quint32*>(a.constScanLine(y));
+        const auto* rowB = reinterpret_cast<const quint32*>(b.constScanLine(y));
+        if (std::memcmp(rowA, rowB, bytes) == 0)
+            continue;
+        if (top < 0)
+            top = y;
+        bottom = y;
+        int x = 0;
+        while (x < left && rowA[x] == rowB[x])
+            ++x;
+        left = std::min(left, x);
+        x = b.width() - 1;
+        while (x > right && rowA[x] == rowB[x])
+            --x;
+        right = std::max(right, x);
+    }
+    return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_canvas.setChangeHandler([this](const QRect& rect) { flush(rect); });
     ensureImage();
 }
+
+TPaintBox::~TPaintBox() = default;
 
 void TPaintBox::ensureImage() {
     const qreal ratio = devicePixelRatioF();
@@ -46,7 +79,8 @@ void TPaintBox::ensureImage() {
         p.drawImage(0, 0, m_image);
     }
     m_image = fresh;
-    m_canvas.setTarget(&m_image);
+    if (!m_drawingAhead)
+        m_canvas.setTarget(&m_image);
 }
 
 TPaintBox::FlushBatch::FlushBatch(TPaintBox& box) : m_box(box) {
@@ -60,27 +94,127 @@ TPaintBox::FlushBatch::~FlushBatch() {
     m_box.m_batchRect = QRect();
     if (rect.isEmpty())
         return;
-    const auto start = std::chrono::steady_clock::now();
     m_box.flush(rect);
     // A repaint hands the pixels to the window system but may leave them
     // queued: on X11 in the connection's buffer, then in the server's queue.
-    // Send them now (that is when they appear, give or take the server's
-    // reaction), then wait for a round trip, which returns once the server has
-    // carried out every earlier request: the pixels are in the frame buffer.
-    // The time they were sent is kept, not the reply's, which a busy machine
-    // may hand back late.
+    // Send them now and wait for a round trip, which returns once the server
+    // has carried out every earlier request: the pixels are in the frame buffer.
 #ifdef PERCEPTION_HAVE_XCB
-    xcb_connection_t* connection =
-        m_box.isVisible() && !m_box.m_inPaintHandler ? xcbConnection() : nullptr;
-    if (connection)
-        xcb_flush(connection);
-#endif
-    m_box.m_lastBatchSent = std::chrono::steady_clock::now();
-    m_box.m_lastBatchFlush = m_box.m_lastBatchSent - start;
-#ifdef PERCEPTION_HAVE_XCB
-    if (connection)
+    if (xcb_connection_t* connection =
+            m_box.isVisible() && !m_box.m_inPaintHandler ? xcbConnection() : nullptr)
         std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 #endif
+}
+
+TPaintBox::DrawAhead::DrawAhead(TPaintBox& box) : m_box(box) {
+    m_box.ensureImage();
+    m_box.m_ahead.image = m_box.m_image.copy();
+    m_box.m_ahead.image.setDevicePixelRatio(m_box.m_image.devicePixelRatio());
+    m_box.m_drawingAhead = true;
+    m_box.m_canvas.setTarget(&m_box.m_ahead.image);
+}
+
+TPaintBox::DrawAhead::~DrawAhead() {
+    m_box.m_drawingAhead = false;
+    m_box.m_canvas.setTarget(&m_box.m_image);
+    // The upload is the slow part; done now, showing the picture is one copy.
+    m_box.prepare(m_box.m_ahead);
+}
+
+void TPaintBox::prepare(Picture& picture) {
+    picture.ready = false;
+    if (!canShowByServer()) {
+        picture.server.reset();
+        return;
+    }
+    if (picture.server && picture.server->Fits(*this, picture.image))
+        picture.server->Upload(picture.image);
+    else
+        picture.server = ServerPicture::Create(*this, picture.image);
+}
+
+TPaintBox::Clock::time_point TPaintBox::ShowAhead() {
+    return show(m_ahead);
+}
+
+TPaintBox::Picture& TPaintBox::blank() {
+    ensureImage();
+    if (m_blank.image.size() != m_image.size() ||
+        m_blank.image.devicePixelRatio() != m_image.devicePixelRatio()) {
+        m_blank.image = QImage(m_image.size(), QImage::Format_RGB32);
+        m_blank.image.setDevicePixelRatio(m_image.devicePixelRatio());
+        m_blank.image.fill(clBlack);
+        m_blank.server.reset();
+        m_blank.ready = false;
+    }
+    return m_blank;
+}
+
+TPaintBox::Clock::time_point TPaintBox::ShowBlank() {
+    return show(blank());
+}
+
+void TPaintBox::ReadyBlank() {
+    Picture& picture = blank();
+    picture.ready = false;
+    if (!canShowByServer())
+        return;
+    if (!picture.server || !picture.server->Fits(*this, picture.image))
+        prepare(picture);
+    if (picture.server) {
+        workOutArea(picture);
+        picture.server->Ready(*this);
+        picture.ready = true;
+    }
+}
+
+bool TPaintBox::canShowByServer() const {
+    const QWindow* window = this->window()->windowHandle();
+    return isVisible() && !m_inPaintHandler && window && window->isExposed();
+}
+
+void TPaintBox::workOutArea(Picture& picture) {
+    if (picture.areaAgainst == m_image.cacheKey())
+        return;
+    picture.area = DifferingArea(m_image, picture.image);
+    picture.areaAgainst = m_image.cacheKey();
+}
+
+TPaintBox::Clock::time_point TPaintBox::show(Picture& picture) {
+    workOutArea(picture);
+    const QRect area = picture.area;
+    m_image = picture.image;
+    m_lastShownByServer = false;
+    if (picture.ready || canShowByServer()) {
+        if (!picture.ready && (!picture.server || !picture.server->Fits(*this, picture.image)))
+            prepare(picture);
+        if (picture.server) {
+            // Only what changes: after a blank, both edges of an exposure
+            // copy the same rectangle, the stimulus's.
+            picture.server->Show(*this, area);
+            m_lastShownByServer = true;
+        }
+    }
+    picture.ready = false;
+    if (m_lastShownByServer) {
+        m_lastShown = Clock::now();
+        // The blank that may follow needs to know what it covers; worked out
+        // now, while nothing waits for it.
+        if (&picture != &m_blank)
+            workOutArea(blank());
+        // The toolkit's own copy of the window still holds the old picture and
+        // would bring it back when the window is uncovered; give it the new
+        // one, later, since the pixels on screen do not change.
+        QMetaObject::invokeMethod(
+            this, [this] { flush(rect()); }, Qt::QueuedConnection);
+    } else {
+        {
+            const FlushBatch batch(*this);
+            m_batchRect = rect();
+        }
+        m_lastShown = Clock::now();
+    }
+    return m_lastShown;
 }
 
 void TPaintBox::flush(const QRect& logicalRect) {

@@ -7,6 +7,13 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
+
+class ServerPicture;
+
+// The smallest rectangle holding every pixel in which two images differ (in
+// pixels of the second; all of it if their sizes differ, empty if none).
+QRect DifferingArea(const QImage& a, const QImage& b);
 
 // A paint box whose canvas draws into an image at the screen's pixel ratio.
 // Drawing outside a paint is flushed to the window system at once, so what a
@@ -17,6 +24,7 @@ class TPaintBox : public QWidget {
     Q_OBJECT
 public:
     explicit TPaintBox(QWidget* parent = nullptr);
+    ~TPaintBox() override;
 
     int Width() const { return width(); }
     int Height() const { return height(); }
@@ -52,11 +60,38 @@ public:
         TPaintBox& m_box;
     };
 
-    // For callers that time what they show: when the last batch's pixels were
-    // sent to the window system (the best guess of when they appeared), and
-    // how long that took from the batch's end.
-    std::chrono::steady_clock::time_point LastBatchSent() const { return m_lastBatchSent; }
-    std::chrono::nanoseconds LastBatchFlushTime() const { return m_lastBatchFlush; }
+    // Pictures whose moment on screen matters, such as an exposure's two edges.
+    // Each is drawn ahead, off screen, and put on the window with one request
+    // of the same kind, followed by a round trip: on X11 a server pixmap copied
+    // onto the window, elsewhere a repaint through the toolkit that behaves the
+    // same but for timing. The moment a picture is there is when that returns;
+    // afterwards the box's image holds it, so a later repaint shows the same.
+    using Clock = std::chrono::steady_clock;
+
+    // While it lives, the canvas draws into the next picture (starting from
+    // what the box holds) and nothing reaches the screen.
+    class DrawAhead {
+    public:
+        explicit DrawAhead(TPaintBox& box);
+        ~DrawAhead();
+        DrawAhead(const DrawAhead&) = delete;
+        DrawAhead& operator=(const DrawAhead&) = delete;
+
+    private:
+        TPaintBox& m_box;
+    };
+    // Shows what was last drawn ahead; the moment it is on screen.
+    Clock::time_point ShowAhead();
+    // Shows the whole box black, a picture prepared once for the box's size.
+    Clock::time_point ShowBlank();
+    // For a ShowBlank() due in a moment: everything it checks and works out
+    // is done now, so that it only has to send the picture.
+    void ReadyBlank();
+    // When the last of these pictures was on screen; also when the box was
+    // hidden and nothing could be shown (the moment it was asked for).
+    Clock::time_point LastShown() const { return m_lastShown; }
+    // Whether the last one went to the X server in one request.
+    bool LastShownByServer() const { return m_lastShownByServer; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -64,8 +99,22 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    struct Picture {
+        QImage image;
+        std::unique_ptr<ServerPicture> server;
+        bool ready = false; // checked and readied for the next show
+        // What differs from the picture on screen, worked out ahead (device
+        // pixels), and the on-screen image it was worked out against.
+        QRect area;
+        qint64 areaAgainst = 0;
+    };
     void ensureImage();
     void flush(const QRect& logicalRect);
+    void prepare(Picture& picture);
+    Clock::time_point show(Picture& picture);
+    bool canShowByServer() const;
+    void workOutArea(Picture& picture);
+    Picture& blank();
 
     QImage m_image;
     TCanvas m_canvas;
@@ -74,6 +123,10 @@ private:
     QRect m_flushRect;
     int m_batchDepth = 0;
     QRect m_batchRect;
-    std::chrono::steady_clock::time_point m_lastBatchSent;
-    std::chrono::nanoseconds m_lastBatchFlush{0};
+    Picture m_ahead;
+    Picture m_blank;
+    bool m_drawingAhead = false;
+    bool m_syncPending = false;
+    Clock::time_point m_lastShown;
+    bool m_lastShownByServer = false;
 };

@@ -1,7 +1,45 @@
 #include "platform/Timer.h"
 
 #include <algorithm>
-#include <thread>
+
+#include <cerrno>
+#include <time.h>
+
+namespace TimerWake {
+
+std::chrono::microseconds Ahead(std::chrono::milliseconds interval) {
+    // 0.2% of the interval is 2 us per millisecond.
+    return std::chrono::microseconds(3000) + std::chrono::microseconds(2 * interval.count());
+}
+
+std::chrono::milliseconds LoopWait(Clock::time_point now, Clock::time_point deadline,
+                                   std::chrono::milliseconds interval) {
+    const auto wait =
+        std::chrono::floor<std::chrono::milliseconds>(deadline - Ahead(interval) - now);
+    return std::max(wait, std::chrono::milliseconds(0));
+}
+
+void WaitOut(Clock::time_point deadline, const std::function<void()>& almostDue) {
+    const auto sleepEnd = FineSleepEnd(deadline);
+    if (sleepEnd > Clock::now()) {
+        // steady_clock is the monotonic clock; an absolute sleep does not drift
+        // when a signal or the scheduler interrupts it.
+        const auto since = sleepEnd.time_since_epoch();
+        const auto seconds = std::chrono::floor<std::chrono::seconds>(since);
+        const auto nanoseconds =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(since - seconds);
+        const timespec until{static_cast<time_t>(seconds.count()),
+                             static_cast<long>(nanoseconds.count())};
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+        }
+    }
+    if (almostDue)
+        almostDue();
+    while (Clock::now() < deadline) {
+    }
+}
+
+} // namespace TimerWake
 
 TTimer::TTimer(QObject* parent) : QObject(parent) {
     m_timer.setTimerType(Qt::PreciseTimer);
@@ -39,22 +77,13 @@ void TTimer::schedule() {
         m_timer.start(m_interval);
         return;
     }
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(m_deadline - m_lead -
-                                                                   kWakeEarly - Clock::now());
-    m_timer.start(static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, wait.count())));
+    m_timer.start(
+        TimerWake::LoopWait(Clock::now(), m_deadline, std::chrono::milliseconds(m_interval)));
 }
 
 void TTimer::timeout() {
-    if (precise()) {
-        // Sleep on the system's fine timer, then spin the last stretch: a
-        // thread that sleeps keeps its claim on the processor when the machine
-        // is busy, one that spins long uses it up and is put aside.
-        const auto target = m_deadline - m_lead;
-        if (target - kSpin > Clock::now())
-            std::this_thread::sleep_until(target - kSpin);
-        while (Clock::now() < target) {
-        }
-    }
+    if (precise())
+        TimerWake::WaitOut(m_deadline, m_enabled ? OnAlmostDue : std::function<void()>{});
     // The next period counts from this deadline; a timer that has fallen more
     // than a period behind does not fire in a burst to catch up.
     m_deadline += std::chrono::milliseconds(m_interval);

@@ -2,6 +2,7 @@
 
 #include "app/TfmForm.h"
 #include "platform/Conversions.h"
+#include "platform/ThreadPriority.h"
 #include "trial/Stimulus.h"
 
 #include <QComboBox>
@@ -12,12 +13,6 @@
 #include <algorithm>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-using Micro = std::chrono::microseconds;
-
-// The work area is one, and so is the record of how long its blanks take.
-BlankTimes blankTimes;
 
 QString symbols(std::string_view stimulus, std::initializer_list<std::size_t> positions) {
     QString text;
@@ -62,22 +57,6 @@ std::vector<StimulusLine> LayoutStimulus(const QString& layout, std::string_view
     return lines;
 }
 
-void AddBlankTime(BlankTimes& times, std::chrono::microseconds took) {
-    times.samples[times.next] = took;
-    times.next = (times.next + 1) % BlankTimes::kKept;
-    times.count = std::min(times.count + 1, BlankTimes::kKept);
-}
-
-std::optional<std::chrono::microseconds> TypicalBlankTime(const BlankTimes& times) {
-    if (times.count == 0)
-        return std::nullopt;
-    auto held = times.samples;
-    const auto end = held.begin() + static_cast<std::ptrdiff_t>(times.count);
-    const auto middle = held.begin() + static_cast<std::ptrdiff_t>(times.count / 2);
-    std::nth_element(held.begin(), middle, end);
-    return *middle;
-}
-
 std::int16_t ExposureInterval(std::int16_t step) {
     return static_cast<std::int16_t>(step * kTimerTickMs);
 }
@@ -86,22 +65,17 @@ void btOk3Click(TfmForm& f) {
     GenerateStimulus(f);
     const auto k =
         static_cast<int>(NextRandom(f, static_cast<std::uint16_t>(f.state.WindowCount))) + 1;
+    // Until its blank is on screen, nothing else of the machine comes first.
+    ThreadPriority::Raise();
     DrawStimulus(f, f.state.WindowRects[static_cast<std::size_t>(k)]);
-    f.tmExp->CountFrom(f.pbGraph->LastBatchSent());
-    // Until a blank has been timed, the stimulus's own way to the screen is
-    // the best guess of how long the blank's takes.
-    f.tmExp->setLead(
-        TypicalBlankTime(blankTimes)
-            .value_or(std::chrono::duration_cast<Micro>(f.pbGraph->LastBatchFlushTime())));
+    // The exposure runs from the moment this stimulus was on screen, so no
+    // drawing time is taken from it; the timer waits out the interval to a
+    // few microseconds (see TTimer) and the blank takes the same way to the
+    // screen as the stimulus did.
+    f.tmExp->CountFrom(f.pbGraph->LastShown());
     f.btOk3->setEnabled(false);
     f.btClose3->setEnabled(false);
-    // The exposure runs from the moment the stimulus was on screen (drawn,
-    // flushed and synced with the window system in one piece), so no painting
-    // time is taken from it. The timer is a precise one that wakes a little
-    // early and waits out the rest on a steady clock, because the event loop's
-    // timers are only good to a millisecond; it fires early by the time the
-    // blank needs to reach the screen, so the exposure, from flush to flush,
-    // lasts what the interval says.
+    f.tmExp->OnAlmostDue = [&f] { f.pbGraph->ReadyBlank(); };
     f.tmExp->setInterval(ExposureInterval(f.state.ExposureStep));
     f.tmExp->setEnabled(true);
 }
@@ -109,37 +83,42 @@ void btOk3Click(TfmForm& f) {
 void DrawStimulus(TfmForm& f, TRect R) {
     TPaintBox& box = *f.pbGraph;
     TCanvas& canvas = box.Canvas();
-    // Everything below reaches the screen at once when the batch ends, so the
-    // subject never sees a half-drawn stimulus.
-    const TPaintBox::FlushBatch batch(box);
-    canvas.Brush.Color = clBlack;
-    canvas.Rectangle(0, 0, box.Width(), box.Height());
-    canvas.Brush.Color = f.cgCv1.Color;
-    canvas.Rectangle(R.Left, R.Top, R.Right, R.Bottom);
-    canvas.Brush.Color = f.cgCv2.Color;
-    canvas.Font.Name = QStringLiteral("Courier");
-    canvas.Font.Color = f.cgCv3.Color;
-    canvas.Font.Bold = true;
-    canvas.Font.Size = 4LL * StrToInt(f.cbPaEx1->currentText()) + 5;
+    {
+        // Drawn off screen and shown whole, so the subject never sees a
+        // half-drawn stimulus and its onset is one known moment.
+        const TPaintBox::DrawAhead ahead(box);
+        canvas.Brush.Color = clBlack;
+        canvas.Rectangle(0, 0, box.Width(), box.Height());
+        canvas.Brush.Color = f.cgCv1.Color;
+        canvas.Rectangle(R.Left, R.Top, R.Right, R.Bottom);
+        canvas.Brush.Color = f.cgCv2.Color;
+        canvas.Font.Name = QStringLiteral("Courier");
+        canvas.Font.Color = f.cgCv3.Color;
+        canvas.Font.Bold = true;
+        canvas.Font.Size = 4LL * StrToInt(f.cbPaEx1->currentText()) + 5;
 
-    const auto lines = LayoutStimulus(
-        f.cbPaEx6->currentText(), f.state.Stimulus.view(), R,
-        [&](const QString& t) { return canvas.TextWidth(t); },
-        [&](const QString& t) { return canvas.TextHeight(t); });
-    for (const StimulusLine& line : lines)
-        canvas.TextOut(line.x, line.y, line.text);
+        const auto lines = LayoutStimulus(
+            f.cbPaEx6->currentText(), f.state.Stimulus.view(), R,
+            [&](const QString& t) { return canvas.TextWidth(t); },
+            [&](const QString& t) { return canvas.TextHeight(t); });
+        for (const StimulusLine& line : lines)
+            canvas.TextOut(line.x, line.y, line.text);
+    }
+    // The black rectangle first, as the stimulus is drawn; then the window
+    // and its symbols in one piece. The blank that ends the exposure then
+    // covers exactly what the onset changed, in the same kind of request.
+    box.ShowBlank();
+    box.ShowAhead();
 }
 
 void tmExpTimer(TfmForm& f) {
-    const auto fired = Clock::now();
     f.tmExp->setEnabled(false);
-    {
-        // The blank ends the exposure, so it goes to the screen before anything else.
-        const TPaintBox::FlushBatch batch(*f.pbGraph);
-        f.pbGraph->Canvas().Brush.Color = clBlack;
-        f.pbGraph->Canvas().Rectangle(0, 0, f.pbGraph->Width(), f.pbGraph->Height());
-    }
-    AddBlankTime(blankTimes, std::chrono::duration_cast<Micro>(f.pbGraph->LastBatchSent() - fired));
+    // The blank ends the exposure, so it goes to the screen before anything
+    // else: the whole work area black, as drawing the rectangle (0, 0, W, H)
+    // with a black brush gives, prepared ahead and shown in one piece.
+    f.pbGraph->Canvas().Brush.Color = clBlack;
+    f.pbGraph->ShowBlank();
+    ThreadPriority::Restore();
     f.gbMenu3->setVisible(false);
     f.gbMenu5->setVisible(true);
     f.edMenu5->setFocus();

@@ -4,10 +4,7 @@
 
 #include <QString>
 
-#include <array>
-#include <chrono>
 #include <functional>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -37,18 +34,6 @@ int StimulusLineX(TRect R, int textWidth);
 // current font's width and height.
 std::vector<StimulusLine> LayoutStimulus(const QString& layout, std::string_view stimulus, TRect R,
                                          const TextMeasure& width, const TextMeasure& height);
-
-// The times the last few blanks took from the timer's event until they were
-// on screen. Their median is how early the exposure timer fires, so that the
-// blank, not the event, lands on the deadline; a rare slow one does not count.
-struct BlankTimes {
-    static constexpr std::size_t kKept = 7;
-    std::array<std::chrono::microseconds, kKept> samples{};
-    std::size_t count = 0; // samples held, up to kKept
-    std::size_t next = 0;  // where the next one goes
-};
-void AddBlankTime(BlankTimes& times, std::chrono::microseconds took);
-std::optional<std::chrono::microseconds> TypicalBlankTime(const BlankTimes& times);
 
 // The timer interval of an exposure step: step ticks of 55 ms, as a 16-bit product.
 std::int16_t ExposureInterval(std::int16_t step);

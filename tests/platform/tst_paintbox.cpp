@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <QTest>
 
+#include <chrono>
+
 namespace {
 // What the window system shows of a paint box, independent of its image.
 QColor onScreen(TPaintBox& box, int x, int y) {
@@ -42,6 +44,71 @@ private slots:
         QCOMPARE(onScreen(*box, 30, 30), QColor(200, 0, 0));
         QCOMPARE(onScreen(*box, 70, 70), clWhite);
         QCOMPARE(paints, paintsBefore); // our own flush does not run the paint handler
+    }
+
+    void differingAreaIsTheSmallestRectangleOfChangedPixels_data() {
+        QTest::addColumn<QList<QPoint>>("changed");
+        QTest::addColumn<QRect>("area");
+        QTest::newRow("nothing changed") << QList<QPoint>{} << QRect();
+        QTest::newRow("one pixel") << QList<QPoint>{{7, 3}} << QRect(7, 3, 1, 1);
+        QTest::newRow("the corners") << QList<QPoint>{{0, 0}, {39, 29}} << QRect(0, 0, 40, 30);
+        QTest::newRow("a column, lower rows further left")
+            << QList<QPoint>{{20, 2}, {25, 5}, {4, 9}} << QRect(4, 2, 22, 8);
+    }
+    void differingAreaIsTheSmallestRectangleOfChangedPixels() {
+        QFETCH(QList<QPoint>, changed);
+        QFETCH(QRect, area);
+        QImage before(40, 30, QImage::Format_RGB32);
+        before.fill(Qt::black);
+        QImage after = before.copy();
+        for (const QPoint& p : changed)
+            after.setPixelColor(p, Qt::white);
+        QCOMPARE(DifferingArea(before, after), area);
+        QCOMPARE(DifferingArea(after, before), area);
+    }
+    void differingAreaOfImagesOfAnotherSizeIsAllOfTheSecond() {
+        QImage small(10, 10, QImage::Format_RGB32), large(20, 15, QImage::Format_RGB32);
+        small.fill(Qt::black);
+        large.fill(Qt::black);
+        QCOMPARE(DifferingArea(small, large), QRect(0, 0, 20, 15));
+    }
+
+    // Off X (here the offscreen platform) a timed picture goes through the
+    // toolkit, at once, with the same result on screen and in the image.
+    void timedPicturesShowWhatWasDrawnAheadAndThenBlack() {
+        QWidget window;
+        window.resize(200, 200);
+        auto* box = new TPaintBox(&window);
+        box->setGeometry(10, 10, 100, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        box->Canvas().Brush.Color = clWhite;
+        box->Canvas().Rectangle(0, 0, 100, 100);
+        {
+            const TPaintBox::DrawAhead ahead(*box);
+            box->Canvas().Brush.Color = QColor(0, 150, 0);
+            box->Canvas().Rectangle(20, 20, 60, 60);
+            QCOMPARE(onScreen(*box, 30, 30), clWhite); // nothing shown while drawing ahead
+            QCOMPARE(TestSupport::pixel(*box, 30, 30), clWhite);
+        }
+        QCOMPARE(onScreen(*box, 30, 30), clWhite);
+        const auto before = std::chrono::steady_clock::now();
+        const auto onset = box->ShowAhead();
+        QVERIFY(onset >= before);
+        QVERIFY(!box->LastShownByServer());
+        QCOMPARE(onScreen(*box, 30, 30), QColor(0, 150, 0));
+        QCOMPARE(onScreen(*box, 70, 70), clWhite); // drawn ahead on top of what was there
+        QCOMPARE(TestSupport::pixel(*box, 30, 30), QColor(0, 150, 0));
+        const auto blank = box->ShowBlank();
+        QVERIFY(blank >= onset);
+        QCOMPARE(box->LastShown(), blank);
+        QCOMPARE(onScreen(*box, 30, 30), clBlack);
+        QCOMPARE(onScreen(*box, 70, 70), clBlack);
+        QCOMPARE(TestSupport::pixel(*box, 70, 70), clBlack);
+        // The canvas draws on the box again, at once.
+        box->Canvas().Brush.Color = clWhite;
+        box->Canvas().Rectangle(0, 0, 10, 10);
+        QCOMPARE(onScreen(*box, 5, 5), clWhite);
     }
 
     void drawingBeforeTheFirstShowCoversTheWholeBox() {

@@ -418,27 +418,6 @@ private slots:
         }
     }
 
-    void typicalBlankTimeIsTheMedianOfTheLastFew_data() {
-        QTest::addColumn<QList<int>>("taken");
-        QTest::addColumn<int>("typical");
-        QTest::newRow("none yet") << QList<int>{} << -1;
-        QTest::newRow("one") << QList<int>{400} << 400;
-        QTest::newRow("a slow one among usual ones") << QList<int>{400, 3000, 420} << 420;
-        QTest::newRow("the oldest drop out")
-            << QList<int>{9000, 9000, 9000, 500, 510, 520, 530, 540, 550, 560} << 530;
-    }
-    void typicalBlankTimeIsTheMedianOfTheLastFew() {
-        QFETCH(QList<int>, taken);
-        QFETCH(int, typical);
-        BlankTimes times;
-        for (int us : taken)
-            AddBlankTime(times, std::chrono::microseconds(us));
-        const auto median = TypicalBlankTime(times);
-        QCOMPARE(median.has_value(), typical >= 0);
-        if (median)
-            QCOMPARE(int(median->count()), typical);
-    }
-
     void theStimulusReachesTheScreenInOnePiece() {
         TestSupport::FormFixture fx;
         TfmForm& f = fx.f();
@@ -468,6 +447,62 @@ private slots:
         }
         QCOMPARE(onScreen(120, 120), kFill);
         QCOMPARE(onScreen(155, 155), kCell);
+    }
+
+    // Drawn while nothing can reach the screen, an exposure still starts with
+    // its own stimulus: its interval is not counted from some long-past moment.
+    void anExposureIsCountedFromItsOwnStimulus_data() {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("not yet shown") << QStringLiteral("new");
+        QTest::newRow("hidden after showing") << QStringLiteral("hidden");
+        QTest::newRow("shown") << QStringLiteral("shown");
+    }
+    void anExposureIsCountedFromItsOwnStimulus() {
+        QFETCH(QString, window);
+        TestSupport::FormFixture fx;
+        TfmForm& f = fx.f();
+        if (window != u"new")
+            fx.show();
+        if (window == u"hidden")
+            f.hide();
+        BuildWindowRects(f);
+        f.state.ExposureStep = 18;
+        const auto before = std::chrono::steady_clock::now();
+        f.btOk3Click();
+        const auto onset = f.pbGraph->LastShown();
+        QVERIFY(onset >= before);
+        QVERIFY(onset <= std::chrono::steady_clock::now());
+        QVERIFY(f.tmExp->Enabled());
+        QCOMPARE(f.tmExp->Deadline(), onset + std::chrono::milliseconds(990));
+        // The next trial counts from its own stimulus again.
+        f.tmExp->fire();
+        f.gbMenu5->setVisible(false);
+        f.gbMenu3->setVisible(true);
+        f.state.ExposureStep = 1;
+        f.btOk3Click();
+        QVERIFY(f.pbGraph->LastShown() > onset);
+        QCOMPARE(f.tmExp->Deadline(), f.pbGraph->LastShown() + std::chrono::milliseconds(55));
+    }
+
+    // Each window keeps the times of its own pictures.
+    void twoWindowsKeepTheirOwnExposures() {
+        TestSupport::FormFixture first, second;
+        first.show();
+        second.show();
+        for (auto* fx : {&first, &second}) {
+            BuildWindowRects(fx->f());
+            fx->f().state.ExposureStep = 18;
+        }
+        first.f().btOk3Click();
+        const auto firstOnset = first.f().pbGraph->LastShown();
+        second.f().btOk3Click();
+        QVERIFY(second.f().pbGraph->LastShown() > firstOnset);
+        QCOMPARE(first.f().pbGraph->LastShown(), firstOnset);
+        QCOMPARE(first.f().tmExp->Deadline(), firstOnset + std::chrono::milliseconds(990));
+        second.f().tmExp->fire();
+        QCOMPARE(first.f().pbGraph->LastShown(), firstOnset);
+        QVERIFY(allBlack(second.f().pbGraph->image()));
+        QVERIFY(!allBlack(first.f().pbGraph->image()));
     }
 
     void closingDuringAnExposureEndsWithoutFurtherEvents() {

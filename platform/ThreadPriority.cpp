@@ -1,0 +1,57 @@
+#include "platform/ThreadPriority.h"
+
+#include <atomic>
+#include <cerrno>
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+// Well above ordinary work, short of what the system keeps for itself.
+constexpr int kRaisedNice = -10;
+
+std::atomic<bool> enabled{true};
+
+struct Saved {
+    bool raised = false;
+    int nice = 0;
+};
+thread_local Saved saved;
+
+// The nice value of a thread, not its process: Linux schedules threads.
+id_t callingThread() {
+    return static_cast<id_t>(syscall(SYS_gettid));
+}
+} // namespace
+
+namespace ThreadPriority {
+
+void Raise() {
+    if (saved.raised || !enabled.load())
+        return;
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, callingThread());
+    if (errno != 0 || nice <= kRaisedNice)
+        return;
+    if (setpriority(PRIO_PROCESS, callingThread(), kRaisedNice) != 0)
+        return; // not allowed here
+    saved = {true, nice};
+}
+
+void Restore() {
+    if (!saved.raised)
+        return;
+    setpriority(PRIO_PROCESS, callingThread(), saved.nice);
+    saved = {};
+}
+
+bool Raised() {
+    return saved.raised;
+}
+
+void SetEnabled(bool on) {
+    enabled = on;
+}
+
+} // namespace ThreadPriority

@@ -1,0 +1,165 @@
+// The paint box's timed pictures on a real X server: each edge is one copy
+// request, and what the window shows is what the box's image holds.
+#include "TestSupport.h"
+
+#include "platform/PaintBox.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+namespace {
+const QColor kFill(20, 160, 40);
+const QColor kPreview(200, 200, 0);
+const QColor kCover(220, 0, 0);
+const QColor kSibling(0, 90, 200);
+
+xcb_connection_t* connection() {
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
+
+// The sequence number of a request sent now: the difference of two is the
+// number of requests sent in between, plus one.
+unsigned int probe() {
+    const xcb_get_input_focus_cookie_t cookie = xcb_get_input_focus(connection());
+    xcb_discard_reply(connection(), cookie.sequence);
+    return cookie.sequence;
+}
+
+// What the screen shows of a widget, read back from the X server.
+QImage onScreen(const QWidget& widget) {
+    const QPoint at = widget.mapToGlobal(QPoint(0, 0));
+    return widget.screen()
+        ->grabWindow(0, at.x(), at.y(), widget.width(), widget.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+QColor screenPixel(const QWidget& widget, int x, int y) {
+    const QPoint at = widget.mapToGlobal(QPoint(x, y));
+    return widget.screen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage().pixelColor(0, 0);
+}
+
+struct Window {
+    QWidget window;
+    TPaintBox* box;
+    Window() {
+        window.setWindowFlag(Qt::X11BypassWindowManagerHint);
+        window.setGeometry(40, 40, 400, 420);
+        box = new TPaintBox(&window);
+        box->setGeometry(8, 16, 345, 377);
+        box->OnPaint = [this] {
+            box->Canvas().Brush.Color = kPreview;
+            box->Canvas().Rectangle(0, 0, 345, 377);
+        };
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(screenPixel(*box, 100, 100), kPreview);
+    }
+    void drawStimulusAhead() {
+        const TPaintBox::DrawAhead ahead(*box);
+        box->Canvas().Brush.Color = clBlack;
+        box->Canvas().Rectangle(0, 0, 345, 377);
+        box->Canvas().Brush.Color = kFill;
+        box->Canvas().Rectangle(86, 94, 259, 283);
+    }
+};
+} // namespace
+
+class TestPaintBoxOnX11 : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        TestSupport::pinEnvironment();
+        if (QGuiApplication::platformName() != u"xcb")
+            QSKIP("needs the X11 platform");
+    }
+
+    void eachEdgeIsOneCopyAndTheWindowShowsTheImage() {
+        Window w;
+        TPaintBox& box = *w.box;
+        w.drawStimulusAhead();
+        // Nothing drawn ahead is on screen yet.
+        QCOMPARE(screenPixel(box, 100, 100), kPreview);
+        box.ShowBlank(); // the black rectangle first; the blank picture is made here
+
+        const unsigned int beforeOnset = probe();
+        const auto onset = box.ShowAhead();
+        const unsigned int afterOnset = probe();
+        QCOMPARE(afterOnset - beforeOnset, 3u); // the copy and the round trip
+        QVERIFY(box.LastShownByServer());
+        QCOMPARE(box.LastShown(), onset);
+        QCOMPARE(onScreen(box), box.image());
+        QCOMPARE(TestSupport::pixel(box, 100, 100), kFill);
+
+        box.ReadyBlank();
+        const unsigned int beforeBlank = probe();
+        const auto blank = box.ShowBlank();
+        const unsigned int afterBlank = probe();
+        QCOMPARE(afterBlank - beforeBlank, 3u);
+        QVERIFY(blank > onset);
+        QCOMPARE(onScreen(box), box.image());
+        QCOMPARE(TestSupport::pixel(box, 100, 100), clBlack);
+    }
+
+    // The toolkit keeps a copy of the window that it puts back when the window
+    // is uncovered; it must hold the blank too, not the picture before it.
+    void anUncoveredWindowShowsTheBlankAgain() {
+        Window w;
+        TPaintBox& box = *w.box;
+        w.drawStimulusAhead();
+        box.ShowBlank();
+        box.ShowAhead();
+        box.ReadyBlank();
+        box.ShowBlank();
+
+        QWidget cover;
+        cover.setWindowFlags(Qt::ToolTip | Qt::X11BypassWindowManagerHint);
+        cover.setAutoFillBackground(true);
+        QPalette palette;
+        palette.setColor(QPalette::Window, kCover);
+        cover.setPalette(palette);
+        cover.setGeometry(QRect(box.mapToGlobal(QPoint(50, 50)), QSize(250, 250)));
+        cover.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&cover));
+        QTRY_COMPARE(screenPixel(box, 100, 100), kCover);
+        cover.hide();
+        QTRY_VERIFY(screenPixel(box, 100, 100) != kCover);
+        QCOMPARE(screenPixel(box, 100, 100), clBlack);
+        QCOMPARE(onScreen(box), box.image());
+    }
+
+    // A control over the box (as the results grid lies over the work area)
+    // stays in front of a picture copied onto the window.
+    void aPictureLeavesWhatLiesOverTheBoxAlone() {
+        Window w;
+        TPaintBox& box = *w.box;
+        auto* sibling = new QWidget(&w.window);
+        sibling->setAutoFillBackground(true);
+        QPalette palette;
+        palette.setColor(QPalette::Window, kSibling);
+        sibling->setPalette(palette);
+        sibling->setGeometry(8 + 120, 16 + 150, 60, 40);
+        sibling->show();
+        sibling->raise();
+        QTRY_COMPARE(screenPixel(*sibling, 5, 5), kSibling);
+
+        w.drawStimulusAhead();
+        box.ShowBlank();
+        box.ShowAhead();
+        QVERIFY(box.LastShownByServer());
+        QCOMPARE(screenPixel(box, 100, 100), kFill);
+        QCOMPARE(screenPixel(*sibling, 5, 5), kSibling);
+        QCOMPARE(screenPixel(*sibling, 55, 35), kSibling);
+        box.ReadyBlank();
+        box.ShowBlank();
+        QCOMPARE(screenPixel(box, 100, 100), clBlack);
+        QCOMPARE(screenPixel(*sibling, 5, 5), kSibling);
+    }
+};
+
+QTEST_MAIN(TestPaintBoxOnX11)
+#include "tst_paintbox_x11.moc"
