@@ -206,7 +206,12 @@ TPaintBox::Clock::time_point TPaintBox::show(Picture& picture) {
         // would bring it back when the window is uncovered; give it the new
         // one, later, since the pixels on screen do not change.
         QMetaObject::invokeMethod(
-            this, [this] { flush(rect()); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                const FlushBatch batch(*this);
+                flush(rect());
+            },
+            Qt::QueuedConnection);
     } else {
         {
             const FlushBatch batch(*this);

@@ -14,11 +14,30 @@
 
 namespace {
 
-xcb_connection_t* connectionOf() {
+// The toolkit's own connection, which draws everything else.
+xcb_connection_t* toolkitConnection() {
     if (QGuiApplication::platformName() != u"xcb")
         return nullptr;
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
+}
+
+// Pictures go through a connection of their own: on the toolkit's, every
+// reply is read by its event thread and handed on, so the moment a picture is
+// known to be on screen would wait for that thread too, late whenever the
+// machine is busy. On this one the presenting thread reads its replies itself.
+xcb_connection_t* presentingConnection() {
+    static xcb_connection_t* const own = []() -> xcb_connection_t* {
+        if (!toolkitConnection())
+            return nullptr;
+        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(c)) {
+            xcb_disconnect(c);
+            return nullptr;
+        }
+        return c;
+    }();
+    return own;
 }
 
 template <typename Reply> struct Freed {
@@ -76,6 +95,7 @@ QRect placeInWindow(const QWidget& widget, QSize pixels) {
 
 struct ServerPicture::Server {
     xcb_connection_t* connection = nullptr;
+    xcb_connection_t* toolkit = nullptr;
     xcb_window_t window = 0;
     xcb_pixmap_t pixmap = 0;
     xcb_gcontext_t gc = 0;       // copies to the window, clipped to what is in view
@@ -97,17 +117,24 @@ struct ServerPicture::Server {
     }
 };
 
+xcb_connection_t* ServerPicture::Connection() {
+    return presentingConnection();
+}
+
 std::unique_ptr<ServerPicture> ServerPicture::Create(const QWidget& widget, const QImage& image) {
-    xcb_connection_t* c = connectionOf();
+    xcb_connection_t* c = presentingConnection();
     if (!c || image.format() != QImage::Format_RGB32 || image.isNull())
         return nullptr;
     const auto window = static_cast<xcb_window_t>(widget.window()->winId());
+    // Also tells that this connection reaches the toolkit's server: the
+    // window is not known elsewhere.
     const Freed<xcb_get_geometry_reply_t> geometry{
         xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr)};
     if (!geometry || !takesRgb32(c, window, geometry->depth))
         return nullptr;
     auto server = std::make_unique<Server>();
     server->connection = c;
+    server->toolkit = toolkitConnection();
     server->window = window;
     server->depth = geometry->depth;
     server->size = image.size();
@@ -133,11 +160,17 @@ ServerPicture::~ServerPicture() = default;
 bool ServerPicture::Fits(const QWidget& widget, const QImage& image) const {
     return m_server->size == image.size() && image.format() == QImage::Format_RGB32 &&
            m_server->window == static_cast<xcb_window_t>(widget.window()->winId()) &&
-           m_server->connection == connectionOf();
+           m_server->toolkit == toolkitConnection();
 }
 
 void ServerPicture::Upload(const QImage& image) {
     Server& s = *m_server;
+    // What the toolkit has drawn before goes first: the two connections'
+    // requests are not ordered against each other otherwise.
+    roundTrip(s.toolkit);
+    // Errors and events nobody waits for pile up on a connection; let them go.
+    while (xcb_generic_event_t* event = xcb_poll_for_event(s.connection))
+        std::free(event);
     // In strips that each fit one request.
     constexpr std::size_t kPutImageHeader = 24;
     const std::size_t maxRequest = std::size_t(xcb_get_maximum_request_length(s.connection)) * 4;
@@ -218,6 +251,9 @@ void ServerPicture::Show(const QWidget& widget, const QRect& area) {
 
 struct ServerPicture::Server {};
 
+xcb_connection_t* ServerPicture::Connection() {
+    return nullptr;
+}
 std::unique_ptr<ServerPicture> ServerPicture::Create(const QWidget&, const QImage&) {
     return nullptr;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 class QWidget;
+struct xcb_connection_t;
 
 // A picture of a widget kept by the X server as a pixmap and put on the
 // widget's window with one CopyArea: the same single request whatever the
@@ -15,6 +16,9 @@ class QWidget;
 class ServerPicture {
 public:
     static std::unique_ptr<ServerPicture> Create(const QWidget& widget, const QImage& image);
+    // The X connection pictures go through, a connection of their own beside
+    // the toolkit's; none off X11.
+    static xcb_connection_t* Connection();
     ~ServerPicture();
     ServerPicture(const ServerPicture&) = delete;
     ServerPicture& operator=(const ServerPicture&) = delete;

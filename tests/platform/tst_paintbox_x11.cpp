@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "platform/PaintBox.h"
+#include "platform/ServerPicture.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -17,16 +18,28 @@ const QColor kPreview(200, 200, 0);
 const QColor kCover(220, 0, 0);
 const QColor kSibling(0, 90, 200);
 
-xcb_connection_t* connection() {
+xcb_connection_t* toolkit() {
     return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
 }
 
-// The sequence number of a request sent now: the difference of two is the
-// number of requests sent in between, plus one.
-unsigned int probe() {
-    const xcb_get_input_focus_cookie_t cookie = xcb_get_input_focus(connection());
-    xcb_discard_reply(connection(), cookie.sequence);
+// The sequence numbers of a request sent now on the toolkit's connection and
+// on the one pictures go through: the difference of two is the number of
+// requests sent in between, plus one.
+struct Sequence {
+    unsigned int toolkit = 0;
+    unsigned int pictures = 0;
+};
+unsigned int sequenceOn(xcb_connection_t* c) {
+    const xcb_get_input_focus_cookie_t cookie = xcb_get_input_focus(c);
+    xcb_discard_reply(c, cookie.sequence);
     return cookie.sequence;
+}
+Sequence probe() {
+    return {sequenceOn(toolkit()), sequenceOn(ServerPicture::Connection())};
+}
+// Requests sent between two probes (on each connection).
+Sequence sentBetween(Sequence before, Sequence after) {
+    return {after.toolkit - before.toolkit - 1, after.pictures - before.pictures - 1};
 }
 
 // What the screen shows of a widget, read back from the X server.
@@ -76,6 +89,7 @@ private slots:
         TestSupport::pinEnvironment();
         if (QGuiApplication::platformName() != u"xcb")
             QSKIP("needs the X11 platform");
+        QVERIFY(ServerPicture::Connection());
     }
 
     void eachEdgeIsOneCopyAndTheWindowShowsTheImage() {
@@ -86,20 +100,22 @@ private slots:
         QCOMPARE(screenPixel(box, 100, 100), kPreview);
         box.ShowBlank(); // the black rectangle first; the blank picture is made here
 
-        const unsigned int beforeOnset = probe();
+        const Sequence beforeOnset = probe();
         const auto onset = box.ShowAhead();
-        const unsigned int afterOnset = probe();
-        QCOMPARE(afterOnset - beforeOnset, 3u); // the copy and the round trip
+        const Sequence onsetSent = sentBetween(beforeOnset, probe());
+        QCOMPARE(onsetSent.pictures, 2u); // the copy and the round trip
+        QCOMPARE(onsetSent.toolkit, 0u);
         QVERIFY(box.LastShownByServer());
         QCOMPARE(box.LastShown(), onset);
         QCOMPARE(onScreen(box), box.image());
         QCOMPARE(TestSupport::pixel(box, 100, 100), kFill);
 
         box.ReadyBlank();
-        const unsigned int beforeBlank = probe();
+        const Sequence beforeBlank = probe();
         const auto blank = box.ShowBlank();
-        const unsigned int afterBlank = probe();
-        QCOMPARE(afterBlank - beforeBlank, 3u);
+        const Sequence blankSent = sentBetween(beforeBlank, probe());
+        QCOMPARE(blankSent.pictures, 2u);
+        QCOMPARE(blankSent.toolkit, 0u);
         QVERIFY(blank > onset);
         QCOMPARE(onScreen(box), box.image());
         QCOMPARE(TestSupport::pixel(box, 100, 100), clBlack);
