@@ -164,7 +164,7 @@ private slots:
         // Back to the parameters with everything the operator may change.
         f.btOk7->click();
         QCOMPARE(f.state.SubjectNo, 0);
-        QVERIFY(!f.state.ResultsShown);
+        QCOMPARE(f.state.Flow, FlowState::Parameters);
         QCOMPARE(strip(f), QStringList{"gbMenu3"});
         QVERIFY(f.cbPaEx2->isEnabled() && f.cbPaEx3->isEnabled() && f.cbPaEx4->isEnabled());
         QVERIFY(f.btClose2->isEnabled());
@@ -353,7 +353,7 @@ private slots:
         f.btClose6->click();
         QCOMPARE(strip(f), QStringList{"gbMenu3"});
         QCOMPARE(f.state.SubjectNo, 0);
-        QVERIFY(!f.state.ResultsShown);
+        QCOMPARE(f.state.Flow, FlowState::Parameters);
         QVERIFY(isPreview(f));
         FlowDriver::settle();
         QVERIFY(isPreview(f));

@@ -89,10 +89,9 @@ private slots:
         QFETCH(double, lower);
         QFETCH(double, upper);
         QFETCH(double, tolerance);
-        setControls(confidence, trials, 110, 110);
-        f().state.ResultMatrix[1][2] = share(right, trials);
-        const double low = ConfidenceLower(f(), 1, 2);
-        const double high = ConfidenceUpper(f(), 1, 2);
+        const double factor = ConfidenceFactor(confidence);
+        const double low = IntervalLower(share(right, trials), trials, factor);
+        const double high = IntervalUpper(share(right, trials), trials, factor);
         QVERIFY2(std::abs(low - lower) <= tolerance, qPrintable(QString::number(low, 'g', 17)));
         QVERIFY2(std::abs(high - upper) <= tolerance, qPrintable(QString::number(high, 'g', 17)));
     }

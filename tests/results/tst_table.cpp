@@ -91,7 +91,6 @@ private slots:
         QFETCH(QString, firstHeader);
         QFETCH(QString, lastHeader);
         f().sgTab->hide();
-        f().state.ResultsShown = false;
         setExperiment(minExposure, maxExposure, subjects);
         const auto before = f().state.ResultMatrix;
 
@@ -99,7 +98,8 @@ private slots:
 
         const TStringGrid& grid = *f().sgTab;
         QVERIFY(!grid.isHidden());
-        QVERIFY(f().state.ResultsShown);
+        // It only fills the grid; the flow's state is the flow's.
+        QCOMPARE(f().state.Flow, FlowState::FormChoice);
         QCOMPARE(grid.Cell(1, 0), firstHeader);
         QCOMPARE(grid.Cell(grid.ColCount() - 1, 0), lastHeader);
         QCOMPARE(grid.Cell(0, grid.RowCount() - 1), QString::number(subjects));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/TfmForm.h"
+#include "flow/FlowState.h"
 
 #include <QColor>
 #include <QImage>
@@ -15,6 +16,8 @@
 
 class QComboBox;
 class QLineEdit;
+
+Q_DECLARE_METATYPE(FlowState)
 
 namespace TestSupport {
 
