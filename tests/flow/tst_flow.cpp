@@ -17,6 +17,8 @@ using TestSupport::FormFixture;
 
 Q_DECLARE_METATYPE(SeriesEnding)
 
+using TestSupport::strip;
+
 namespace {
 
 const QString kBadNumbers = QStringLiteral("Некорректные номера испытуемых.");
@@ -41,14 +43,6 @@ void enterResults(FormFixture& fx, bool group, int subjects) {
     fx.f().state.SubjectNo = subjects;
     FinishSeries(fx.f());
     fx.recorder.clear();
-}
-
-QStringList strip(TfmForm& f) {
-    QStringList names;
-    for (QWidget* w : {f.gbMenu3, f.gbMenu4, f.gbMenu5, f.gbMenu6, f.gbMenu7, f.gbMenu8})
-        if (w->isVisibleTo(&f))
-            names << w->objectName();
-    return names;
 }
 
 QStringList allParameterControls() {

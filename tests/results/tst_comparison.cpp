@@ -7,15 +7,9 @@
 #include <cmath>
 #include <memory>
 
-namespace {
-// A share as scoring builds it: one addition of 1/n per right answer.
-double share(int right, int trials) {
-    double p = 0.0;
-    for (int i = 0; i < right; ++i)
-        p += 1.0 / trials;
-    return p;
-}
-} // namespace
+using TestSupport::share;
+
+namespace {} // namespace
 
 class TestComparison : public QObject {
     Q_OBJECT

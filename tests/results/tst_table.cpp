@@ -7,14 +7,9 @@
 
 #include <memory>
 
+using TestSupport::share;
+
 namespace {
-// A share as scoring builds it: one addition of 1/n per right answer.
-double share(int right, int trials) {
-    double p = 0.0;
-    for (int i = 0; i < right; ++i)
-        p += 1.0 / trials;
-    return p;
-}
 
 // Every cell gets a share that names its row and step: (row % 5) fifths
 // plus step hundredths, so a cell from a wrong row or step shows.
