@@ -60,6 +60,22 @@ constexpr int kMaxWindows = 5;
 constexpr int kTimerTickMs = 55;
 constexpr std::uint8_t kNoSubject = 101; // "no subject" where two numbers are passed
 
+// Where the operator is in the flow of an experiment. Each state is one row of
+// the state table: which panels are in use, which controls take input, where
+// the keyboard goes.
+enum class FlowState {
+    FormChoice,             // the form of experiment
+    Parameters,             // the parameters of a new experiment
+    SecondSeriesParameters, // individual form, between the two series
+    Ready,                  // "Провести опыт ?"; the exposure runs from here too
+    Answer,                 // the subject types what was seen
+    AnotherSubject,         // group form: "Другой человек ?"
+    ResultsQuestion,        // "Показать график ?" with the table over the work area
+    GraphResultsQuestion, // "Показать график ?" again, the last pair's graph left on show
+    Graph,                // one or two curves
+    PairChoice,           // group of more than two: which two subjects to compare
+};
+
 // Everything that carries an experiment, owned by the main window and alive
 // for the whole run. At start every field is zero.
 struct ExperimentState {
@@ -80,10 +96,7 @@ struct ExperimentState {
     std::int32_t SubjectNo = 0;
     // The stimulus generator's state; never seeded.
     std::uint32_t RandomState = 0;
-    // True from the moment the end of an experiment shows its results until the
-    // return to the parameters: the graph belongs to an ended experiment only,
-    // never to a group experiment that is still running.
-    bool ResultsShown = false;
+    FlowState Flow = FlowState::FormChoice;
 
     // Where SubjectNo indexes the matrix only its low 16 bits count.
     std::uint16_t subjectRow() const { return static_cast<std::uint16_t>(SubjectNo); }

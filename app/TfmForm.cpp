@@ -3,13 +3,13 @@
 #include "platform/ThreadPriority.h"
 
 #include "flow/Flow.h"
+#include "flow/FlowState.h"
 #include "params/Preview.h"
 #include "params/Validation.h"
 #include "platform/ColorDialog.h"
 #include "platform/Conversions.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
-#include "results/Comparison.h"
 #include "trial/Presentation.h"
 #include "trial/Scoring.h"
 
@@ -89,6 +89,7 @@ TfmForm::TfmForm(QWidget* parent) : QWidget(parent) {
     buildControls();
     bindEvents();
     setTabOrders();
+    EnterState(*this, FlowState::FormChoice);
     MessageBox::SetOwner(this);
     TColorDialog::SetOwner(this);
     setAccessibleNames();
@@ -115,12 +116,6 @@ void TfmForm::buildControls() {
     gbMenu6 = make<QGroupBox>(this, "gbMenu6", 272, 408, 361, 49);
     gbMenu7 = make<QGroupBox>(this, "gbMenu7", 272, 408, 361, 49);
     gbMenu8 = make<QGroupBox>(this, "gbMenu8", 272, 408, 361, 49);
-    gbMenu2->hide();
-    gbMenu4->hide();
-    gbMenu5->hide();
-    gbMenu6->hide();
-    gbMenu7->hide();
-    gbMenu8->hide();
 
     tmExp = new TTimer(this);
     tmExp->setObjectName(QStringLiteral("tmExp"));
@@ -138,7 +133,6 @@ void TfmForm::buildControls() {
     sgTab = make<TStringGrid>(gbGraph, "sgTab", 8, 16, 345, 377);
     sgTab->setColCount(2);
     sgTab->setRowCount(2);
-    sgTab->hide();
 
     lbPaEx1 = make<QLabel>(gbMenu2, "lbPaEx1", 8, 24, 110, 16, QStringLiteral("Размер символа"));
     lbPaEx5 = make<QLabel>(gbMenu2, "lbPaEx5", 8, 160, 106, 16, QStringLiteral("Экспозиция min"));
@@ -169,8 +163,6 @@ void TfmForm::buildControls() {
                         {"1", "2", "3", "4", "5", "6", "7", "8", "9"}, "1");
     cbPaEx8 = makeCombo(gbMenu2, "cbPaEx8", 168, 368, 81,
                         {"0,6827", "0,9000", "0,9545", "0,9900", "0,9973"}, "0,9545");
-    cbPaEx7->setEnabled(false);
-    cbPaEx8->setEnabled(false);
     gbPaEx1 = make<QGroupBox>(gbMenu2, "gbPaEx1", 8, 48, 241, 105, QStringLiteral(" Цвета "));
     gbPaEx2 =
         make<QGroupBox>(gbMenu2, "gbPaEx2", 8, 232, 241, 57, QStringLiteral(" Количество окон "));
@@ -194,8 +186,6 @@ void TfmForm::buildControls() {
     lbMenu3 = make<QLabel>(gbMenu3, "lbMenu3", 8, 24, 111, 16, QStringLiteral("Провести опыт ?"));
     btOk3 = make<QPushButton>(gbMenu3, "btOk3", 152, 16, 89, 25, QStringLiteral("Да"));
     btClose3 = make<QPushButton>(gbMenu3, "btClose3", 256, 16, 89, 25, QStringLiteral("Нет"));
-    btOk3->setEnabled(false);
-    btClose3->setEnabled(false);
 
     lbMenu4 = make<QLabel>(gbMenu4, "lbMenu4", 8, 24, 121, 16, QStringLiteral("Другой человек ?"));
     lbOk4 = make<QPushButton>(gbMenu4, "lbOk4", 152, 16, 89, 25, QStringLiteral("Да"));
@@ -322,6 +312,10 @@ void TfmForm::setAccessibleNames() {
     sgTab->setAccessibleName(QStringLiteral("Таблица результатов"));
 }
 
+void TfmForm::run(void (*handler)(TfmForm&)) {
+    run([this, handler] { handler(*this); });
+}
+
 void TfmForm::run(const std::function<void()>& handler) {
     try {
         handler();
@@ -347,12 +341,11 @@ bool TfmForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfmForm::FormCreate() {
-    run([this] { ::FormCreate(*this); });
+    run(::FormCreate);
 }
 
 void TfmForm::btOk1Click() {
-    gbMenu1->hide();
-    gbMenu2->show();
+    EnterState(*this, FlowState::Parameters);
 }
 
 void TfmForm::btClose1Click() {
@@ -360,70 +353,69 @@ void TfmForm::btClose1Click() {
 }
 
 void TfmForm::btClose2Click() {
-    gbMenu2->hide();
-    gbMenu1->show();
+    EnterState(*this, FlowState::FormChoice);
 }
 
 void TfmForm::cbPaEx1Change() {
-    run([this] { ::cbPaEx1Change(*this); });
+    run(::cbPaEx1Change);
 }
 void TfmForm::cbPaEx6Change() {
-    run([this] { ::cbPaEx6Change(*this); });
+    run(::cbPaEx6Change);
 }
 void TfmForm::btCv1Click() {
-    run([this] { ::btCv1Click(*this); });
+    run(::btCv1Click);
 }
 void TfmForm::btCv2Click() {
-    run([this] { ::btCv2Click(*this); });
+    run(::btCv2Click);
 }
 void TfmForm::btCv3Click() {
-    run([this] { ::btCv3Click(*this); });
+    run(::btCv3Click);
 }
 void TfmForm::btOk2Click() {
-    run([this] { ::btOk2Click(*this); });
+    run(::btOk2Click);
 }
 void TfmForm::pbGraphPaint() {
-    run([this] { ::pbGraphPaint(*this); });
+    run(::pbGraphPaint);
 }
 void TfmForm::btOk3Click() {
-    run([this] { ::btOk3Click(*this); });
+    run(::btOk3Click);
 }
 void TfmForm::btClose3Click() {
-    run([this] { ::btClose3Click(*this); });
+    run(::btClose3Click);
 }
 void TfmForm::tmExpTimer() {
-    run([this] { ::tmExpTimer(*this); });
+    run(::tmExpTimer);
 }
 void TfmForm::OnKeyDown(int key) {
     run([this, key] { ::OnKeyDown(*this, key); });
 }
 void TfmForm::btOk5Click() {
-    run([this] { ::btOk5Click(*this); });
+    run(::btOk5Click);
 }
 void TfmForm::lbOk4Click() {
-    run([this] { ::lbOk4Click(*this); });
+    run(::lbOk4Click);
 }
 void TfmForm::btClose4Click() {
-    run([this] { ::btClose4Click(*this); });
+    run(::btClose4Click);
 }
 void TfmForm::btOk6Click() {
-    run([this] { ::btOk6Click(*this); });
+    run(::btOk6Click);
 }
 void TfmForm::btClose6Click() {
-    run([this] { ::btClose6Click(*this); });
+    run(::btClose6Click);
 }
 void TfmForm::btOk7Click() {
-    run([this] { ::btOk7Click(*this); });
+    run(::btOk7Click);
 }
 void TfmForm::btOk8Click() {
-    run([this] { ::btOk8Click(*this); });
+    run(::btOk8Click);
 }
 void TfmForm::cgPaEx1Change() {
-    run([this] { DrawWorkArea(*this); });
+    run(DrawWorkArea);
 }
 void TfmForm::cgPaEx2Change() {
-    run([this] { DrawWorkArea(*this); });
+    run(DrawWorkArea);
 }
 void TfmForm::cgPaEx3Change() {
-    run([this] { DrawWorkArea(*this); });
+    run(DrawWorkArea);
 }

@@ -163,4 +163,5 @@ private:
     // Runs a handler; a conversion the handler left unguarded is reported as
     // the old run-time did, and the handler ends there.
     void run(const std::function<void()>& handler);
+    void run(void (*handler)(TfmForm&));
 };

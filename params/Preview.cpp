@@ -1,14 +1,13 @@
 #include "params/Preview.h"
 
 #include "app/TfmForm.h"
+#include "params/Parameters.h"
 #include "platform/Canvas.h"
 #include "platform/Conversions.h"
 #include "platform/MessageBox.h"
 #include "results/ResultsGraph.h"
 
-#include <QCheckBox>
 #include <QComboBox>
-#include <QPushButton>
 
 namespace {
 const QString kSymbol = QStringLiteral("#");
@@ -20,7 +19,7 @@ const QString kFallbackSize = QStringLiteral("3");
 bool complaining = false;
 
 void drawPreview(TfmForm& f) {
-    const QString sizeText = complaining ? kFallbackSize : f.cbPaEx1->currentText();
+    const QString sizeText = complaining ? kFallbackSize : SymbolSizeText(f);
     const std::optional<std::int32_t> size = TryStrToInt(sizeText);
     if (!size) {
         complaining = true;
@@ -42,10 +41,7 @@ void chooseColour(TfmForm& f, TColorDialog& dialog) {
 } // namespace
 
 void SetSymbolFont(TCanvas& canvas, std::int32_t symbolSize, const QColor& symbolColour) {
-    canvas.Font.Name = QStringLiteral("Courier");
-    canvas.Font.Color = symbolColour;
-    canvas.Font.Bold = true;
-    canvas.Font.Size = SymbolFontSize(symbolSize);
+    canvas.Font = SymbolFontAt(SymbolFontSize(symbolSize), symbolColour);
 }
 
 void DrawPreview(TCanvas& canvas, int w, int h, const QColor& background,
@@ -72,10 +68,7 @@ void LockParameters(TfmForm& f) {
     TCanvas& canvas = f.pbGraph->Canvas();
     canvas.Brush.Color = clBlack;
     canvas.Rectangle(0, 0, f.pbGraph->Width(), f.pbGraph->Height());
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             f.cbPaEx1, f.cbPaEx2, f.cbPaEx3, f.cbPaEx4, f.cbPaEx5, f.cbPaEx6, f.cbPaEx7, f.cbPaEx8,
-             f.ckbPaEx1, f.ckbPaEx2, f.ckbPaEx3, f.ckbPaEx4, f.ckbPaEx5, f.btCv1, f.btCv2, f.btCv3,
-             f.btOk2, f.btClose2})
+    for (QWidget* control : ParameterControls(f))
         control->setEnabled(false);
 }
 
@@ -94,8 +87,7 @@ void cbPaEx1Change(TfmForm& f) {
 }
 
 void cbPaEx6Change(TfmForm& f) {
-    const QString layout = f.cbPaEx6->currentText();
-    f.cbPaEx7->setEnabled(layout == u"Строка" || layout == u"Столбец");
+    f.cbPaEx7->setEnabled(RowOrColumnLayout(f));
 }
 
 void btCv1Click(TfmForm& f) {

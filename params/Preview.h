@@ -1,5 +1,7 @@
 #pragma once
 
+#include "params/ParameterRules.h"
+
 #include <QColor>
 
 #include <cstdint>
@@ -20,12 +22,6 @@ void cbPaEx6Change(TfmForm& f);
 void btCv1Click(TfmForm& f);
 void btCv2Click(TfmForm& f);
 void btCv3Click(TfmForm& f);
-
-// Points of the symbol font for symbol size s, 4 * s + 5. Any 32-bit size is
-// representable; the pixel height drawn is clamped by the font layer.
-constexpr long long SymbolFontSize(std::int32_t symbolSize) {
-    return 4LL * symbolSize + 5;
-}
 
 // Gives the canvas the symbol font: "Courier", bold, in the symbol colour.
 void SetSymbolFont(TCanvas& canvas, std::int32_t symbolSize, const QColor& symbolColour);

@@ -1,6 +1,8 @@
 #include "params/Validation.h"
 
 #include "app/TfmForm.h"
+#include "flow/FlowState.h"
+#include "params/Parameters.h"
 #include "params/Preview.h"
 #include "platform/Conversions.h"
 #include "platform/MessageBox.h"
@@ -13,9 +15,6 @@
 #include <initializer_list>
 
 namespace {
-const QString kRow = QStringLiteral("Строка");
-const QString kColumn = QStringLiteral("Столбец");
-
 bool oneOf(const QString& text, std::initializer_list<const char16_t*> accepted) {
     for (const char16_t* literal : accepted)
         if (text == QStringView(literal))
@@ -81,25 +80,13 @@ bool AnyWindowChosen(TfmForm& f) {
     return false;
 }
 
-bool SymbolsFitExtent(const QString& layout, int count, int w, int h, int textWidth,
-                      int textHeight) {
-    const bool column = layout == kColumn;
-    if (!column && layout != kRow)
-        return true;
-    if (count < 1)
-        return false;
-    const double share = (column ? h : w) / 2.0 / count;
-    return Round(share) > (column ? textHeight : textWidth);
-}
-
 bool SymbolsFit(TfmForm& f) {
-    const QString layout = f.cbPaEx6->currentText();
-    if (layout != kRow && layout != kColumn)
+    if (!RowOrColumnLayout(f))
         return true;
     // Measured in the font the preview left on the canvas: the symbol font.
     const TCanvas& canvas = f.pbGraph->Canvas();
     const QString symbol = QStringLiteral("#");
-    return SymbolsFitExtent(layout, StrToInt(f.cbPaEx7->currentText()), f.pbGraph->Width(),
+    return SymbolsFitExtent(SymbolLayout(f), StrToInt(SymbolCountText(f)), f.pbGraph->Width(),
                             f.pbGraph->Height(), canvas.TextWidth(symbol),
                             canvas.TextHeight(symbol));
 }
@@ -113,7 +100,7 @@ void btOk2Click(TfmForm& f) {
     if (!MaxExposureValid(f))
         return refuse(u"Максимальная экспозиция некорректна.");
     // Both convert: the two tests above proved it.
-    if (StrToInt(f.cbPaEx2->currentText()) > StrToInt(f.cbPaEx3->currentText()))
+    if (MinExposure(f) > MaxExposure(f))
         return refuse(u"Соотношение экспозиций некорректно.");
     if (!TrialCountValid(f))
         return refuse(u"Количество опытов некорректно.");
@@ -143,8 +130,7 @@ void StartExperiment(TfmForm& f) {
             for (int step = 1; step <= kMaxExposureStep; ++step)
                 row[step] = 0.0;
     BuildWindowRects(f);
-    s.ExposureStep = static_cast<std::int16_t>(StrToInt(f.cbPaEx2->currentText()) / kTimerTickMs);
+    s.ExposureStep = static_cast<std::int16_t>(MinStep(f));
     s.TrialNo = 0;
-    f.btOk3->setEnabled(true);
-    f.btClose3->setEnabled(true);
+    EnterState(f, FlowState::Ready);
 }

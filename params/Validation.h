@@ -1,5 +1,7 @@
 #pragma once
 
+#include "params/ParameterRules.h"
+
 #include <QString>
 
 class TfmForm;
@@ -17,13 +19,6 @@ bool ConfidenceValid(TfmForm& f);
 bool ColoursDiffer(TfmForm& f);
 bool AnyWindowChosen(TfmForm& f);
 bool SymbolsFit(TfmForm& f);
-
-// Whether a row or column of count symbols, each textWidth x textHeight
-// pixels, fits into a window of half the w x h work area: the share of one
-// symbol, rounded half to even, must exceed the symbol's extent. Other
-// layouts always fit. A count below 1 never fits.
-bool SymbolsFitExtent(const QString& layout, int count, int w, int h, int textWidth,
-                      int textHeight);
 
 void btOk2Click(TfmForm& f);
 void StartExperiment(TfmForm& f);

@@ -1,113 +1,13 @@
 #include "results/Comparison.h"
 
 #include "app/TfmForm.h"
-#include "platform/Conversions.h"
+#include "params/Parameters.h"
 #include "platform/MessageBox.h"
-
-#include <QComboBox>
-
-#include <cmath>
-
-namespace {
-struct Readings {
-    std::int32_t trials;
-    double factor;
-};
-
-Readings readTrialsAndFactor(TfmForm& f) {
-    return {StrToInt(f.cbPaEx4->currentText()), ConfidenceFactor(f.cbPaEx8->currentText())};
-}
-
-double shareAt(TfmForm& f, std::int16_t row, std::int16_t step) {
-    return f.state.ResultMatrix[static_cast<std::size_t>(row)][static_cast<std::size_t>(step)];
-}
-} // namespace
-
-double ConfidenceFactor(const QString& confidenceText) {
-    double z = 0;
-    if (confidenceText == u"0,6827")
-        z = 1;
-    if (confidenceText == u"0,9000")
-        z = 1.645;
-    if (confidenceText == u"0,9545")
-        z = 2;
-    if (confidenceText == u"0,9900")
-        z = 2.577;
-    if (confidenceText == u"0,9973")
-        z = 3;
-    return z;
-}
-
-double ShareSpread(double share, std::int32_t trials) {
-    const double n = trials;
-    const double p = share;
-    double a = n * p * ((1 - p) * (1 - p));
-    a = n * (1 - p) * (p * p) + a;
-    // A share built of n additions of 1/n can end a hair above 1; the sum is
-    // then a hair below 0 where it is exactly 0 in exact arithmetic.
-    if (a < 0)
-        a = 0;
-    return std::sqrt(a / n);
-}
-
-double IntervalUpper(double share, std::int32_t trials, double factor) {
-    return share + factor * ShareSpread(share, trials);
-}
-
-double IntervalLower(double share, std::int32_t trials, double factor) {
-    return share - factor * ShareSpread(share, trials);
-}
-
-int FirstDisagreeingStep(const ResultRows& rows, int firstStep, int lastStep, std::int32_t trials,
-                         double factor) {
-    for (int step = firstStep; step <= lastStep; ++step) {
-        const double p0 = rows[0][static_cast<std::size_t>(step)];
-        const double p1 = rows[1][static_cast<std::size_t>(step)];
-        const double l0 = IntervalLower(p0, trials, factor);
-        const double u0 = IntervalUpper(p0, trials, factor);
-        const double l1 = IntervalLower(p1, trials, factor);
-        const double u1 = IntervalUpper(p1, trials, factor);
-        // Only the ends of series 2 are tested against the interval of series 1.
-        if (l0 <= l1 && l1 <= u0)
-            continue;
-        if (l0 <= u1 && u1 <= u0)
-            continue;
-        return step;
-    }
-    return 0;
-}
-
-double ConfidenceUpper(TfmForm& f, std::int16_t Row, std::int16_t Step) {
-    const Readings r = readTrialsAndFactor(f);
-    return IntervalUpper(shareAt(f, Row, Step), r.trials, r.factor);
-}
-
-double ConfidenceLower(TfmForm& f, std::int16_t Row, std::int16_t Step) {
-    const Readings r = readTrialsAndFactor(f);
-    return IntervalLower(shareAt(f, Row, Step), r.trials, r.factor);
-}
+#include "results/ComparisonTest.h"
 
 bool SeriesAreSame(TfmForm& f) {
-    const int firstStep = StrToInt(f.cbPaEx2->currentText()) / kTimerTickMs;
-    const int lastStep = StrToInt(f.cbPaEx3->currentText()) / kTimerTickMs;
-    const Readings r = readTrialsAndFactor(f);
-    return FirstDisagreeingStep(f.state.ResultMatrix, firstStep, lastStep, r.trials, r.factor) == 0;
-}
-
-QString AgreementText() {
-    return QStringLiteral(
-               "Изменение исследовавшихся в работе параметров предъявления информации ") +
-           QStringLiteral("(в I и во II сериях) не привило к существенным изменениям  ") +
-           QStringLiteral("вероятности правильного опознания информации. ") +
-           QStringLiteral("Кривые принадлежат к одной генеральной совокупности.");
-}
-
-QString DifferenceText() {
-    return QStringLiteral(
-               "Изменение исследовавшихся в работе параметров предъявления информации ") +
-           QStringLiteral("(в I и во II сериях) привило к существенным изменениям  ") +
-           QStringLiteral("вероятности правильного опознания информации. ") +
-           QStringLiteral("Кривые не принадлежат к одной генеральной совокупности.");
+    return FirstDisagreeingStep(f.state.ResultMatrix, MinStep(f), MaxStep(f), TrialsPerStep(f),
+                                ConfidenceFactor(ConfidenceText(f))) == 0;
 }
 
 void ShowComparisonConclusion(TfmForm& f) {

@@ -1,11 +1,10 @@
 #include "results/ResultsGraph.h"
 
 #include "app/TfmForm.h"
+#include "params/Parameters.h"
 #include "platform/Conversions.h"
 
-#include <QComboBox>
 #include <QGroupBox>
-#include <QRadioButton>
 
 namespace {
 int R(double value) {
@@ -32,28 +31,6 @@ void drawCurve(TfmForm& f, const GraphGeometry& g, std::uint8_t subject, int min
     }
 }
 } // namespace
-
-int GraphGeometry::axisX() const {
-    return R(w / 24.0) + 10;
-}
-int GraphGeometry::stepX(int step) const {
-    return R((step + 1) * w / 24.0) + 10;
-}
-int GraphGeometry::endX() const {
-    return R(22 * w / 24.0) + 10;
-}
-int GraphGeometry::topY() const {
-    return R(h / 8.0);
-}
-int GraphGeometry::bottomY() const {
-    return R(7 * h / 8.0);
-}
-int GraphGeometry::shareY(double share) const {
-    return bottomY() - R(share * (5 * h / 8.0));
-}
-int GraphGeometry::tickY(int k) const {
-    return R(3 * h / 16.0 + k * h / 16.0);
-}
 
 void DrawGraphAxes(TfmForm& f) {
     TCanvas& c = f.pbGraph->Canvas();
@@ -112,8 +89,8 @@ void DrawSubjectCurves(TfmForm& f, std::uint8_t First, std::uint8_t Second) {
         return;
     TCanvas& c = f.pbGraph->Canvas();
     const GraphGeometry g = geometryOf(f);
-    const int minStep = StrToInt(f.cbPaEx2->currentText()) / kTimerTickMs;
-    const int maxStep = StrToInt(f.cbPaEx3->currentText()) / kTimerTickMs;
+    const int minStep = MinStep(f);
+    const int maxStep = MaxStep(f);
 
     c.Brush.Color = clBlack;
     drawCurve(f, g, First, minStep, maxStep);
@@ -153,25 +130,28 @@ void ShowGraph(TfmForm& f, std::uint8_t First, std::uint8_t Second) {
 }
 
 bool ShowResultsInstead(TfmForm& f) {
-    if (!ResultsReady(f.rbFoEx2->isChecked(), f.state.SubjectNo))
-        return false;
-    // A group experiment that is still running already counts as having
-    // results; its panels and the trial's drawing stay as they are.
-    if (!f.state.ResultsShown)
-        return true;
-    // While the table covers the work area nothing drawn there would be seen,
-    // and the graph's panels must not come over "Показать график ?".
-    if (!f.sgTab->isHidden())
-        return true;
-    // In the Graph state of a larger group the pair last chosen stays on show;
-    // gbMenu7 is in use there only after a pair has been accepted.
     const ExperimentState& s = f.state;
-    const auto chosen = [&s](std::uint8_t n) { return n >= 1 && n <= s.SubjectNo; };
-    if (s.SubjectNo > 2 && !f.gbMenu7->isHidden() && chosen(s.CompareFirst) &&
-        chosen(s.CompareSecond)) {
-        ShowGraph(f, s.CompareFirst, s.CompareSecond);
+    switch (s.Flow) {
+    case FlowState::ResultsQuestion:
+        // The table covers the work area: nothing drawn there would be seen,
+        // and the graph's panels must not come over "Показать график ?".
+        return true;
+    case FlowState::Graph: {
+        // In a larger group the pair last chosen stays on show.
+        const auto chosen = [&s](std::uint8_t n) { return n >= 1 && n <= s.SubjectNo; };
+        if (s.SubjectNo > 2 && chosen(s.CompareFirst) && chosen(s.CompareSecond))
+            ShowGraph(f, s.CompareFirst, s.CompareSecond);
+        else
+            ShowGraph(f, kNoSubject, kNoSubject);
         return true;
     }
-    ShowGraph(f, kNoSubject, kNoSubject);
-    return true;
+    case FlowState::GraphResultsQuestion:
+    case FlowState::PairChoice:
+        ShowGraph(f, kNoSubject, kNoSubject);
+        return true;
+    default:
+        // A group experiment that is still running already counts as having
+        // results; its panels and the trial's drawing stay as they are.
+        return ResultsReady(GroupForm(f), s.SubjectNo);
+    }
 }

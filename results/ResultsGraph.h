@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QPoint>
+#include "results/GraphGeometry.h"
 
 #include <cstdint>
 
@@ -11,21 +11,8 @@ void DrawGraphAxes(TfmForm& f);
 void DrawSubjectCurves(TfmForm& f, std::uint8_t First, std::uint8_t Second);
 void ShowGraph(TfmForm& f, std::uint8_t First, std::uint8_t Second);
 
-// The results test ahead of the preview: true when the work area belongs to
-// results, in which case it has drawn what they show (or, while a group
-// experiment is still running, left the trial's drawing alone).
+// The results test ahead of the preview, asked of the flow's state: true when
+// the work area belongs to results, in which case it has drawn what they show
+// (or, while a group experiment is still running, left the trial's drawing
+// alone).
 bool ShowResultsInstead(TfmForm& f);
-
-// Where the graph puts things in a work area of width w and height h.
-struct GraphGeometry {
-    int w;
-    int h;
-    int axisX() const;              // exposure 0
-    int stepX(int step) const;      // exposure step 1..21
-    int endX() const;               // right end of the horizontal axis
-    int topY() const;               // top of the vertical axis
-    int bottomY() const;            // the horizontal axis, P = 0
-    int shareY(double share) const; // not clipped to 0..1
-    int tickY(int k) const;         // vertical ticks, k = 1 (P = 1) .. 10
-    QPoint point(int step, double share) const { return {stepX(step), shareY(share)}; }
-};

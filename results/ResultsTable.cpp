@@ -1,24 +1,16 @@
 #include "results/ResultsTable.h"
 
 #include "app/TfmForm.h"
-#include "platform/Conversions.h"
-
-#include <QComboBox>
-
-QString ShareCellText(double share) {
-    return FloatToStr(static_cast<double>(Round(share * 100.0)) / 100.0);
-}
+#include "params/Parameters.h"
 
 void FillResultsTable(TfmForm& f) {
     TStringGrid& grid = *f.sgTab;
     grid.setVisible(true);
-    // From here the work area belongs to the ended experiment's results.
-    f.state.ResultsShown = true;
 
-    const std::int32_t minExposure = StrToInt(f.cbPaEx2->currentText());
-    const std::int32_t maxExposure = StrToInt(f.cbPaEx3->currentText());
-    const int minStep = minExposure / kTimerTickMs;
-    const int maxStep = maxExposure / kTimerTickMs;
+    const std::int32_t minExposure = MinExposure(f);
+    const std::int32_t maxExposure = MaxExposure(f);
+    const int minStep = ExposureStepOf(minExposure);
+    const int maxStep = ExposureStepOf(maxExposure);
     const int rows = f.state.subjectRow();
 
     // Bounds first, so nothing of an earlier, larger table is left.

@@ -1,7 +1,8 @@
 #include "trial/Presentation.h"
 
 #include "app/TfmForm.h"
-#include "platform/Conversions.h"
+#include "flow/FlowState.h"
+#include "params/Parameters.h"
 #include "platform/ThreadPriority.h"
 #include "trial/Stimulus.h"
 
@@ -9,53 +10,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
-
-#include <algorithm>
-
-namespace {
-
-QString symbols(std::string_view stimulus, std::initializer_list<std::size_t> positions) {
-    QString text;
-    for (std::size_t i : positions)
-        if (i >= 1 && i <= stimulus.size())
-            text += QChar::fromLatin1(stimulus[i - 1]);
-    return text;
-}
-
-} // namespace
-
-int StimulusLineX(TRect R, int textWidth) {
-    return (R.Right - R.Left - textWidth) / 2 + R.Left;
-}
-
-std::vector<StimulusLine> LayoutStimulus(const QString& layout, std::string_view stimulus, TRect R,
-                                         const TextMeasure& width, const TextMeasure& height) {
-    const double mid = (R.Bottom - R.Top) / 2.0;
-    // A block of lines centred on the middle of the window: k lines of height
-    // above the line's top edge.
-    const auto stacked = [&](const QString& text, double k) {
-        const int y = R.Top + static_cast<int>(Round(mid - height(text) * k));
-        return StimulusLine{text, StimulusLineX(R, width(text)), y};
-    };
-    std::vector<StimulusLine> lines;
-    if (layout == u"Строка") {
-        const QString text = QString::fromLatin1(stimulus.data(), qsizetype(stimulus.size()));
-        const int y = (R.Bottom - R.Top - height(text)) / 2 + R.Top;
-        lines.push_back({text, StimulusLineX(R, width(text)), y});
-    } else if (layout == u"Столбец") {
-        const std::size_t n = stimulus.size();
-        for (std::size_t i = 1; i <= n; ++i)
-            lines.push_back(stacked(symbols(stimulus, {i}), n / 2.0 - double(i) + 1));
-    } else if (layout == u"Крест") {
-        lines.push_back(stacked(symbols(stimulus, {1}), 1.5));
-        lines.push_back(stacked(symbols(stimulus, {2, 3, 4}), 0.5));
-        lines.push_back(stacked(symbols(stimulus, {5}), -0.5));
-    } else {
-        lines.push_back(stacked(symbols(stimulus, {1, 2}), 1));
-        lines.push_back(stacked(symbols(stimulus, {3, 4}), 0));
-    }
-    return lines;
-}
 
 std::int16_t ExposureInterval(std::int16_t step) {
     return static_cast<std::int16_t>(step * kTimerTickMs);
@@ -92,13 +46,10 @@ void DrawStimulus(TfmForm& f, TRect R) {
         canvas.Brush.Color = f.cgCv1.Color;
         canvas.Rectangle(R.Left, R.Top, R.Right, R.Bottom);
         canvas.Brush.Color = f.cgCv2.Color;
-        canvas.Font.Name = QStringLiteral("Courier");
-        canvas.Font.Color = f.cgCv3.Color;
-        canvas.Font.Bold = true;
-        canvas.Font.Size = 4LL * StrToInt(f.cbPaEx1->currentText()) + 5;
+        canvas.Font = SymbolFont(f);
 
         const auto lines = LayoutStimulus(
-            f.cbPaEx6->currentText(), f.state.Stimulus.view(), R,
+            SymbolLayout(f), f.state.Stimulus.view(), R,
             [&](const QString& t) { return canvas.TextWidth(t); },
             [&](const QString& t) { return canvas.TextHeight(t); });
         for (const StimulusLine& line : lines)
@@ -119,7 +70,5 @@ void tmExpTimer(TfmForm& f) {
     f.pbGraph->Canvas().Brush.Color = clBlack;
     f.pbGraph->ShowBlank();
     ThreadPriority::Restore();
-    f.gbMenu3->setVisible(false);
-    f.gbMenu5->setVisible(true);
-    f.edMenu5->setFocus();
+    EnterState(f, FlowState::Answer);
 }

@@ -1,31 +1,13 @@
 #pragma once
 
-#include "app/ExperimentState.h"
+#include "trial/StimulusGenerator.h"
 
-#include <QString>
-
-#include <array>
 #include <cstdint>
 
 class TfmForm;
 
-// The program's own pseudo-random generator: advances state and returns an
-// integer in 0..n-1 (0 for n of 0 or 1).
-std::uint32_t NextRandom(std::uint32_t& state, std::uint16_t n);
+// The generator, the windows and the stimulus of the experiment in the window,
+// with the parameters read from its controls.
 std::uint32_t NextRandom(TfmForm& f, std::uint16_t n);
-
-// Window boxes 1..5 in check-box order: upper left, upper right, centre,
-// lower left, lower right, for a work area of width w and height h.
-TRect WindowRect(int box, int w, int h);
-
-// Fills rects[1..count] with the windows of the checked boxes (checked[0] is
-// box 1) and returns count; entries above count keep what they held.
-std::int16_t BuildWindowRects(const std::array<bool, kMaxWindows>& checked, int w, int h,
-                              std::array<TRect, kMaxWindows + 1>& rects);
 void BuildWindowRects(TfmForm& f);
-
-// A new stimulus for the layout, the symbol count text (read only for rows and
-// columns; it throws EConvertError when it is no integer) and the symbol set.
-ShortString<9> GenerateStimulus(std::uint32_t& state, const QString& layout,
-                                const QString& countText, const QString& symbolSet);
 void GenerateStimulus(TfmForm& f);

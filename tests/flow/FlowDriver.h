@@ -23,13 +23,6 @@
 
 namespace FlowDriver {
 
-// Every control of the parameter panel that a series locks.
-inline QList<QWidget*> parameterControls(TfmForm& f) {
-    return {f.cbPaEx1,  f.cbPaEx2, f.cbPaEx3,  f.cbPaEx4,  f.cbPaEx5,  f.cbPaEx6,
-            f.cbPaEx7,  f.cbPaEx8, f.ckbPaEx1, f.ckbPaEx2, f.ckbPaEx3, f.ckbPaEx4,
-            f.ckbPaEx5, f.btCv1,   f.btCv2,    f.btCv3,    f.btOk2,    f.btClose2};
-}
-
 // The panels whose visibility makes up the flow's state.
 inline QList<QWidget*> statePanels(TfmForm& f) {
     return {f.gbMenu1, f.gbMenu2, f.gbMenu3, f.gbMenu4, f.gbMenu5,
@@ -47,7 +40,7 @@ inline QStringList visiblePanels(TfmForm& f) {
 // Parameter controls and the two buttons of "Провести опыт ?" that are enabled.
 inline QStringList enabledControls(TfmForm& f) {
     QStringList names;
-    for (QWidget* w : parameterControls(f) + QList<QWidget*>{f.btOk3, f.btClose3})
+    for (QWidget* w : TestSupport::parameterControls(f) + QList<QWidget*>{f.btOk3, f.btClose3})
         if (w->isEnabled())
             names << w->objectName();
     return names;

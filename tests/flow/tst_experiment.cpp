@@ -22,6 +22,10 @@ using FlowDriver::Parameters;
 using FlowDriver::pattern;
 using TestSupport::FormFixture;
 
+using TestSupport::share;
+
+using TestSupport::strip;
+
 namespace {
 
 const QString kSubjectDone = QStringLiteral("Испытание человека завершено.");
@@ -38,14 +42,6 @@ const QString kSeriesSame =
                    "вероятности правильного опознания информации. "
                    "Кривые принадлежат к одной генеральной совокупности.");
 
-QStringList strip(TfmForm& f) {
-    QStringList names;
-    for (QWidget* w : {f.gbMenu3, f.gbMenu4, f.gbMenu5, f.gbMenu6, f.gbMenu7, f.gbMenu8})
-        if (w->isVisibleTo(&f))
-            names << w->objectName();
-    return names;
-}
-
 // The table as rows of cell texts, headers included.
 QList<QStringList> table(TfmForm& f) {
     QList<QStringList> rows;
@@ -56,14 +52,6 @@ QList<QStringList> table(TfmForm& f) {
         rows << row;
     }
     return rows;
-}
-
-// A share built as the scoring builds it: right x (1/N), added up.
-double share(int right, int trials) {
-    double sum = 0.0;
-    for (int k = 0; k < right; ++k)
-        sum = sum + 1.0 / trials;
-    return sum;
 }
 
 // With the design size 345 x 377: where the graph puts exposure step s and
@@ -164,7 +152,7 @@ private slots:
         // Back to the parameters with everything the operator may change.
         f.btOk7->click();
         QCOMPARE(f.state.SubjectNo, 0);
-        QVERIFY(!f.state.ResultsShown);
+        QCOMPARE(f.state.Flow, FlowState::Parameters);
         QCOMPARE(strip(f), QStringList{"gbMenu3"});
         QVERIFY(f.cbPaEx2->isEnabled() && f.cbPaEx3->isEnabled() && f.cbPaEx4->isEnabled());
         QVERIFY(f.btClose2->isEnabled());
@@ -353,7 +341,7 @@ private slots:
         f.btClose6->click();
         QCOMPARE(strip(f), QStringList{"gbMenu3"});
         QCOMPARE(f.state.SubjectNo, 0);
-        QVERIFY(!f.state.ResultsShown);
+        QCOMPARE(f.state.Flow, FlowState::Parameters);
         QVERIFY(isPreview(f));
         FlowDriver::settle();
         QVERIFY(isPreview(f));
@@ -414,7 +402,7 @@ private slots:
             for (int r = 1; r <= completed; ++r)
                 QCOMPARE(table(f)[r], (QStringList{QString::number(r), "1", "0,5", "0"}));
             // The parameters stay locked until the results are left.
-            for (QWidget* control : FlowDriver::parameterControls(f))
+            for (QWidget* control : TestSupport::parameterControls(f))
                 QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
         } else {
             QCOMPARE(strip(f), QStringList{"gbMenu3"});

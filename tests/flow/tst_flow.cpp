@@ -3,6 +3,7 @@
 
 #include "app/TfmForm.h"
 #include "flow/Flow.h"
+#include "flow/FlowState.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +17,8 @@ using TestSupport::FormFixture;
 
 Q_DECLARE_METATYPE(SeriesEnding)
 
+using TestSupport::strip;
+
 namespace {
 
 const QString kBadNumbers = QStringLiteral("Некорректные номера испытуемых.");
@@ -23,36 +26,23 @@ const QString kFirstSeriesDone = QStringLiteral("Первая серия зав�
 
 // The form as a running series leaves it: parameter panel up and locked, the
 // exposures 55..165 ms, N = 2, and one strip panel in use.
-void enterRunningSeries(FormFixture& fx, bool group, QWidget* panel) {
+void enterRunningSeries(FormFixture& fx, bool group, FlowState state) {
     TfmForm& f = fx.f();
     (group ? f.rbFoEx2 : f.rbFoEx1)->setChecked(true);
     f.cbPaEx3->setEditText(QStringLiteral("165"));
     f.cbPaEx4->setEditText(QStringLiteral("2"));
     f.btOk1Click();
-    for (QWidget* control : FlowDriver::parameterControls(f))
-        control->setEnabled(false);
     f.state.SeriesEnd = 1;
-    for (QWidget* p : {f.gbMenu3, f.gbMenu4, f.gbMenu5, f.gbMenu6, f.gbMenu7, f.gbMenu8})
-        p->setVisible(p == panel);
-    f.btOk3->setEnabled(panel == f.gbMenu3);
-    f.btClose3->setEnabled(panel == f.gbMenu3);
+    EnterState(f, state);
     fx.recorder.clear();
 }
 
 // The results of an ended experiment on show, as FinishSeries leaves them.
 void enterResults(FormFixture& fx, bool group, int subjects) {
-    enterRunningSeries(fx, group, fx.f().gbMenu5);
+    enterRunningSeries(fx, group, FlowState::Answer);
     fx.f().state.SubjectNo = subjects;
     FinishSeries(fx.f());
     fx.recorder.clear();
-}
-
-QStringList strip(TfmForm& f) {
-    QStringList names;
-    for (QWidget* w : {f.gbMenu3, f.gbMenu4, f.gbMenu5, f.gbMenu6, f.gbMenu7, f.gbMenu8})
-        if (w->isVisibleTo(&f))
-            names << w->objectName();
-    return names;
 }
 
 QStringList allParameterControls() {
@@ -235,15 +225,15 @@ private slots:
         FormFixture fx;
         TfmForm& f = fx.f();
         f.cbPaEx6->setEditText(layout);
-        enterRunningSeries(fx, group, f.gbMenu5);
+        enterRunningSeries(fx, group, FlowState::Answer);
         f.state.SubjectNo = subjectNo;
         f.state.SeriesEnd = std::int16_t(seriesEnd);
-        f.state.ResultsShown = true;
         FinishSeries(f);
 
         QCOMPARE(fx.recorder.messages, messages);
         QCOMPARE(f.state.SubjectNo, subjectNoAfter);
-        QVERIFY(!f.state.ResultsShown);
+        QCOMPARE(f.state.Flow,
+                 messages.isEmpty() ? FlowState::Parameters : FlowState::SecondSeriesParameters);
         QStringList expected = enabled;
         expected.sort();
         QStringList got = FlowDriver::enabledControls(f);
@@ -262,7 +252,7 @@ private slots:
         FormFixture fx;
         TfmForm& f = fx.f();
         fx.show();
-        enterRunningSeries(fx, false, f.gbMenu3);
+        enterRunningSeries(fx, false, FlowState::Ready);
         TCanvas& canvas = f.pbGraph->Canvas();
         canvas.Brush.Color = clBlack;
         canvas.Rectangle(0, 0, f.pbGraph->Width(), f.pbGraph->Height());
@@ -288,7 +278,7 @@ private slots:
         QFETCH(int, messageCount);
         FormFixture fx;
         TfmForm& f = fx.f();
-        enterRunningSeries(fx, group, f.gbMenu4);
+        enterRunningSeries(fx, group, FlowState::AnotherSubject);
         f.gbMenu3->show(); // every strip panel but the last is hidden
         f.gbMenu5->show();
         f.gbMenu7->show();
@@ -297,7 +287,7 @@ private slots:
         QCOMPARE(strip(f), QStringList{"gbMenu6"});
         QVERIFY(f.sgTab->isVisibleTo(&f));
         QCOMPARE(f.sgTab->RowCount(), subjectNo + 1);
-        QVERIFY(f.state.ResultsShown);
+        QCOMPARE(f.state.Flow, FlowState::ResultsQuestion);
         QCOMPARE(f.state.SubjectNo, subjectNo);
         QVERIFY(FlowDriver::enabledControls(f).isEmpty());
         // Only the individual form's comparison verdict is told.
@@ -308,7 +298,7 @@ private slots:
         FormFixture fx;
         TfmForm& f = fx.f();
         f.cbPaEx2->setEditText(QStringLiteral("110"));
-        enterRunningSeries(fx, true, f.gbMenu4);
+        enterRunningSeries(fx, true, FlowState::AnotherSubject);
         f.state.SubjectNo = 5;
         f.state.ExposureStep = 4;
         f.state.TrialNo = 1;
@@ -334,11 +324,11 @@ private slots:
     void noOtherSubject() {
         FormFixture fx;
         TfmForm& f = fx.f();
-        enterRunningSeries(fx, true, f.gbMenu4);
+        enterRunningSeries(fx, true, FlowState::AnotherSubject);
         f.state.SubjectNo = 2;
         f.btClose4->click();
         QCOMPARE(strip(f), QStringList{"gbMenu6"});
-        QVERIFY(f.state.ResultsShown);
+        QCOMPARE(f.state.Flow, FlowState::ResultsQuestion);
         QCOMPARE(f.state.SubjectNo, 2);
     }
 
@@ -364,7 +354,7 @@ private slots:
         QCOMPARE(strip(f), QStringList{panel});
         QVERIFY(!f.sgTab->isVisibleTo(&f));
         QCOMPARE(f.state.SubjectNo, subjectNo);
-        QVERIFY(f.state.ResultsShown);
+        QCOMPARE(f.state.Flow, subjectNo > 2 ? FlowState::PairChoice : FlowState::Graph);
     }
 
     // Hiding the grid uncovers the paint box; the window system repaints it
@@ -407,7 +397,7 @@ private slots:
         QCOMPARE(strip(f), QStringList{"gbMenu3"});
         QVERIFY(!f.sgTab->isVisibleTo(&f));
         QCOMPARE(f.state.SubjectNo, 0);
-        QVERIFY(!f.state.ResultsShown);
+        QCOMPARE(f.state.Flow, FlowState::Parameters);
         // Never the second series, even after the individual form's two.
         QVERIFY(fx.recorder.messages.isEmpty());
         QVERIFY(f.cbPaEx2->isEnabled());
@@ -447,12 +437,12 @@ private slots:
         if (toResults) {
             QCOMPARE(strip(f), QStringList{"gbMenu6"});
             QCOMPARE(f.state.SubjectNo, subjectNo);
-            QVERIFY(f.state.ResultsShown);
+            QCOMPARE(f.state.Flow, FlowState::GraphResultsQuestion);
             QVERIFY(FlowDriver::enabledControls(f).isEmpty());
         } else {
             QCOMPARE(strip(f), QStringList{"gbMenu3"});
             QCOMPARE(f.state.SubjectNo, 0);
-            QVERIFY(!f.state.ResultsShown);
+            QCOMPARE(f.state.Flow, FlowState::Parameters);
             QVERIFY(f.btClose2->isEnabled());
         }
     }

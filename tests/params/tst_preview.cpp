@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+using TestSupport::parameterControls;
+
 namespace {
 const QString kStartupMessage =
     QStringLiteral("Перед проведением лабораторной работы ознакомтесь с методическими указаниями");
@@ -85,11 +87,6 @@ void soil(TPaintBox& box) {
     box.Canvas().Rectangle(0, 0, box.Width(), box.Height());
 }
 
-QList<QWidget*> parameterControls(TfmForm& f) {
-    return {f.cbPaEx1,  f.cbPaEx2, f.cbPaEx3,  f.cbPaEx4,  f.cbPaEx5,  f.cbPaEx6,
-            f.cbPaEx7,  f.cbPaEx8, f.ckbPaEx1, f.ckbPaEx2, f.ckbPaEx3, f.ckbPaEx4,
-            f.ckbPaEx5, f.btCv1,   f.btCv2,    f.btCv3,    f.btOk2,    f.btClose2};
-}
 } // namespace
 
 class TestPreview : public QObject {

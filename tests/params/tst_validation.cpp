@@ -112,7 +112,7 @@ void compareSnapshots(const Snapshot& after, const Snapshot& before) {
     QCOMPARE(a.CompareSecond, b.CompareSecond);
     QCOMPARE(a.SubjectNo, b.SubjectNo);
     QCOMPARE(a.RandomState, b.RandomState);
-    QCOMPARE(a.ResultsShown, b.ResultsShown);
+    QVERIFY(a.Flow == b.Flow);
     QCOMPARE(after.colours, before.colours);
     QCOMPARE(after.texts, before.texts);
     QCOMPARE(after.enabled, before.enabled);

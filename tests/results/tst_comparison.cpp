@@ -7,15 +7,9 @@
 #include <cmath>
 #include <memory>
 
-namespace {
-// A share as scoring builds it: one addition of 1/n per right answer.
-double share(int right, int trials) {
-    double p = 0.0;
-    for (int i = 0; i < right; ++i)
-        p += 1.0 / trials;
-    return p;
-}
-} // namespace
+using TestSupport::share;
+
+namespace {} // namespace
 
 class TestComparison : public QObject {
     Q_OBJECT
@@ -89,10 +83,9 @@ private slots:
         QFETCH(double, lower);
         QFETCH(double, upper);
         QFETCH(double, tolerance);
-        setControls(confidence, trials, 110, 110);
-        f().state.ResultMatrix[1][2] = share(right, trials);
-        const double low = ConfidenceLower(f(), 1, 2);
-        const double high = ConfidenceUpper(f(), 1, 2);
+        const double factor = ConfidenceFactor(confidence);
+        const double low = IntervalLower(share(right, trials), trials, factor);
+        const double high = IntervalUpper(share(right, trials), trials, factor);
         QVERIFY2(std::abs(low - lower) <= tolerance, qPrintable(QString::number(low, 'g', 17)));
         QVERIFY2(std::abs(high - upper) <= tolerance, qPrintable(QString::number(high, 'g', 17)));
     }

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "flow/FlowState.h"
 #include "params/Preview.h"
 #include "results/ResultsGraph.h"
 
@@ -106,7 +107,7 @@ class TestResultsGraph : public QObject {
         f().cbPaEx2->setEditText(QString::number(minExposure));
         f().cbPaEx3->setEditText(QString::number(maxExposure));
         f().state.SubjectNo = subjects;
-        f().state.ResultsShown = true;
+        f().state.Flow = FlowState::GraphResultsQuestion;
         f().state.ResultMatrix = {};
         for (int r = 0; r < shares.size(); ++r)
             for (int s = 1; s <= 18; ++s)
@@ -352,7 +353,7 @@ private slots:
         if (paint) {
             f().state.CompareFirst = 3;
             f().state.CompareSecond = 1;
-            f().gbMenu7->show(); // the Graph state after that pair was chosen
+            EnterState(f(), FlowState::Graph); // after that pair was chosen
             box().repaint();
         } else {
             ShowGraph(f(), 3, 1);
@@ -372,55 +373,50 @@ private slots:
     void repaintOfTheWorkArea_data() {
         QTest::addColumn<bool>("group");
         QTest::addColumn<int>("subjects");
-        QTest::addColumn<bool>("shown");    // the ended experiment's results are on show
-        QTest::addColumn<QString>("panel"); // the strip panel in use before
-        QTest::addColumn<bool>("table");    // the results table covers the work area
+        QTest::addColumn<FlowState>("state");
+        QTest::addColumn<QString>("panel"); // the strip panel of that state
         QTest::addColumn<QPoint>("pair");   // last pair accepted, stale or not
         QTest::addColumn<bool>("results");  // the results test took over
         QTest::addColumn<QString>("view");  // "untouched", "axes", or first+second
         QTest::addColumn<bool>("menu7");
         QTest::addColumn<bool>("menu8");
 
-        QTest::newRow("parameters") << true << 0 << false << "gbMenu3" << false << QPoint(0, 0)
-                                    << false << "untouched" << false << false;
-        QTest::newRow("between the two series")
-            << false << 1 << false << "gbMenu3" << false << QPoint(0, 0) << false << "untouched"
-            << false << false;
-        QTest::newRow("group running, another subject?")
-            << true << 1 << false << "gbMenu4" << false << QPoint(0, 0) << true << "untouched"
-            << false << false;
-        QTest::newRow("group running, third subject's answer")
-            << true << 2 << false << "gbMenu5" << false << QPoint(2, 1) << true << "untouched"
-            << false << false;
-        QTest::newRow("group running, ready")
-            << true << 5 << false << "gbMenu3" << false << QPoint(4, 1) << true << "untouched"
-            << false << false;
-        QTest::newRow("individual: results") << false << 2 << true << "gbMenu6" << false
-                                             << QPoint(0, 0) << true << "1+2" << true << false;
-        QTest::newRow("individual: the table over the work area")
-            << false << 2 << true << "gbMenu6" << true << QPoint(0, 0) << true << "untouched"
-            << false << false;
-        QTest::newRow("group of four: the table over the work area")
-            << true << 4 << true << "gbMenu6" << true << QPoint(3, 1) << true << "untouched"
-            << false << false;
-        QTest::newRow("group of one: graph") << true << 1 << true << "gbMenu7" << false
-                                             << QPoint(0, 0) << true << "1" << true << false;
-        QTest::newRow("group of four, no pair yet")
-            << true << 4 << true << "gbMenu6" << false << QPoint(2, 3) << true << "axes" << false
-            << true;
-        QTest::newRow("group of four, pair choice")
-            << true << 4 << true << "gbMenu8" << false << QPoint(2, 3) << true << "axes" << false
-            << true;
-        QTest::newRow("group of four, graph of the chosen pair")
-            << true << 4 << true << "gbMenu7" << false << QPoint(3, 1) << true << "3+1" << true
-            << false;
+        const auto row = [](const char* name, bool group, int subjects, FlowState state,
+                            const char* panel, QPoint pair, bool results, const char* view,
+                            bool menu7, bool menu8) {
+            QTest::newRow(name) << group << subjects << state << QString::fromLatin1(panel) << pair
+                                << results << QString::fromLatin1(view) << menu7 << menu8;
+        };
+        using S = FlowState;
+        row("parameters", true, 0, S::Parameters, "gbMenu3", {0, 0}, false, "untouched", false,
+            false);
+        row("between the two series", false, 1, S::SecondSeriesParameters, "gbMenu3", {0, 0}, false,
+            "untouched", false, false);
+        row("group running, another subject?", true, 1, S::AnotherSubject, "gbMenu4", {0, 0}, true,
+            "untouched", false, false);
+        row("group running, third subject's answer", true, 2, S::Answer, "gbMenu5", {2, 1}, true,
+            "untouched", false, false);
+        row("group running, ready", true, 5, S::Ready, "gbMenu3", {4, 1}, true, "untouched", false,
+            false);
+        row("individual: results", false, 2, S::GraphResultsQuestion, "gbMenu6", {0, 0}, true,
+            "1+2", true, false);
+        row("individual: the table over the work area", false, 2, S::ResultsQuestion, "gbMenu6",
+            {0, 0}, true, "untouched", false, false);
+        row("group of four: the table over the work area", true, 4, S::ResultsQuestion, "gbMenu6",
+            {3, 1}, true, "untouched", false, false);
+        row("group of one: graph", true, 1, S::Graph, "gbMenu7", {0, 0}, true, "1", true, false);
+        row("group of four, no pair yet", true, 4, S::GraphResultsQuestion, "gbMenu6", {2, 3}, true,
+            "axes", false, true);
+        row("group of four, pair choice", true, 4, S::PairChoice, "gbMenu8", {2, 3}, true, "axes",
+            false, true);
+        row("group of four, graph of the chosen pair", true, 4, S::Graph, "gbMenu7", {3, 1}, true,
+            "3+1", true, false);
     }
     void repaintOfTheWorkArea() {
         QFETCH(bool, group);
         QFETCH(int, subjects);
-        QFETCH(bool, shown);
+        QFETCH(FlowState, state);
         QFETCH(QString, panel);
-        QFETCH(bool, table);
         QFETCH(QPoint, pair);
         QFETCH(bool, results);
         QFETCH(QString, view);
@@ -428,16 +424,15 @@ private slots:
         QFETCH(bool, menu8);
         // subject k's curve lies at y(k): 212, 94, 330, 271
         setResults(group, subjects, 55, 165, {0.5, 1.0, 0.0, 0.25});
-        f().state.ResultsShown = shown;
+        EnterState(f(), state);
         f().state.CompareFirst = std::uint8_t(pair.x());
         f().state.CompareSecond = std::uint8_t(pair.y());
         QGroupBox* inUse = f().findChild<QGroupBox*>(panel);
         QVERIFY(inUse);
-        inUse->show();
-        f().sgTab->setVisible(table);
+        QVERIFY(!inUse->isHidden());
         scribble();
         const QImage before = box().image();
-        const ExperimentState state = f().state;
+        const ExperimentState before_state = f().state;
 
         QCOMPARE(ShowResultsInstead(f()), results);
         if (!results)
@@ -464,10 +459,10 @@ private slots:
         QVERIFY(!inUse->isHidden() || inUse == f().gbMenu8);
         QCOMPARE(!f().gbMenu7->isHidden(), menu7 || inUse == f().gbMenu7);
         QCOMPARE(!f().gbMenu8->isHidden(), menu8);
-        QCOMPARE(f().state.SubjectNo, state.SubjectNo);
-        QVERIFY(f().state.ResultMatrix == state.ResultMatrix);
-        QCOMPARE(f().state.CompareFirst, state.CompareFirst);
-        QCOMPARE(f().state.CompareSecond, state.CompareSecond);
+        QCOMPARE(f().state.SubjectNo, before_state.SubjectNo);
+        QVERIFY(f().state.ResultMatrix == before_state.ResultMatrix);
+        QCOMPARE(f().state.CompareFirst, before_state.CompareFirst);
+        QCOMPARE(f().state.CompareSecond, before_state.CompareSecond);
     }
 };
 

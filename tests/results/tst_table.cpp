@@ -7,14 +7,9 @@
 
 #include <memory>
 
+using TestSupport::share;
+
 namespace {
-// A share as scoring builds it: one addition of 1/n per right answer.
-double share(int right, int trials) {
-    double p = 0.0;
-    for (int i = 0; i < right; ++i)
-        p += 1.0 / trials;
-    return p;
-}
 
 // Every cell gets a share that names its row and step: (row % 5) fifths
 // plus step hundredths, so a cell from a wrong row or step shows.
@@ -91,7 +86,6 @@ private slots:
         QFETCH(QString, firstHeader);
         QFETCH(QString, lastHeader);
         f().sgTab->hide();
-        f().state.ResultsShown = false;
         setExperiment(minExposure, maxExposure, subjects);
         const auto before = f().state.ResultMatrix;
 
@@ -99,7 +93,8 @@ private slots:
 
         const TStringGrid& grid = *f().sgTab;
         QVERIFY(!grid.isHidden());
-        QVERIFY(f().state.ResultsShown);
+        // It only fills the grid; the flow's state is the flow's.
+        QCOMPARE(f().state.Flow, FlowState::FormChoice);
         QCOMPARE(grid.Cell(1, 0), firstHeader);
         QCOMPARE(grid.Cell(grid.ColCount() - 1, 0), lastHeader);
         QCOMPARE(grid.Cell(0, grid.RowCount() - 1), QString::number(subjects));

@@ -4,10 +4,13 @@
 #include "platform/MessageBox.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QTest>
 #include <QtMath>
@@ -88,6 +91,27 @@ void typeKeys(QWidget* widget, const QString& text) {
         QApplication::sendEvent(widget, &press);
         QApplication::sendEvent(widget, &release);
     }
+}
+
+double share(int right, int trials) {
+    double p = 0.0;
+    for (int i = 0; i < right; ++i)
+        p += 1.0 / trials;
+    return p;
+}
+
+QStringList strip(TfmForm& f) {
+    QStringList names;
+    for (QWidget* w : {f.gbMenu3, f.gbMenu4, f.gbMenu5, f.gbMenu6, f.gbMenu7, f.gbMenu8})
+        if (w->isVisibleTo(&f))
+            names << w->objectName();
+    return names;
+}
+
+QList<QWidget*> parameterControls(TfmForm& f) {
+    return {f.cbPaEx1,  f.cbPaEx2, f.cbPaEx3,  f.cbPaEx4,  f.cbPaEx5,  f.cbPaEx6,
+            f.cbPaEx7,  f.cbPaEx8, f.ckbPaEx1, f.ckbPaEx2, f.ckbPaEx3, f.ckbPaEx4,
+            f.ckbPaEx5, f.btCv1,   f.btCv2,    f.btCv3,    f.btOk2,    f.btClose2};
 }
 
 QColor pixel(const TPaintBox& box, int x, int y) {

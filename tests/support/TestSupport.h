@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/TfmForm.h"
+#include "flow/FlowState.h"
 
 #include <QColor>
 #include <QImage>
@@ -15,6 +16,8 @@
 
 class QComboBox;
 class QLineEdit;
+
+Q_DECLARE_METATYPE(FlowState)
 
 namespace TestSupport {
 
@@ -69,6 +72,16 @@ void typeInto(QLineEdit* edit, const QString& text);
 void pick(QComboBox* combo, const QString& item);
 // Keystrokes at the end of what is there; any letters, Cyrillic included.
 void typeKeys(QWidget* widget, const QString& text);
+
+// A share as scoring builds it: one addition of 1/n per right answer.
+double share(int right, int trials);
+
+// The question panels of the strip that are in use, by name.
+QStringList strip(TfmForm& f);
+
+// Every control of the parameter panel that a series locks, listed here on
+// its own so that a control left out of the program's list is noticed.
+QList<QWidget*> parameterControls(TfmForm& f);
 
 // The work area's pixel at a logical point, whatever the pixel ratio.
 QColor pixel(const TPaintBox& box, int x, int y);

@@ -98,7 +98,13 @@ private slots:
             const char symbol = char(code);
             f.edMenu5->clear();
             QTest::keyClicks(f.edMenu5, QString(QChar(symbol)));
-            QCOMPARE(f.edMenu5->text(), AsAnswerBoxShows(ShortString<9>(std::string(1, symbol))));
+            // Written out, not taken from the casing helper: of these symbols
+            // only "a" and "b" are letters that have a capital.
+            const QString shown = symbol == 'a'   ? QStringLiteral("A")
+                                  : symbol == 'b' ? QStringLiteral("B")
+                                                  : QString(QChar(symbol));
+            QCOMPARE(f.edMenu5->text(), shown);
+            QCOMPARE(AsAnswerBoxShows(ShortString<9>(std::string(1, symbol))), shown);
         }
     }
 

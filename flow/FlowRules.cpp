@@ -1,0 +1,19 @@
+#include "flow/FlowRules.h"
+
+#include "app/ExperimentState.h"
+#include "platform/Conversions.h"
+
+SeriesEnding SeriesEndingFor(bool groupForm, std::int32_t subjectNo, std::int16_t seriesEnd) {
+    if (ResultsReady(groupForm, subjectNo))
+        return SeriesEnding::ShowResults;
+    if (!groupForm && subjectNo == 1 && seriesEnd == 1)
+        return SeriesEnding::SecondSeries;
+    return SeriesEnding::Parameters;
+}
+
+std::optional<std::int32_t> SubjectNumber(const QString& text, std::int32_t subjectNo) {
+    const std::optional<std::int32_t> number = TryStrToInt(text);
+    if (!number || *number < 1 || *number > subjectNo)
+        return std::nullopt;
+    return number;
+}

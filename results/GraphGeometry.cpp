@@ -1,0 +1,31 @@
+#include "results/GraphGeometry.h"
+
+#include "platform/Conversions.h"
+
+namespace {
+int R(double value) {
+    return static_cast<int>(Round(value));
+}
+} // namespace
+
+int GraphGeometry::axisX() const {
+    return R(w / 24.0) + 10;
+}
+int GraphGeometry::stepX(int step) const {
+    return R((step + 1) * w / 24.0) + 10;
+}
+int GraphGeometry::endX() const {
+    return R(22 * w / 24.0) + 10;
+}
+int GraphGeometry::topY() const {
+    return R(h / 8.0);
+}
+int GraphGeometry::bottomY() const {
+    return R(7 * h / 8.0);
+}
+int GraphGeometry::shareY(double share) const {
+    return bottomY() - R(share * (5 * h / 8.0));
+}
+int GraphGeometry::tickY(int k) const {
+    return R(3 * h / 16.0 + k * h / 16.0);
+}

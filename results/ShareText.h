@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// A share as a cell shows it: rounded to hundredths, halves to even, with the
+// regional decimal separator.
+QString ShareCellText(double share);
