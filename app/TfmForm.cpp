@@ -8,6 +8,7 @@
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 #include "results/Comparison.h"
+#include "results/ResultsCopy.h"
 #include "trial/Presentation.h"
 #include "trial/Scoring.h"
 
@@ -251,6 +252,8 @@ void TfmForm::bindEvents() {
     pbGraph->OnPaint = [this] { pbGraphPaint(); };
     tmExp->OnTimer = [this] { tmExpTimer(); };
     edMenu5->installEventFilter(this);
+    // Beyond the experiment's own events: the results can go into a report.
+    InstallResultsCopy(*this);
 }
 
 void TfmForm::setTabOrders() {
