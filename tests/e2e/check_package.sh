@@ -149,8 +149,9 @@ done
 [[ -s $work/display ]] || fail "Xvfb gave no display number within 20 s"
 display=:$(head -n1 "$work/display")
 
-# A Wayland session's environment with XWayland's display: no Wayland server
-# answers here, so the window appears only if the program asks for X11 itself.
+# A Wayland session's environment with XWayland's display. No Wayland server
+# answers here: Qt left to itself would try Wayland first and say so before it
+# falls back; the program asks for X11 at once.
 env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR DISPLAY="$display" WAYLAND_DISPLAY=wayland-none-here \
     XDG_SESSION_TYPE=wayland LC_ALL=C.UTF-8 "$program" >"$work/program.log" 2>&1 &
 program_pid=$!
@@ -174,6 +175,7 @@ wait_until "main window" 30 main_shown
 main=$(visible "$title")
 xwininfo -id "$main" | grep -q 'Map State: IsViewable' || fail "the main window is not viewable"
 step "main window on $DISPLAY: $(xwininfo -id "$main" | grep -E 'Width|Height' | tr -s ' \n' ' ')"
+! grep -qi wayland "$work/program.log" || fail "the program tried Wayland first"
 stop "$program_pid"
 program_pid=
 step "the unpacked program showed its window"

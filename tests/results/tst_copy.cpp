@@ -158,6 +158,17 @@ private slots:
         QCOMPARE(grid->RowCount(), 3);
     }
 
+    void newTableDropsOldSelection() {
+        fixture->show();
+        fillTwoByThree();
+        select({{1, 3}});
+        QCOMPARE(TableCopyText(*f().sgTab), QStringLiteral("N\\P(t)\tP(165)\n1\t1\n"));
+        fillTwoByThree();
+        CopyResultsTable(*f().sgTab);
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 "N\\P(t)\tP(55)\tP(110)\tP(165)\n1\t0,5\t0,25\t1\n2\t0\t0,12\t0,75\n");
+    }
+
     void largestTable() {
         // Shares that name their cell: (row % 5) fifths plus step hundredths.
         fillTable(true, 55, 990, 100, [](int r, int s) { return ((r % 5) * 20 + s) / 100.0; });
