@@ -10,6 +10,7 @@
 #include "platform/Conversions.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
+#include "results/ResultsCopy.h"
 #include "trial/Presentation.h"
 #include "trial/Scoring.h"
 
@@ -243,6 +244,8 @@ void TfmForm::bindEvents() {
     pbGraph->OnPaint = [this] { pbGraphPaint(); };
     tmExp->OnTimer = [this] { tmExpTimer(); };
     edMenu5->installEventFilter(this);
+    // Beyond the experiment's own events: the results can go into a report.
+    InstallResultsCopy(*this);
 }
 
 void TfmForm::setTabOrders() {

@@ -1,3 +1,4 @@
+#include "app/DisplayPlatform.h"
 #include "app/TfmForm.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
@@ -21,6 +22,12 @@ int main(int argc, char** argv) {
                    stderr);
         return EXIT_FAILURE;
     }
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const QString platform = PreferredPlatform(QProcessEnvironment::systemEnvironment(), arguments);
+    if (!platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform.toLocal8Bit());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("perception"));
     // Not the application's display name: Qt would append it to the window's title.

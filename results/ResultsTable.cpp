@@ -16,6 +16,8 @@ void FillResultsTable(TfmForm& f) {
     // Bounds first, so nothing of an earlier, larger table is left.
     grid.setColCount((maxExposure - minExposure) / kTimerTickMs + 2);
     grid.setRowCount(f.state.SubjectNo + 1);
+    // A selection left from an earlier table would make a copy take only part of this one.
+    grid.clearSelection();
 
     grid.setCell(0, 0, QStringLiteral("N\\P(t)"));
     for (int c = 1; c <= maxStep - minStep + 1; ++c)

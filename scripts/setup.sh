@@ -1,16 +1,24 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian 12 machine lacks to build, run and test the program.
+# Installs what a fresh Debian 12 machine lacks to build, run, package and test the program.
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev
-          fonts-liberation2 fonts-dejavu-core xvfb xdotool x11-utils xauth desktop-file-utils)
+          fonts-liberation2 fonts-dejavu-core xvfb xdotool x11-utils xauth desktop-file-utils
+          dpkg-dev file lintian appstream)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if ((${#missing[@]})); then
     as_root=()
-    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null 2>&1; then
+            echo "setup: missing packages: ${missing[*]}; installing them needs root or sudo," \
+                 "neither is available: run scripts/setup.sh as root or ask the administrator" >&2
+            exit 1
+        fi
+        as_root=(sudo)
+    fi
     echo "Installing: ${missing[*]}"
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the built program into a scratch prefix and checks that a Linux
-# desktop finds it there: the launcher entry, its icon and the program itself.
+# desktop finds it there: the launcher entry, its icon, the metainfo and the
+# program itself.
 #
 # Usage: check_install.sh CMAKE BUILD_DIR
 set -euo pipefail
@@ -22,10 +23,13 @@ fail() {
 }
 rm -f "$prefix.log"
 
+app_id=org.perceptionlab.Perception
 program=$prefix/bin/perception
-desktop=$prefix/share/applications/perception.desktop
+desktop=$prefix/share/applications/$app_id.desktop
+metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
 [[ -x $program ]] || fail "no program at bin/perception"
-[[ -f $desktop ]] || fail "no launcher at share/applications/perception.desktop"
+[[ -f $desktop ]] || fail "no launcher at share/applications/$app_id.desktop"
+[[ -f $metainfo ]] || fail "no metainfo at share/metainfo/$app_id.metainfo.xml"
 
 command -v desktop-file-validate >/dev/null ||
     fail "desktop-file-validate is not installed (scripts/setup.sh installs desktop-file-utils)"
@@ -43,6 +47,11 @@ value() { sed -n "s/^$1=//p" "$desktop" | head -n1; }
 exec_name=$(value Exec)
 [[ $(PATH=$prefix/bin command -v "$exec_name") == "$program" ]] ||
     fail "Exec=$exec_name is not the installed program"
+# Software centres find the program through its metainfo.
+command -v appstreamcli >/dev/null ||
+    fail "appstreamcli is not installed (scripts/setup.sh installs appstream)"
+appstreamcli validate --no-net --strict "$metainfo" || fail "the metainfo does not validate"
+
 # Icon names a theme icon that the hicolor theme holds.
 icon=$prefix/share/icons/hicolor/scalable/apps/$(value Icon).svg
 [[ -f $icon ]] || fail "no icon $icon for Icon=$(value Icon)"
@@ -56,4 +65,4 @@ set -e
 ((rc != 0 && rc < 128)) || fail "the installed program without a display ended with $rc: $message"
 [[ -n $message && $(wc -l <<<"$message") -eq 1 ]] || fail "the installed program said: $message"
 
-echo "install: program, launcher and icon in place under $prefix"
+echo "install: program, launcher, icon and metainfo in place under $prefix"
