@@ -1,5 +1,7 @@
 #pragma once
 
+#include "trial/FrameLock.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -97,6 +99,11 @@ struct ExperimentState {
     // The stimulus generator's state; never seeded.
     std::uint32_t RandomState = 0;
     FlowState Flow = FlowState::FormChoice;
+    // How this series' exposures are shown, chosen at its start, and each
+    // exposure's true length as the window system reported its two edges.
+    ExposurePath Path = ExposurePath::Timed;
+    RefreshRate FrameRate;
+    std::vector<TrueExposure> Exposures;
 
     // Where SubjectNo indexes the matrix only its low 16 bits count.
     std::uint16_t subjectRow() const { return static_cast<std::uint16_t>(SubjectNo); }

@@ -8,6 +8,7 @@
 #include "results/Comparison.h"
 #include "results/ResultsGraph.h"
 #include "results/ResultsTable.h"
+#include "trial/Presentation.h"
 
 #include <QLineEdit>
 
@@ -50,6 +51,7 @@ void lbOk4Click(TfmForm& f) {
     EnterState(f, FlowState::Ready);
     f.state.ExposureStep = std::int16_t(MinStep(f));
     f.state.TrialNo = 0;
+    ChooseExposurePath(f);
 }
 
 void btClose4Click(TfmForm& f) {

@@ -6,6 +6,7 @@
 #include "params/Preview.h"
 #include "platform/Conversions.h"
 #include "platform/MessageBox.h"
+#include "trial/Presentation.h"
 #include "trial/Stimulus.h"
 
 #include <QCheckBox>
@@ -132,5 +133,6 @@ void StartExperiment(TfmForm& f) {
     BuildWindowRects(f);
     s.ExposureStep = static_cast<std::int16_t>(MinStep(f));
     s.TrialNo = 0;
+    ChooseExposurePath(f);
     EnterState(f, FlowState::Ready);
 }

@@ -151,6 +151,18 @@ TPaintBox::Picture& TPaintBox::blank() {
 }
 
 TPaintBox::Clock::time_point TPaintBox::ShowBlank() {
+    if (const auto queued = std::exchange(m_queuedBlank, std::nullopt)) {
+        const auto presented =
+            ServerPicture::AwaitPresented(*queued, m_queuedBlankDue + kFrameLockLate);
+        if (presented) {
+            m_image = m_blank.image;
+            m_lastShownByServer = true;
+            m_lastPresentedLength = presented->ust - m_onsetUst;
+            shown(m_blank);
+            return m_lastShown;
+        }
+        leaveFrameLock(QStringLiteral("the blank was not presented within 100 ms of its frame"));
+    }
     return show(blank());
 }
 
@@ -197,21 +209,7 @@ TPaintBox::Clock::time_point TPaintBox::show(Picture& picture) {
     }
     picture.ready = false;
     if (m_lastShownByServer) {
-        m_lastShown = Clock::now();
-        // The blank that may follow needs to know what it covers; worked out
-        // now, while nothing waits for it.
-        if (&picture != &m_blank)
-            workOutArea(blank());
-        // The toolkit's own copy of the window still holds the old picture and
-        // would bring it back when the window is uncovered; give it the new
-        // one, later, since the pixels on screen do not change.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                const FlushBatch batch(*this);
-                flush(rect());
-            },
-            Qt::QueuedConnection);
+        shown(picture);
     } else {
         {
             const FlushBatch batch(*this);
@@ -220,6 +218,109 @@ TPaintBox::Clock::time_point TPaintBox::show(Picture& picture) {
         m_lastShown = Clock::now();
     }
     return m_lastShown;
+}
+
+void TPaintBox::shown(Picture& picture) {
+    m_lastShown = Clock::now();
+    // The blank that may follow needs to know what it covers; worked out
+    // now, while nothing waits for it.
+    if (&picture != &m_blank)
+        workOutArea(blank());
+    // The toolkit's own copy of the window still holds the old picture and
+    // would bring it back when the window is uncovered; give it the new
+    // one, later, since the pixels on screen do not change.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            const FlushBatch batch(*this);
+            flush(rect());
+        },
+        Qt::QueuedConnection);
+}
+
+bool TPaintBox::PresentOffered() const {
+    return canShowByServer() && ServerPicture::PresentOffered(*this);
+}
+
+std::optional<std::pair<std::uint64_t, std::uint64_t>> TPaintBox::ReportedRefresh() const {
+    return canShowByServer() ? ServerPicture::ReportedRefresh(*this) : std::nullopt;
+}
+
+std::optional<std::chrono::nanoseconds> TPaintBox::MeasureFramePeriod() const {
+    return canShowByServer() ? ServerPicture::MeasureFramePeriod(*this) : std::nullopt;
+}
+
+void TPaintBox::SetFrameLocked(bool on, std::chrono::nanoseconds framePeriod) {
+    m_frameLocked = on && framePeriod.count() > 0;
+    m_framePeriod = framePeriod;
+    m_onsetMsc.reset();
+    m_queuedBlank.reset();
+}
+
+void TPaintBox::leaveFrameLock(const QString& why) {
+    if (m_frameLocked && m_frameLockFailure.isEmpty())
+        m_frameLockFailure = why;
+    m_frameLocked = false;
+    m_onsetMsc.reset();
+    m_queuedBlank.reset();
+}
+
+QString TPaintBox::TakeFrameLockFailure() {
+    return std::exchange(m_frameLockFailure, QString());
+}
+
+std::optional<std::chrono::nanoseconds> TPaintBox::LastPresentedLength() const {
+    return m_lastPresentedLength;
+}
+
+TPaintBox::Clock::time_point TPaintBox::PresentAhead() {
+    m_onsetMsc.reset();
+    m_queuedBlank.reset();
+    m_lastPresentedLength.reset();
+    Picture& picture = m_ahead;
+    if (!m_frameLocked || !canShowByServer())
+        return show(picture);
+    if (!picture.server || !picture.server->Fits(*this, picture.image))
+        prepare(picture);
+    workOutArea(picture);
+    const auto serial =
+        picture.server ? picture.server->PresentOn(*this, picture.area, 0) : std::nullopt;
+    if (!serial) {
+        leaveFrameLock(QStringLiteral("the X server did not present the stimulus"));
+        return show(picture);
+    }
+    const auto presented =
+        ServerPicture::AwaitPresented(*serial, Clock::now() + m_framePeriod + kFrameLockLate);
+    if (!presented) {
+        leaveFrameLock(QStringLiteral("the stimulus was not presented within 100 ms of its frame"));
+        return show(picture);
+    }
+    m_image = picture.image;
+    m_lastShownByServer = true;
+    m_onsetMsc = presented->msc;
+    m_onsetUst = presented->ust;
+    shown(picture);
+    m_onsetLocal = m_lastShown;
+    return m_lastShown;
+}
+
+bool TPaintBox::QueueBlankAfterFrames(std::int64_t frames) {
+    if (!m_frameLocked || !m_onsetMsc)
+        return false;
+    Picture& picture = blank();
+    if (!picture.server || !picture.server->Fits(*this, picture.image))
+        prepare(picture);
+    workOutArea(picture);
+    const auto serial = picture.server ? picture.server->PresentOn(
+                                             *this, picture.area, *m_onsetMsc + std::uint64_t(frames))
+                                       : std::nullopt;
+    if (!serial) {
+        leaveFrameLock(QStringLiteral("the X server did not take the blank"));
+        return false;
+    }
+    m_queuedBlank = serial;
+    m_queuedBlankDue = m_onsetLocal + frames * m_framePeriod;
+    return true;
 }
 
 void TPaintBox::flush(const QRect& logicalRect) {

@@ -6,8 +6,11 @@
 #include <QWidget>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class ServerPicture;
 
@@ -93,6 +96,32 @@ public:
     // Whether the last one went to the X server in one request.
     bool LastShownByServer() const { return m_lastShownByServer; }
 
+    // Frame-locked pictures, where the window system presents on frame
+    // boundaries: the picture drawn ahead appears whole at the next refresh
+    // and a blank queued for a later one, and each edge's moment is the one
+    // the window system reports. Whatever fails or comes late (more than
+    // kFrameLockLate after its frame) leaves frame lock, says why once, and
+    // the pictures go the timed way again.
+    bool PresentOffered() const;
+    // Frames per second as a fraction, where the screen showing the box reports it.
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> ReportedRefresh() const;
+    // The frame period as the window system's frame counter advances.
+    std::optional<std::chrono::nanoseconds> MeasureFramePeriod() const;
+    void SetFrameLocked(bool on, std::chrono::nanoseconds framePeriod = {});
+    bool FrameLocked() const { return m_frameLocked; }
+    // The onset: the picture drawn ahead at the next refresh (ShowAhead()
+    // where frame lock is off or the box cannot be presented).
+    Clock::time_point PresentAhead();
+    // Queues the blank for that many refreshes after the onset; ShowBlank()
+    // then waits for it instead of drawing it at once.
+    bool QueueBlankAfterFrames(std::int64_t frames);
+    // From onset to blank as the window system reported them, where both
+    // edges of the last exposure were presented on frames.
+    std::optional<std::chrono::nanoseconds> LastPresentedLength() const;
+    // Why frame lock was left, once; empty when it was not.
+    QString TakeFrameLockFailure();
+    static constexpr std::chrono::milliseconds kFrameLockLate{100};
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -129,4 +158,16 @@ private:
     bool m_syncPending = false;
     Clock::time_point m_lastShown;
     bool m_lastShownByServer = false;
+
+    void leaveFrameLock(const QString& why);
+    void shown(Picture& picture);
+    bool m_frameLocked = false;
+    std::chrono::nanoseconds m_framePeriod{0};
+    std::optional<std::uint64_t> m_onsetMsc;
+    Clock::time_point m_onsetUst;
+    Clock::time_point m_onsetLocal;
+    std::optional<std::uint32_t> m_queuedBlank;
+    Clock::time_point m_queuedBlankDue;
+    std::optional<std::chrono::nanoseconds> m_lastPresentedLength;
+    QString m_frameLockFailure;
 };

@@ -6,6 +6,13 @@
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
+#ifdef PERCEPTION_HAVE_XCB_PRESENT
+#include <xcb/present.h>
+#include <xcb/randr.h>
+#include <xcb/xfixes.h>
+
+#include <poll.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -247,9 +254,252 @@ void ServerPicture::Show(const QWidget& widget, const QRect& area) {
     roundTrip(s.connection);
 }
 
+#ifdef PERCEPTION_HAVE_XCB_PRESENT
+
+namespace {
+
+// The extensions, asked for once on the presenting connection (XFixes wants
+// its version asked before anything else).
+bool presentAnswers() {
+    static const bool answers = [] {
+        xcb_connection_t* c = presentingConnection();
+        if (!c)
+            return false;
+        const xcb_query_extension_reply_t* present = xcb_get_extension_data(c, &xcb_present_id);
+        const xcb_query_extension_reply_t* fixes = xcb_get_extension_data(c, &xcb_xfixes_id);
+        if (!present || !present->present || !fixes || !fixes->present)
+            return false;
+        const Freed<xcb_present_query_version_reply_t> version{xcb_present_query_version_reply(
+            c, xcb_present_query_version(c, XCB_PRESENT_MAJOR_VERSION, XCB_PRESENT_MINOR_VERSION),
+            nullptr)};
+        const Freed<xcb_xfixes_query_version_reply_t> fixesVersion{xcb_xfixes_query_version_reply(
+            c, xcb_xfixes_query_version(c, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION),
+            nullptr)};
+        return version && fixesVersion && fixesVersion->major_version >= 2;
+    }();
+    return answers;
+}
+
+// Completions of one window's presentations, on a queue of their own.
+struct PresentEvents {
+    xcb_window_t window = 0;
+    xcb_special_event_t* queue = nullptr;
+    std::uint32_t serial = 0;
+};
+PresentEvents presentEvents;
+
+xcb_special_event_t* eventsFor(xcb_connection_t* c, xcb_window_t window) {
+    if (presentEvents.window == window && presentEvents.queue)
+        return presentEvents.queue;
+    if (presentEvents.queue)
+        xcb_unregister_for_special_event(c, presentEvents.queue);
+    const std::uint32_t eid = xcb_generate_id(c);
+    xcb_present_select_input(c, eid, window, XCB_PRESENT_EVENT_MASK_COMPLETE_NOTIFY);
+    presentEvents.queue = xcb_register_for_special_xge(c, &xcb_present_id, eid, nullptr);
+    presentEvents.window = window;
+    return presentEvents.queue;
+}
+
+std::optional<xcb_present_complete_notify_event_t>
+awaitCompletion(std::uint32_t serial, std::uint8_t kind, std::chrono::steady_clock::time_point giveUp) {
+    xcb_connection_t* c = presentingConnection();
+    if (!c || !presentEvents.queue)
+        return std::nullopt;
+    xcb_flush(c);
+    for (;;) {
+        while (xcb_generic_event_t* event = xcb_poll_for_special_event(c, presentEvents.queue)) {
+            const auto* present = reinterpret_cast<xcb_present_generic_event_t*>(event);
+            std::optional<xcb_present_complete_notify_event_t> done;
+            if (present->evtype == XCB_PRESENT_EVENT_COMPLETE_NOTIFY) {
+                const auto* complete = reinterpret_cast<xcb_present_complete_notify_event_t*>(event);
+                if (complete->serial == serial && complete->kind == kind)
+                    done = *complete;
+            }
+            std::free(event);
+            if (done)
+                return done;
+        }
+        const auto left = giveUp - std::chrono::steady_clock::now();
+        if (left <= std::chrono::steady_clock::duration::zero() || xcb_connection_has_error(c))
+            return std::nullopt;
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+        const timespec wait{time_t(ns / 1'000'000'000), long(ns % 1'000'000'000)};
+        pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
+        ppoll(&fd, 1, &wait, nullptr);
+    }
+}
+
+std::chrono::steady_clock::time_point fromUst(std::uint64_t ust) {
+    return std::chrono::steady_clock::time_point(std::chrono::microseconds(ust));
+}
+
+} // namespace
+
+bool ServerPicture::PresentOffered(const QWidget& widget) {
+    return toolkitConnection() && widget.window()->winId() && presentAnswers();
+}
+
+std::optional<std::pair<std::uint64_t, std::uint64_t>>
+ServerPicture::ReportedRefresh(const QWidget& widget) {
+    xcb_connection_t* c = presentingConnection();
+    if (!c)
+        return std::nullopt;
+    const xcb_query_extension_reply_t* randr = xcb_get_extension_data(c, &xcb_randr_id);
+    if (!randr || !randr->present)
+        return std::nullopt;
+    const Freed<xcb_randr_query_version_reply_t> version{
+        xcb_randr_query_version_reply(c, xcb_randr_query_version(c, 1, 3), nullptr)};
+    if (!version)
+        return std::nullopt;
+    const auto window = static_cast<xcb_window_t>(widget.window()->winId());
+    const Freed<xcb_get_geometry_reply_t> geometry{
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr)};
+    if (!geometry)
+        return std::nullopt;
+    const Freed<xcb_randr_get_screen_resources_current_reply_t> resources{
+        xcb_randr_get_screen_resources_current_reply(
+            c, xcb_randr_get_screen_resources_current(c, geometry->root), nullptr)};
+    if (!resources)
+        return std::nullopt;
+    // The CRTC showing the middle of the widget.
+    const QPoint middle = widget.mapToGlobal(widget.rect().center()) * widget.devicePixelRatioF();
+    const xcb_randr_crtc_t* crtcs = xcb_randr_get_screen_resources_current_crtcs(resources.reply);
+    const xcb_randr_mode_info_t* modes =
+        xcb_randr_get_screen_resources_current_modes(resources.reply);
+    const int modeCount = xcb_randr_get_screen_resources_current_modes_length(resources.reply);
+    for (int i = 0; i < xcb_randr_get_screen_resources_current_crtcs_length(resources.reply); ++i) {
+        const Freed<xcb_randr_get_crtc_info_reply_t> crtc{xcb_randr_get_crtc_info_reply(
+            c, xcb_randr_get_crtc_info(c, crtcs[i], resources->config_timestamp), nullptr)};
+        if (!crtc || crtc->mode == XCB_NONE ||
+            !QRect(crtc->x, crtc->y, crtc->width, crtc->height).contains(middle))
+            continue;
+        for (int m = 0; m < modeCount; ++m)
+            if (modes[m].id == crtc->mode && modes[m].dot_clock && modes[m].htotal &&
+                modes[m].vtotal) {
+                auto perFrame = std::uint64_t(modes[m].htotal) * modes[m].vtotal;
+                // Interlaced modes show two fields a frame; a doubled scan, half.
+                if (modes[m].mode_flags & XCB_RANDR_MODE_FLAG_INTERLACE)
+                    perFrame /= 2;
+                if (modes[m].mode_flags & XCB_RANDR_MODE_FLAG_DOUBLE_SCAN)
+                    perFrame *= 2;
+                return std::make_pair(std::uint64_t(modes[m].dot_clock), perFrame);
+            }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::chrono::nanoseconds> ServerPicture::MeasureFramePeriod(const QWidget& widget) {
+    xcb_connection_t* c = presentingConnection();
+    if (!c || !PresentOffered(widget))
+        return std::nullopt;
+    const auto window = static_cast<xcb_window_t>(widget.window()->winId());
+    eventsFor(c, window);
+    const auto notify = [&](std::uint64_t target) {
+        const std::uint32_t serial = ++presentEvents.serial;
+        xcb_present_notify_msc(c, window, serial, target, target ? 0 : 1, 0);
+        return awaitCompletion(serial, XCB_PRESENT_COMPLETE_KIND_NOTIFY_MSC,
+                               std::chrono::steady_clock::now() + std::chrono::milliseconds(500));
+    };
+    constexpr int kFrames = 6;
+    const auto first = notify(0);
+    if (!first)
+        return std::nullopt;
+    const auto last = notify(first->msc + kFrames);
+    if (!last || last->msc <= first->msc || last->ust <= first->ust)
+        return std::nullopt;
+    return std::chrono::nanoseconds((last->ust - first->ust) * 1000 / (last->msc - first->msc));
+}
+
+std::optional<std::uint32_t> ServerPicture::PresentOn(const QWidget& widget, const QRect& area,
+                                                      std::uint64_t targetMsc) {
+    Server& s = *m_server;
+    if (!presentAnswers())
+        return std::nullopt;
+    xcb_special_event_t* queue = eventsFor(s.connection, s.window);
+    if (!queue)
+        return std::nullopt;
+    // What is copied: the area, where the widget is in view (in the picture's pixels).
+    const QRect place = placeInWindow(widget, s.size);
+    const qreal ratio = widget.devicePixelRatioF();
+    QRegion update;
+    for (const QRect& r : widget.visibleRegion())
+        update += QRect((QPointF(r.topLeft()) * ratio).toPoint(), (QSizeF(r.size()) * ratio).toSize());
+    update &= area & QRect(QPoint(0, 0), s.size);
+    std::vector<xcb_rectangle_t> rects;
+    for (const QRect& r : update)
+        rects.push_back({static_cast<std::int16_t>(r.x()), static_cast<std::int16_t>(r.y()),
+                         static_cast<std::uint16_t>(r.width()),
+                         static_cast<std::uint16_t>(r.height())});
+    const xcb_xfixes_region_t region = xcb_generate_id(s.connection);
+    xcb_xfixes_create_region(s.connection, region, static_cast<std::uint32_t>(rects.size()),
+                             rects.data());
+    const std::uint32_t serial = ++presentEvents.serial;
+    const xcb_void_cookie_t cookie = xcb_present_pixmap_checked(
+        s.connection, s.window, s.pixmap, serial, XCB_NONE, region,
+        static_cast<std::int16_t>(place.x()), static_cast<std::int16_t>(place.y()), XCB_NONE,
+        XCB_NONE, XCB_NONE, XCB_PRESENT_OPTION_NONE, targetMsc, 0, 0, 0, nullptr);
+    xcb_xfixes_destroy_region(s.connection, region);
+    if (xcb_generic_error_t* error = xcb_request_check(s.connection, cookie)) {
+        std::free(error);
+        return std::nullopt;
+    }
+    return serial;
+}
+
+std::optional<ServerPicture::Presented>
+ServerPicture::AwaitPresented(std::uint32_t serial, std::chrono::steady_clock::time_point giveUp) {
+    const auto done = awaitCompletion(serial, XCB_PRESENT_COMPLETE_KIND_PIXMAP, giveUp);
+    if (!done)
+        return std::nullopt;
+    return Presented{done->msc, fromUst(done->ust)};
+}
+
+#else
+
+bool ServerPicture::PresentOffered(const QWidget&) {
+    return false;
+}
+std::optional<std::pair<std::uint64_t, std::uint64_t>> ServerPicture::ReportedRefresh(
+    const QWidget&) {
+    return std::nullopt;
+}
+std::optional<std::chrono::nanoseconds> ServerPicture::MeasureFramePeriod(const QWidget&) {
+    return std::nullopt;
+}
+std::optional<std::uint32_t> ServerPicture::PresentOn(const QWidget&, const QRect&,
+                                                      std::uint64_t) {
+    return std::nullopt;
+}
+std::optional<ServerPicture::Presented>
+ServerPicture::AwaitPresented(std::uint32_t, std::chrono::steady_clock::time_point) {
+    return std::nullopt;
+}
+
+#endif
+
 #else
 
 struct ServerPicture::Server {};
+
+bool ServerPicture::PresentOffered(const QWidget&) {
+    return false;
+}
+std::optional<std::pair<std::uint64_t, std::uint64_t>> ServerPicture::ReportedRefresh(
+    const QWidget&) {
+    return std::nullopt;
+}
+std::optional<std::chrono::nanoseconds> ServerPicture::MeasureFramePeriod(const QWidget&) {
+    return std::nullopt;
+}
+std::optional<std::uint32_t> ServerPicture::PresentOn(const QWidget&, const QRect&,
+                                                      std::uint64_t) {
+    return std::nullopt;
+}
+std::optional<ServerPicture::Presented>
+ServerPicture::AwaitPresented(std::uint32_t, std::chrono::steady_clock::time_point) {
+    return std::nullopt;
+}
 
 xcb_connection_t* ServerPicture::Connection() {
     return nullptr;

@@ -3,7 +3,11 @@
 #include <QImage>
 #include <QRegion>
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QWidget;
 struct xcb_connection_t;
@@ -35,6 +39,30 @@ public:
     // widget's place in its window, clipped to the widget's visible part, then
     // waits for a round trip: when it returns the pixels are in the frame buffer.
     void Show(const QWidget& widget, const QRect& area);
+
+    // Frame-locked showing, through the X Present extension: the server puts
+    // the picture on screen whole, at one refresh, and reports when.
+    struct Presented {
+        std::uint64_t msc = 0; // the frame counter
+        std::chrono::steady_clock::time_point ust; // when it reached the screen (server's monotonic clock)
+    };
+    // Whether the server presents on frames for the widget's window.
+    static bool PresentOffered(const QWidget& widget);
+    // The refresh rate, as frames per second = first / second, of the screen
+    // area showing the widget, where the screen reports one.
+    static std::optional<std::pair<std::uint64_t, std::uint64_t>> ReportedRefresh(
+        const QWidget& widget);
+    // The frame period as the server's own frame counter advances, over a few frames.
+    static std::optional<std::chrono::nanoseconds> MeasureFramePeriod(const QWidget& widget);
+    // Queues the area (in the picture's pixels) of the picture for frame
+    // targetMsc, 0 for the next one, and returns at once with the serial to
+    // await; nothing where the server refuses it.
+    std::optional<std::uint32_t> PresentOn(const QWidget& widget, const QRect& area,
+                                           std::uint64_t targetMsc);
+    // Waits until the presentation with this serial has reached the screen,
+    // giving up at the moment given.
+    static std::optional<Presented> AwaitPresented(std::uint32_t serial,
+                                                   std::chrono::steady_clock::time_point giveUp);
 
 private:
     struct Server;

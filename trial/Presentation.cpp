@@ -6,10 +6,62 @@
 #include "platform/ThreadPriority.h"
 #include "trial/Stimulus.h"
 
+#include <cstdio>
+
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+
+namespace {
+ExposurePathRequest pathRequest = ExposurePathRequest::Automatic;
+
+// The operator's window shows nothing of this; the log says it once.
+void reportFrameLockFailure(TfmForm& f) {
+    const QString why = f.pbGraph->TakeFrameLockFailure();
+    if (why.isEmpty())
+        return;
+    f.state.Path = ExposurePath::Timed;
+    std::fprintf(stderr, "perception: exposures of this series are timed from now on: %s\n",
+                 why.toLocal8Bit().constData());
+}
+} // namespace
+
+void SetExposurePathRequest(ExposurePathRequest request) {
+    pathRequest = request;
+}
+
+void ChooseExposurePath(TfmForm& f) {
+    TPaintBox& box = *f.pbGraph;
+    ExperimentState& s = f.state;
+    s.Exposures.clear();
+    const bool offered = pathRequest != ExposurePathRequest::Timed && box.PresentOffered();
+    std::optional<RefreshRate> reported;
+    if (offered)
+        if (const auto rate = box.ReportedRefresh())
+            reported = RefreshRate{rate->first, rate->second};
+    s.Path = ChooseExposurePath(pathRequest, offered, reported);
+    if (s.Path == ExposurePath::FrameLocked && !reported) {
+        // Forced without a reported rate: the frame counter tells it.
+        if (const auto period = box.MeasureFramePeriod())
+            reported = RefreshRate{1'000'000'000, std::uint64_t(period->count())};
+        else
+            s.Path = ExposurePath::Timed;
+    }
+    s.FrameRate = s.Path == ExposurePath::FrameLocked ? *reported : RefreshRate{};
+    box.SetFrameLocked(s.Path == ExposurePath::FrameLocked,
+                       std::chrono::nanoseconds(std::int64_t(
+                           s.FrameRate.numerator
+                               ? 1e9 * double(s.FrameRate.denominator) / double(s.FrameRate.numerator)
+                               : 0)));
+}
+
+void ReportMissedFrames(const TfmForm& f) {
+    if (f.state.Path != ExposurePath::FrameLocked)
+        return;
+    if (const auto line = MissedFrameReport(f.state.Exposures, f.state.FrameRate))
+        std::fprintf(stderr, "%s\n", line->c_str());
+}
 
 std::int16_t ExposureInterval(std::int16_t step) {
     return static_cast<std::int16_t>(step * kTimerTickMs);
@@ -27,9 +79,18 @@ void btOk3Click(TfmForm& f) {
     // few microseconds (see TTimer) and the blank takes the same way to the
     // screen as the stimulus did.
     f.tmExp->CountFrom(f.pbGraph->LastShown());
+    // On a screen's frames the blank is queued for the frame nearest to the
+    // end of the exposure, and the timer's event waits for it.
+    if (f.pbGraph->FrameLocked())
+        f.pbGraph->QueueBlankAfterFrames(
+            TargetFrames(ExposureInterval(f.state.ExposureStep), f.state.FrameRate));
+    reportFrameLockFailure(f);
     f.btOk3->setEnabled(false);
     f.btClose3->setEnabled(false);
-    f.tmExp->OnAlmostDue = [&f] { f.pbGraph->ReadyBlank(); };
+    if (f.pbGraph->FrameLocked())
+        f.tmExp->OnAlmostDue = nullptr;
+    else
+        f.tmExp->OnAlmostDue = [&f] { f.pbGraph->ReadyBlank(); };
     f.tmExp->setInterval(ExposureInterval(f.state.ExposureStep));
     f.tmExp->setEnabled(true);
 }
@@ -59,7 +120,7 @@ void DrawStimulus(TfmForm& f, TRect R) {
     // and its symbols in one piece. The blank that ends the exposure then
     // covers exactly what the onset changed, in the same kind of request.
     box.ShowBlank();
-    box.ShowAhead();
+    box.PresentAhead();
 }
 
 void tmExpTimer(TfmForm& f) {
@@ -67,8 +128,16 @@ void tmExpTimer(TfmForm& f) {
     // The blank ends the exposure, so it goes to the screen before anything
     // else: the whole work area black, as drawing the rectangle (0, 0, W, H)
     // with a black brush gives, prepared ahead and shown in one piece.
-    f.pbGraph->Canvas().Brush.Color = clBlack;
-    f.pbGraph->ShowBlank();
+    TPaintBox& box = *f.pbGraph;
+    const auto onset = box.LastShown();
+    box.Canvas().Brush.Color = clBlack;
+    const auto blank = box.ShowBlank();
     ThreadPriority::Restore();
+    const auto presented = box.LastPresentedLength();
+    f.state.Exposures.push_back(
+        {f.state.ExposureStep,
+         presented ? TargetFrames(ExposureInterval(f.state.ExposureStep), f.state.FrameRate) : 0,
+         std::chrono::duration<double, std::milli>(presented.value_or(blank - onset)).count()});
+    reportFrameLockFailure(f);
     EnterState(f, FlowState::Answer);
 }

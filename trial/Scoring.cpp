@@ -5,6 +5,7 @@
 #include "flow/FlowState.h"
 #include "params/Parameters.h"
 #include "platform/MessageBox.h"
+#include "trial/Presentation.h"
 
 #include <QLineEdit>
 
@@ -38,6 +39,7 @@ void ScoreAnswer(TfmForm& f, bool announce) {
         EnterState(f, FlowState::Ready);
         return;
     }
+    ReportMissedFrames(f);
     if (GroupForm(f) && f.state.SubjectNo < kMaxSubjects) {
         if (announce)
             ShowMessage(QStringLiteral("Испытание человека завершено."));
