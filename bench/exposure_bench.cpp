@@ -29,6 +29,8 @@
 #include "platform/MessageBox.h"
 #include "platform/ThreadPriority.h"
 #include "platform/Timer.h"
+#include "trial/FrameLock.h"
+#include "trial/Presentation.h"
 #include "trial/Stimulus.h"
 
 #include <QApplication>
@@ -133,7 +135,7 @@ void pinCallingThread(const std::vector<int>& cpus) {
 struct Xvfb {
     int display = -1;
 
-    void start(int width, int height) {
+    void start(int width, int height, int fakeFps = 0) {
         // In memory: a frame buffer file on disk would be written back now
         // and then, and the server stalls on its pages meanwhile.
         std::snprintf(serverDir, sizeof serverDir, "/dev/shm/exposure_bench.XXXXXX");
@@ -159,8 +161,14 @@ struct Xvfb {
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
             const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-                   "-fbdir", serverDir, "-nolisten", "tcp", "-noreset", nullptr);
+            const std::string fps = std::to_string(fakeFps);
+            if (fakeFps > 0)
+                execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+                       "-fbdir", serverDir, "-nolisten", "tcp", "-noreset", "-fakescreenfps",
+                       fps.c_str(), nullptr);
+            else
+                execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+                       "-fbdir", serverDir, "-nolisten", "tcp", "-noreset", nullptr);
             std::perror("exposure_bench: cannot run Xvfb");
             _exit(127);
         }
@@ -611,8 +619,12 @@ bool runPhase(Bench& bench, const char* title, Load load, int trials,
     for (Presenter p : presenters) {
         const Figures fig = figuresOf(all[p]);
         const Figures clean = figuresOf(all[p], true);
-        std::printf(" %s median %+.3f p95 %.3f worst %+.3f (worst of %zu clean %+.3f);", nameOf(p),
-                    fig.median, fig.p95, fig.worst, clean.n, clean.worst);
+        const auto over = std::count_if(all[p].begin(), all[p].end(),
+                                        [](const Trial& t) { return std::abs(t.errorMs) > 0.5; });
+        std::printf(" %s median %+.3f p95 %.3f worst %+.3f (worst of %zu clean %+.3f), %zu over "
+                    "0.5 ms;",
+                    nameOf(p), fig.median, fig.p95, fig.worst, clean.n, clean.worst,
+                    std::size_t(over));
     }
     // The program times both edges itself; how well that agrees with the eye.
     std::vector<double> ownDifference;
@@ -673,6 +685,224 @@ bool runPhase(Bench& bench, const char* title, Load load, int trials,
     return met;
 }
 
+int intOption(int argc, char** argv, const char* name, int fallback);
+
+// ---- frame-locked exposures on a simulated refresh -------------------------------
+
+// Two pixels far apart in the stimulus window: when each lit up and went dark.
+struct TwoPointSighting {
+    double onset[2]{};
+    double blank[2]{};
+};
+
+class TwoPointPhotodiode {
+public:
+    TwoPointPhotodiode(const volatile std::uint32_t* a, const volatile std::uint32_t* b,
+                       std::uint32_t lit, std::optional<int> cpu)
+        : m_pixels{a, b}, m_lit(lit) {
+        m_thread = std::thread([this, cpu] {
+            if (cpu)
+                pinCallingThread({*cpu});
+            run();
+        });
+    }
+    ~TwoPointPhotodiode() {
+        m_stop = true;
+        m_thread.join();
+    }
+    unsigned count() const { return m_count.load(); }
+    TwoPointSighting last() {
+        std::lock_guard lock(m_mutex);
+        return m_sightings.back();
+    }
+    double largestGapMs() const { return m_largestGapNs.load() / 1e6; }
+
+private:
+    void run() {
+        const auto origin = Clock::now();
+        bool on[2]{false, false};
+        TwoPointSighting current;
+        Clock::time_point previous = Clock::now();
+        while (!m_stop.load(std::memory_order_relaxed)) {
+            const std::uint32_t v[2]{*m_pixels[0] & 0xFFFFFFu, *m_pixels[1] & 0xFFFFFFu};
+            const auto now = Clock::now();
+            m_largestGapNs = std::max<std::int64_t>(m_largestGapNs.load(), (now - previous).count());
+            previous = now;
+            const double t = Ms(now - origin).count();
+            for (int i = 0; i < 2; ++i) {
+                if (!on[i] && v[i] == m_lit) {
+                    on[i] = true;
+                    current.onset[i] = t;
+                } else if (on[i] && v[i] == 0) {
+                    on[i] = false;
+                    current.blank[i] = t;
+                    if (!on[1 - i] && current.blank[1 - i] >= current.onset[1 - i] &&
+                        current.blank[1 - i] > 0) {
+                        std::lock_guard lock(m_mutex);
+                        m_sightings.push_back(current);
+                        current = {};
+                        m_count.fetch_add(1);
+                    }
+                }
+            }
+        }
+    }
+    const volatile std::uint32_t* m_pixels[2];
+    std::uint32_t m_lit;
+    std::atomic<bool> m_stop{false};
+    std::atomic<unsigned> m_count{0};
+    std::atomic<std::int64_t> m_largestGapNs{0};
+    std::mutex m_mutex;
+    std::vector<TwoPointSighting> m_sightings;
+    std::thread m_thread;
+};
+
+struct FrameTrial {
+    std::int64_t frames = 0;
+    double completionMs = 0; // as the completion events tell
+    double photodiodeMs = 0; // as the first pixel showed it
+    double skewMs = 0;       // the larger of the two edges' spread between the pixels
+    bool missed = false;
+};
+
+bool runFrameLockedPhase(TfmForm& f, TwoPointPhotodiode& diode, const char* title, int trials) {
+    QEventLoop* waiting = nullptr;
+    auto handler = f.tmExp->OnTimer;
+    f.tmExp->OnTimer = [&waiting, handler] {
+        handler();
+        if (waiting)
+            waiting->quit();
+    };
+    const double period = f.state.FrameRate.periodMs();
+    const auto trial = [&](int step) {
+        f.state.ExposureStep = std::int16_t(step);
+        const unsigned before = diode.count();
+        QEventLoop loop;
+        waiting = &loop;
+        f.btOk3Click();
+        if (f.tmExp->Enabled())
+            loop.exec();
+        waiting = nullptr;
+        if (f.state.Path != ExposurePath::FrameLocked)
+            fail("the frame-locked path was left");
+        const auto giveUp = Clock::now() + std::chrono::seconds(2);
+        while (diode.count() == before) {
+            if (Clock::now() > giveUp)
+                fail("the photodiode saw no frame-locked exposure");
+            QCoreApplication::processEvents();
+        }
+        f.gbMenu5->hide();
+        f.gbMenu3->show();
+        f.btOk3->setEnabled(true);
+        f.btClose3->setEnabled(true);
+        settle(15);
+        const TwoPointSighting seen = diode.last();
+        FrameTrial t;
+        t.frames = f.state.Exposures.back().frames;
+        t.completionMs = f.state.Exposures.back().lengthMs;
+        t.photodiodeMs = seen.blank[0] - seen.onset[0];
+        t.skewMs = std::max(std::abs(seen.onset[0] - seen.onset[1]),
+                            std::abs(seen.blank[0] - seen.blank[1]));
+        t.missed = std::abs(t.completionMs - double(t.frames) * period) > period / 2;
+        return t;
+    };
+    std::printf("\n%s: %d trials per step, %.3f Hz (%.3f ms a frame)\n", title, trials,
+                f.state.FrameRate.hertz(), period);
+    for (int i = 0; i < kWarmUpTrials; ++i)
+        trial(1);
+    std::printf("%4s %6s %6s %11s %11s %11s %9s %6s\n", "step", "ms", "frames", "completion",
+                "photodiode", "difference", "skew", "missed");
+    bool agree = true;
+    std::size_t missed = 0, total = 0;
+    double worstSkew = 0;
+    for (int step = 1; step <= kMaxExposureStep; ++step) {
+        std::vector<double> completion, photodiode, difference;
+        std::size_t stepMissed = 0;
+        double stepSkew = 0;
+        std::int64_t frames = 0;
+        for (int n = 0; n < trials; ++n) {
+            const FrameTrial t = trial(step);
+            frames = t.frames;
+            completion.push_back(t.completionMs);
+            photodiode.push_back(t.photodiodeMs);
+            difference.push_back(t.completionMs - t.photodiodeMs);
+            stepMissed += t.missed;
+            stepSkew = std::max(stepSkew, t.skewMs);
+        }
+        const double medianDifference = quantile(difference, 0.5);
+        std::printf("%4d %6d %6lld %11.3f %11.3f %+11.3f %9.3f %6zu\n", step,
+                    step * kTimerTickMs, static_cast<long long>(frames),
+                    quantile(completion, 0.5), quantile(photodiode, 0.5), medianDifference,
+                    stepSkew, stepMissed);
+        std::fflush(stdout);
+        agree = agree && std::abs(medianDifference) <= 0.2;
+        missed += stepMissed;
+        total += std::size_t(trials);
+        worstSkew = std::max(worstSkew, stepSkew);
+    }
+    f.tmExp->OnTimer = handler;
+    std::printf("missed frames: %zu of %zu exposures; largest spread of an edge between the two "
+                "pixels %.3f ms; photodiode's largest polling gap %.3f ms\n",
+                missed, total, worstSkew, diode.largestGapMs());
+    const bool met = agree && worstSkew <= 0.1;
+    std::printf("  completion and photodiode lengths agree within 0.2 ms (median) at every step: "
+                "%s\n  each edge in one piece (two pixels within 0.1 ms): %s\n",
+                agree ? "met" : "NOT met", worstSkew <= 0.1 ? "met" : "NOT met");
+    std::printf("  missed frames: %zu\n", missed);
+    return met && missed == 0;
+}
+
+int runFrameLocked(int argc, char** argv, int fps, int trials, const std::vector<int>& cpus,
+                   std::optional<int> diodeCpu, bool idle, bool loaded) {
+    Xvfb xvfb;
+    xvfb.start(1024, 768, fps);
+    const std::string display = ":" + std::to_string(xvfb.display);
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    QApplication::setFont(WindowFont());
+    MessageBox::SetHandler([](const QString&) {});
+    const auto form = TfmForm::Create();
+    TfmForm& f = *form;
+    f.move(0, 0);
+    f.show();
+    for (int i = 0; i < 200 && !(f.windowHandle() && f.windowHandle()->isExposed()); ++i)
+        settle(10);
+    settle(200);
+    BuildWindowRects(f);
+    const TRect r = f.state.WindowRects[1];
+    const QPoint a = f.pbGraph->mapToGlobal(QPoint(r.Left + 3, r.Top + 3));
+    const QPoint b = f.pbGraph->mapToGlobal(QPoint(r.Right - 4, r.Bottom - 4));
+    SetExposurePathRequest(ExposurePathRequest::FrameLocked);
+    ChooseExposurePath(f);
+    if (f.state.Path != ExposurePath::FrameLocked)
+        fail("the X server does not present on frames");
+    FrameBuffer fb;
+    fb.map(xvfb.frameBufferFile());
+    TwoPointPhotodiode diode(fb.at(a.x(), a.y()), fb.at(b.x(), b.y()), 0xFFFFFFu, diodeCpu);
+    f.btOk3->setEnabled(true);
+    f.btClose3->setEnabled(true);
+    std::printf("exposure_bench: frame-locked on Xvfb %s with a simulated refresh of %d fps; "
+                "photodiode on CPU %d at (%d, %d) and (%d, %d)\n",
+                display.c_str(), fps, diodeCpu.value_or(-1), a.x(), a.y(), b.x(), b.y());
+    bool met = true;
+    if (idle)
+        met = runFrameLockedPhase(f, diode, "idle machine", trials) && met;
+    if (loaded) {
+        const CpuLoad load(cpus, 19, std::chrono::minutes(30));
+        settle(500);
+        char title[96];
+        std::snprintf(title, sizeof title, "every core busy (%zu spinning threads at nice 19)",
+                      cpus.size());
+        met = runFrameLockedPhase(f, diode, title, trials) && met;
+    }
+    std::printf("\nsummary: frame-locked at %d fps -> %s\n", fps,
+                met ? "all targets met" : "targets NOT met");
+    f.close();
+    return met ? 0 : 1;
+}
+
 int intOption(int argc, char** argv, const char* name, int fallback) {
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], name) == 0)
@@ -689,7 +919,7 @@ bool flag(int argc, char** argv, const char* name) {
 int main(int argc, char** argv) {
     if (flag(argc, argv, "--help")) {
         std::puts("usage: exposure_bench [--trials N] [--load-nice N] [--no-idle] [--no-load] "
-                  "[--compare-raise]");
+                  "[--compare-raise] [--frame-locked FPS]");
         return 0;
     }
     const int trials = std::max(1, intOption(argc, argv, "--trials", 5));
@@ -705,6 +935,10 @@ int main(int argc, char** argv) {
     } else {
         std::fputs("exposure_bench: one CPU only, the photodiode shares it\n", stderr);
     }
+
+    if (const int fps = intOption(argc, argv, "--frame-locked", 0); fps > 0)
+        return runFrameLocked(argc, argv, fps, trials, cpus, diodeCpu,
+                              !flag(argc, argv, "--no-idle"), !flag(argc, argv, "--no-load"));
 
     constexpr int kScreenWidth = 1024, kScreenHeight = 768;
     Xvfb xvfb;

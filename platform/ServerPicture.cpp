@@ -399,13 +399,19 @@ std::optional<std::chrono::nanoseconds> ServerPicture::MeasureFramePeriod(const 
         const std::uint32_t serial = ++presentEvents.serial;
         xcb_present_notify_msc(c, window, serial, target, target ? 0 : 1, 0);
         return awaitCompletion(serial, XCB_PRESENT_COMPLETE_KIND_NOTIFY_MSC,
-                               std::chrono::steady_clock::now() + std::chrono::milliseconds(500));
+                               std::chrono::steady_clock::now() + std::chrono::seconds(1));
     };
-    constexpr int kFrames = 6;
+    // A completion's time comes a little after its frame, by varying amounts;
+    // over half a second that spread hardly counts.
     const auto first = notify(0);
     if (!first)
         return std::nullopt;
-    const auto last = notify(first->msc + kFrames);
+    const auto second = notify(first->msc + 2);
+    if (!second || second->msc <= first->msc || second->ust <= first->ust)
+        return std::nullopt;
+    const double rough = double(second->ust - first->ust) / double(second->msc - first->msc);
+    const auto frames = std::max<std::uint64_t>(2, std::uint64_t(500'000 / rough));
+    const auto last = notify(second->msc + frames);
     if (!last || last->msc <= first->msc || last->ust <= first->ust)
         return std::nullopt;
     return std::chrono::nanoseconds((last->ust - first->ust) * 1000 / (last->msc - first->msc));
