@@ -471,6 +471,9 @@ struct Trial {
     double edgeGapMs = 0; // the photodiode's gap at the edges
     double ownMs = 0;     // the program's own account of the exposure (0 for the floor)
     double measuredMs = 0;
+    // Where the program's time went: how late the blank was written after its
+    // deadline, and how long each edge's round trip took.
+    double blankLateMs = 0, onsetReplyMs = 0, blankReplyMs = 0;
 };
 
 struct Bench {
@@ -497,7 +500,7 @@ struct Bench {
         const double nominal = step * kTimerTickMs;
         diode.watch(who == Presenter::Floor ? floorPixel : programPixel, lit);
         const unsigned before = diode.count();
-        double own = 0;
+        double own = 0, onsetReply = 0, blankLate = 0, blankReply = 0;
         if (who == Presenter::Floor) {
             floor.present(std::chrono::milliseconds(step * kTimerTickMs));
         } else {
@@ -508,10 +511,13 @@ struct Bench {
             waiting = &loop;
             f.btOk3Click();
             const auto onset = f.pbGraph->LastShown();
+            onsetReply = Ms(onset - f.pbGraph->LastSent()).count();
             if (f.tmExp->Enabled())
                 loop.exec();
             waiting = nullptr;
             own = Ms(f.pbGraph->LastShown() - onset).count();
+            blankLate = Ms(f.pbGraph->LastSent() - onset).count() - nominal;
+            blankReply = Ms(f.pbGraph->LastShown() - f.pbGraph->LastSent()).count();
             if (!f.pbGraph->LastShownByServer())
                 fail("the program's pictures did not go to the X server");
         }
@@ -530,7 +536,8 @@ struct Bench {
         }
         settle(15);
         const Sighting seen = diode.last();
-        return {seen.exposureMs - nominal, seen.edgeGapMs, own, seen.exposureMs};
+        return {seen.exposureMs - nominal, seen.edgeGapMs, own,    seen.exposureMs,
+                blankLate,                 onsetReply,      blankReply};
     }
 };
 
@@ -640,6 +647,13 @@ bool runPhase(Bench& bench, const char* title, Load load, int trials,
                         return ownDifference;
                     }(),
                     0.95));
+    for (const Presenter p : {Presenter::Program, Presenter::ProgramNotRaised})
+        for (const Trial& t : all[p])
+            if (std::abs(t.errorMs) > 0.5)
+                std::printf("\n  %s outlier: error %+.3f ms; blank written %+.3f ms after its "
+                            "deadline, round trips: onset %.3f ms, blank %.3f ms; edge gap %.3f ms",
+                            nameOf(p), t.errorMs, t.blankLateMs, t.onsetReplyMs, t.blankReplyMs,
+                            t.edgeGapMs);
     std::printf("\nphotodiode: largest polling gap %.3f ms, %u gaps over 50 us\n",
                 bench.diode.largestGapMs(), bench.diode.gapsOver50us());
 
@@ -765,7 +779,8 @@ struct FrameTrial {
     bool missed = false;
 };
 
-bool runFrameLockedPhase(TfmForm& f, TwoPointPhotodiode& diode, const char* title, int trials) {
+bool runFrameLockedPhase(TfmForm& f, TwoPointPhotodiode& diode, const char* title, int trials,
+                         int lastStep) {
     QEventLoop* waiting = nullptr;
     auto handler = f.tmExp->OnTimer;
     f.tmExp->OnTimer = [&waiting, handler] {
@@ -815,7 +830,7 @@ bool runFrameLockedPhase(TfmForm& f, TwoPointPhotodiode& diode, const char* titl
     bool agree = true;
     std::size_t missed = 0, total = 0;
     double worstSkew = 0;
-    for (int step = 1; step <= kMaxExposureStep; ++step) {
+    for (int step = 1; step <= lastStep; ++step) {
         std::vector<double> completion, photodiode, difference;
         std::size_t stepMissed = 0;
         double stepSkew = 0;
@@ -852,8 +867,9 @@ bool runFrameLockedPhase(TfmForm& f, TwoPointPhotodiode& diode, const char* titl
     return met && missed == 0;
 }
 
-int runFrameLocked(int argc, char** argv, int fps, int trials, const std::vector<int>& cpus,
-                   std::optional<int> diodeCpu, bool idle, bool loaded) {
+int runFrameLocked(int argc, char** argv, int fps, int trials, int lastStep,
+                   const std::vector<int>& cpus, std::optional<int> diodeCpu, bool idle,
+                   bool loaded) {
     Xvfb xvfb;
     xvfb.start(1024, 768, fps);
     const std::string display = ":" + std::to_string(xvfb.display);
@@ -888,14 +904,14 @@ int runFrameLocked(int argc, char** argv, int fps, int trials, const std::vector
                 display.c_str(), fps, diodeCpu.value_or(-1), a.x(), a.y(), b.x(), b.y());
     bool met = true;
     if (idle)
-        met = runFrameLockedPhase(f, diode, "idle machine", trials) && met;
+        met = runFrameLockedPhase(f, diode, "idle machine", trials, lastStep) && met;
     if (loaded) {
         const CpuLoad load(cpus, 19, std::chrono::minutes(30));
         settle(500);
         char title[96];
         std::snprintf(title, sizeof title, "every core busy (%zu spinning threads at nice 19)",
                       cpus.size());
-        met = runFrameLockedPhase(f, diode, title, trials) && met;
+        met = runFrameLockedPhase(f, diode, title, trials, lastStep) && met;
     }
     std::printf("\nsummary: frame-locked at %d fps -> %s\n", fps,
                 met ? "all targets met" : "targets NOT met");
@@ -919,7 +935,7 @@ bool flag(int argc, char** argv, const char* name) {
 int main(int argc, char** argv) {
     if (flag(argc, argv, "--help")) {
         std::puts("usage: exposure_bench [--trials N] [--load-nice N] [--no-idle] [--no-load] "
-                  "[--compare-raise] [--frame-locked FPS]");
+                  "[--compare-raise] [--frame-locked FPS [--last-step N]]");
         return 0;
     }
     const int trials = std::max(1, intOption(argc, argv, "--trials", 5));
@@ -937,7 +953,10 @@ int main(int argc, char** argv) {
     }
 
     if (const int fps = intOption(argc, argv, "--frame-locked", 0); fps > 0)
-        return runFrameLocked(argc, argv, fps, trials, cpus, diodeCpu,
+        return runFrameLocked(argc, argv, fps, trials,
+                              std::clamp(intOption(argc, argv, "--last-step", kMaxExposureStep), 1,
+                                         kMaxExposureStep),
+                              cpus, diodeCpu,
                               !flag(argc, argv, "--no-idle"), !flag(argc, argv, "--no-load"));
 
     constexpr int kScreenWidth = 1024, kScreenHeight = 768;

@@ -204,6 +204,7 @@ TPaintBox::Clock::time_point TPaintBox::show(Picture& picture) {
             // Only what changes: after a blank, both edges of an exposure
             // copy the same rectangle, the stimulus's.
             picture.server->Show(*this, area);
+            m_lastSent = picture.server->LastSent();
             m_lastShownByServer = true;
         }
     }

@@ -95,6 +95,8 @@ public:
     Clock::time_point LastShown() const { return m_lastShown; }
     // Whether the last one went to the X server in one request.
     bool LastShownByServer() const { return m_lastShownByServer; }
+    // When that request was written to the X server, before its round trip.
+    Clock::time_point LastSent() const { return m_lastSent; }
 
     // Frame-locked pictures, where the window system presents on frame
     // boundaries: the picture drawn ahead appears whole at the next refresh
@@ -157,6 +159,7 @@ private:
     bool m_drawingAhead = false;
     bool m_syncPending = false;
     Clock::time_point m_lastShown;
+    Clock::time_point m_lastSent;
     bool m_lastShownByServer = false;
 
     void leaveFrameLock(const QString& why);

@@ -112,6 +112,7 @@ struct ServerPicture::Server {
     QRegion clip; // in the window's pixels; empty for none set
     bool clipped = false;
     std::optional<QRect> readyPlace;
+    std::chrono::steady_clock::time_point sent;
 
     ~Server() {
         if (gc)
@@ -251,7 +252,13 @@ void ServerPicture::Show(const QWidget& widget, const QRect& area) {
             static_cast<std::int16_t>(from.y()), static_cast<std::int16_t>(place.x() + from.x()),
             static_cast<std::int16_t>(place.y() + from.y()),
             static_cast<std::uint16_t>(from.width()), static_cast<std::uint16_t>(from.height()));
+    // Written out with the round trip's own request, a moment from now.
+    s.sent = std::chrono::steady_clock::now();
     roundTrip(s.connection);
+}
+
+std::chrono::steady_clock::time_point ServerPicture::LastSent() const {
+    return m_server->sent;
 }
 
 #ifdef PERCEPTION_HAVE_XCB_PRESENT
@@ -522,5 +529,8 @@ void ServerPicture::Upload(const QImage&) {}
 void ServerPicture::clipTo(const QWidget&) {}
 void ServerPicture::Ready(const QWidget&) {}
 void ServerPicture::Show(const QWidget&, const QRect&) {}
+std::chrono::steady_clock::time_point ServerPicture::LastSent() const {
+    return {};
+}
 
 #endif

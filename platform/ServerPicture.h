@@ -39,6 +39,8 @@ public:
     // widget's place in its window, clipped to the widget's visible part, then
     // waits for a round trip: when it returns the pixels are in the frame buffer.
     void Show(const QWidget& widget, const QRect& area);
+    // When the last Show() had its request written, just before it waited for the reply.
+    std::chrono::steady_clock::time_point LastSent() const;
 
     // Frame-locked showing, through the X Present extension: the server puts
     // the picture on screen whole, at one refresh, and reports when.
