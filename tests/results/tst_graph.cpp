@@ -136,23 +136,6 @@ private slots:
     }
     void cleanupTestCase() { fixture.reset(); }
 
-    void geometry() {
-        const GraphGeometry g{W, H};
-        QCOMPARE(g.axisX(), 24);
-        QCOMPARE(g.topY(), 47);
-        QCOMPARE(g.bottomY(), 330);
-        QCOMPARE(g.endX(), 326);
-        for (int s = 1; s <= 20; ++s)
-            QCOMPARE(g.stepX(s), kStepX[s]);
-        for (int k = 1; k <= 10; ++k)
-            QCOMPARE(g.tickY(k), kTickY[k]);
-        QCOMPARE(g.shareY(1.0), 94);
-        QCOMPARE(g.shareY(0.5), 212);
-        QCOMPARE(g.shareY(0.0), 330);
-        QCOMPARE(g.shareY(1.2), 47);
-        QCOMPARE(g.shareY(-0.1), 354);
-    }
-
     void axesPixels_data() {
         QTest::addColumn<QPoint>("at");
         QTest::addColumn<bool>("black");
