@@ -127,14 +127,16 @@ class TestResultsGraph : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        TestSupport::pinEnvironment();
+    void initTestCase() { TestSupport::pinEnvironment(); }
+    // A new window for every test and row: no drawing or state of one reaches
+    // the next.
+    void init() {
         fixture = std::make_unique<TestSupport::FormFixture>();
         fixture->show();
         QCOMPARE(box().Width(), W);
         QCOMPARE(box().Height(), H);
     }
-    void cleanupTestCase() { fixture.reset(); }
+    void cleanup() { fixture.reset(); }
 
     void axesPixels_data() {
         QTest::addColumn<QPoint>("at");
@@ -197,7 +199,7 @@ private slots:
         QTest::newRow("P") << QPoint(8, 39) << "P";
         // centred under the steps 0, 5, .. 20: R((5k + 1) W / 24 - w / 2) + 10
         TCanvas measure;
-        measure.Font = box().PaintFont;
+        measure.Font = TestSupport::FormFixture().f().pbGraph->PaintFont;
         for (int k = 0; k <= 4; ++k) {
             const QString label = QString::number(275 * k);
             const int x = qRound((5 * k + 1) * W / 24.0 - measure.TextWidth(label) / 2.0) + 10;
