@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 using TestSupport::FormFixture;
 
@@ -298,7 +299,11 @@ private slots:
         fx.f().tmExp->setEnabled(true);
         fx.f().close();
         QVERIFY(!fx.f().tmExp->Enabled());
-        QTest::qWait(60);
+        // A timer started later with twice the interval: once it has fired, the
+        // exposure timer would have fired before it had it still been running.
+        bool later = false;
+        QTimer::singleShot(20, Qt::PreciseTimer, [&later] { later = true; });
+        QTRY_VERIFY(later);
         QCOMPARE(fired, 0);
     }
 };

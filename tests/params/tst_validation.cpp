@@ -544,16 +544,45 @@ private slots:
         QVERIFY(SymbolsFit(f));
     }
 
+    // Running the validators twice gives the same, and the canvas keeps its
+    // font; with a row or a column, so that the fit test measures the symbol,
+    // on a work area sized to put its share on the symbol's extent or one
+    // pixel beyond it.
+    void validatorsChangeNothing_data() {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<int>("excess"); // share = extent + excess
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("row, share equal to the width") << QStringLiteral("Строка") << 0 << false;
+        QTest::newRow("row, one pixel more") << QStringLiteral("Строка") << 1 << true;
+        QTest::newRow("column, share equal to the height")
+            << QStringLiteral("Столбец") << 0 << false;
+        QTest::newRow("column, one pixel more") << QStringLiteral("Столбец") << 1 << true;
+    }
     void validatorsChangeNothing() {
-        // Running the validators twice gives the same, and the canvas keeps its font.
+        QFETCH(QString, layout);
+        QFETCH(int, excess);
+        QFETCH(bool, fits);
         TestSupport::FormFixture fixture;
         TfmForm& f = fixture.f();
+        const int size = 3;
+        apply(f, {QStringLiteral("cbPaEx1=%1").arg(size), QStringLiteral("cbPaEx6=") + layout,
+                  "cbPaEx7=2"});
+        const bool column = layout == QStringLiteral("Столбец");
+        const QSize extent = symbolExtent(size);
+        // side / 2 / 2 symbols = extent + excess
+        const int side = 4 * ((column ? extent.height() : extent.width()) + excess);
+        if (column)
+            f.pbGraph->resize(345, side);
+        else
+            f.pbGraph->resize(side, 377);
         const TFont font = f.pbGraph->Canvas().Font;
+        QCOMPARE(font.Size, 17LL); // the symbol font the preview left
         for (int i = 0; i < 2; ++i) {
             QVERIFY(SymbolSizeValid(f) && MinExposureValid(f) && MaxExposureValid(f) &&
                     TrialCountValid(f) && SymbolSetValid(f) && FormTypeValid(f) &&
                     SymbolCountValid(f) && ConfidenceValid(f) && ColoursDiffer(f) &&
-                    AnyWindowChosen(f) && SymbolsFit(f));
+                    AnyWindowChosen(f));
+            QCOMPARE(SymbolsFit(f), fits);
         }
         QCOMPARE(f.pbGraph->Canvas().Font, font);
         QCOMPARE(fixture.recorder.messages, QStringList{kStartupMessage});

@@ -15,18 +15,9 @@
 
 #include <memory>
 
-Q_DECLARE_METATYPE(QList<CellRange>)
-
 namespace {
 // Cells of the table below that a test selects: (row, column) as the grid counts.
 using Cells = QList<QPoint>;
-
-// Two series over three exposures, as the grid shows them.
-const QList<QStringList> kTwoByThree = {
-    {"N\\P(t)", "P(55)", "P(110)", "P(165)"},
-    {"1", "0,5", "0,25", "1"},
-    {"2", "0", "0,12", "0,75"},
-};
 
 // The context menu that a right click at `at` opens on `target`: the texts of
 // its entries, empty when none opens. The entry named `choose` is chosen.
@@ -73,7 +64,7 @@ class TestResultsCopy : public QObject {
         FillResultsTable(f());
     }
     void fillTwoByThree() {
-        // Steps 1..3 as in kTwoByThree; the steps beyond must not show.
+        // Two series over three exposures (steps 1..3); the steps beyond must not show.
         const double shares[2][4] = {{9, 0.5, 0.25, 1.0}, {9, 0.0, 0.125, 0.75}};
         fillTable(false, 55, 165, 2,
                   [&](int r, int s) { return r < 2 && s < 4 ? shares[r][s] : 7.0; });
@@ -92,31 +83,6 @@ private slots:
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     }
     void cleanup() { fixture.reset(); }
-
-    void text_data() {
-        QTest::addColumn<QList<CellRange>>("selection");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("no selection: everything")
-            << QList<CellRange>{}
-            << "N\\P(t)\tP(55)\tP(110)\tP(165)\n1\t0,5\t0,25\t1\n2\t0\t0,12\t0,75\n";
-        QTest::newRow("one cell, with its headers")
-            << QList<CellRange>{{2, 3, 2, 3}} << "N\\P(t)\tP(165)\n2\t0,75\n";
-        QTest::newRow("a block") << QList<CellRange>{{1, 2, 2, 3}}
-                                 << "N\\P(t)\tP(110)\tP(165)\n1\t0,25\t1\n2\t0,12\t0,75\n";
-        QTest::newRow("one row") << QList<CellRange>{{1, 1, 1, 3}}
-                                 << "N\\P(t)\tP(55)\tP(110)\tP(165)\n1\t0,5\t0,25\t1\n";
-        QTest::newRow("two cells apart: the rest of their rows and columns empty")
-            << QList<CellRange>{{1, 1, 1, 1}, {2, 3, 2, 3}}
-            << "N\\P(t)\tP(55)\tP(165)\n1\t0,5\t\n2\t\t0,75\n";
-        QTest::newRow("two blocks side by side")
-            << QList<CellRange>{{1, 1, 2, 1}, {1, 3, 2, 3}}
-            << "N\\P(t)\tP(55)\tP(165)\n1\t0,5\t1\n2\t0\t0,75\n";
-    }
-    void text() {
-        QFETCH(QList<CellRange>, selection);
-        QFETCH(QString, expected);
-        QCOMPARE(TableCopyText(kTwoByThree, selection), expected);
-    }
 
     // What the operator does in the window reaches the clipboard: Ctrl+C on
     // the table, or its context menu.

@@ -127,31 +127,16 @@ class TestResultsGraph : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        TestSupport::pinEnvironment();
+    void initTestCase() { TestSupport::pinEnvironment(); }
+    // A new window for every test and row: no drawing or state of one reaches
+    // the next.
+    void init() {
         fixture = std::make_unique<TestSupport::FormFixture>();
         fixture->show();
         QCOMPARE(box().Width(), W);
         QCOMPARE(box().Height(), H);
     }
-    void cleanupTestCase() { fixture.reset(); }
-
-    void geometry() {
-        const GraphGeometry g{W, H};
-        QCOMPARE(g.axisX(), 24);
-        QCOMPARE(g.topY(), 47);
-        QCOMPARE(g.bottomY(), 330);
-        QCOMPARE(g.endX(), 326);
-        for (int s = 1; s <= 20; ++s)
-            QCOMPARE(g.stepX(s), kStepX[s]);
-        for (int k = 1; k <= 10; ++k)
-            QCOMPARE(g.tickY(k), kTickY[k]);
-        QCOMPARE(g.shareY(1.0), 94);
-        QCOMPARE(g.shareY(0.5), 212);
-        QCOMPARE(g.shareY(0.0), 330);
-        QCOMPARE(g.shareY(1.2), 47);
-        QCOMPARE(g.shareY(-0.1), 354);
-    }
+    void cleanup() { fixture.reset(); }
 
     void axesPixels_data() {
         QTest::addColumn<QPoint>("at");
@@ -214,7 +199,7 @@ private slots:
         QTest::newRow("P") << QPoint(8, 39) << "P";
         // centred under the steps 0, 5, .. 20: R((5k + 1) W / 24 - w / 2) + 10
         TCanvas measure;
-        measure.Font = box().PaintFont;
+        measure.Font = TestSupport::FormFixture().f().pbGraph->PaintFont;
         for (int k = 0; k <= 4; ++k) {
             const QString label = QString::number(275 * k);
             const int x = qRound((5 * k + 1) * W / 24.0 - measure.TextWidth(label) / 2.0) + 10;

@@ -56,11 +56,10 @@ class TestResultsTable : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        TestSupport::pinEnvironment();
-        fixture = std::make_unique<TestSupport::FormFixture>();
-    }
-    void cleanupTestCase() { fixture.reset(); }
+    void initTestCase() { TestSupport::pinEnvironment(); }
+    // A new window for every test and row: no table of one reaches the next.
+    void init() { fixture = std::make_unique<TestSupport::FormFixture>(); }
+    void cleanup() { fixture.reset(); }
 
     void bounds_data() {
         QTest::addColumn<int>("minExposure");

@@ -93,13 +93,6 @@ void typeKeys(QWidget* widget, const QString& text) {
     }
 }
 
-double share(int right, int trials) {
-    double p = 0.0;
-    for (int i = 0; i < right; ++i)
-        p += 1.0 / trials;
-    return p;
-}
-
 QStringList strip(TfmForm& f) {
     QStringList names;
     for (QWidget* w : {f.gbMenu3, f.gbMenu4, f.gbMenu5, f.gbMenu6, f.gbMenu7, f.gbMenu8})

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Shares.h"
+
 #include "app/TfmForm.h"
 #include "flow/FlowState.h"
 
@@ -72,9 +74,6 @@ void typeInto(QLineEdit* edit, const QString& text);
 void pick(QComboBox* combo, const QString& item);
 // Keystrokes at the end of what is there; any letters, Cyrillic included.
 void typeKeys(QWidget* widget, const QString& text);
-
-// A share as scoring builds it: one addition of 1/n per right answer.
-double share(int right, int trials);
 
 // The question panels of the strip that are in use, by name.
 QStringList strip(TfmForm& f);

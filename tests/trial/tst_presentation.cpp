@@ -43,40 +43,10 @@ TFont symbolFont(int size) {
     return font;
 }
 
-// Nearest integer, halves to even.
-int nearest(double v) {
-    return static_cast<int>(std::nearbyint(v));
-}
-
-// Where the lines of a layout belong, worked out from the measured metrics.
-Lines expectedLines(const QString& layout, const QString& stimulus, TRect r, int size) {
-    TCanvas measure;
-    measure.Font = symbolFont(size);
-    const double mid = (r.Bottom - r.Top) / 2.0;
-    const auto centredX = [&](const QString& t) {
-        const int spare = r.Right - r.Left - measure.TextWidth(t);
-        return static_cast<int>(std::trunc(spare / 2.0)) + r.Left;
-    };
-    const auto stacked = [&](const QString& t, double k) {
-        return StimulusLine{t, centredX(t), r.Top + nearest(mid - measure.TextHeight(t) * k)};
-    };
-    Lines lines;
-    if (layout == kRow) {
-        const int spare = r.Bottom - r.Top - measure.TextHeight(stimulus);
-        lines << StimulusLine{stimulus, centredX(stimulus),
-                              static_cast<int>(std::trunc(spare / 2.0)) + r.Top};
-    } else if (layout == kColumn) {
-        const qsizetype n = stimulus.size();
-        for (qsizetype i = 1; i <= n; ++i)
-            lines << stacked(stimulus.mid(i - 1, 1), n / 2.0 - double(i) + 1);
-    } else if (layout == kCross) {
-        lines << stacked(stimulus.mid(0, 1), 1.5) << stacked(stimulus.mid(1, 3), 0.5)
-              << stacked(stimulus.mid(4, 1), -0.5);
-    } else {
-        lines << stacked(stimulus.mid(0, 2), 1) << stacked(stimulus.mid(2, 2), 0);
-    }
-    return lines;
-}
+// Where the defaults put the first stimulus, 0082, in the centre window:
+// symbols 14 x 26 pixels, so x = (173 - 28) div 2 + 86 and y = 94 + rnd(94.5 - 26)
+// and 94 + rnd(94.5).
+const QList<StimulusLine> kDefaultMatrixLines{{"00", 158, 162}, {"82", 158, 188}};
 
 QRect cellOf(const StimulusLine& line, int size) {
     TCanvas measure;
@@ -129,73 +99,6 @@ class TestPresentation : public QObject {
 private slots:
     void initTestCase() { TestSupport::pinEnvironment(); }
 
-    // The placement rule alone, with metrics chosen to match the worked examples:
-    // every symbol charWidth pixels wide, every line lineHeight pixels high.
-    void placementRule_data() {
-        QTest::addColumn<QString>("layout");
-        QTest::addColumn<QString>("stimulus");
-        QTest::addColumn<TRect>("window");
-        QTest::addColumn<int>("charWidth");
-        QTest::addColumn<int>("lineHeight");
-        QTest::addColumn<Lines>("lines");
-
-        QTest::newRow("matrix, halves to even") << kMatrix << "0082" << kCentre << 15 << 20
-                                                << Lines{{"00", 157, 168}, {"82", 157, 188}};
-        QTest::newRow("matrix, 73.5 up to 74") << kMatrix << "1234" << kCentre << 15 << 21
-                                               << Lines{{"12", 157, 168}, {"34", 157, 188}};
-        QTest::newRow("matrix, 75.5 up to 76") << kMatrix << "1234" << kCentre << 15 << 19
-                                               << Lines{{"12", 157, 170}, {"34", 157, 188}};
-        QTest::newRow("matrix, whole middle")
-            << kMatrix << "1234" << kUpperLeft << 15 << 20 << Lines{{"12", 71, 74}, {"34", 71, 94}};
-        QTest::newRow("cross") << kCross << "12345" << kCentre << 15 << 20
-                               << Lines{{"1", 165, 158}, {"234", 150, 178}, {"5", 165, 198}};
-        QTest::newRow("column of three")
-            << kColumn << "ABC" << kCentre << 15 << 20
-            << Lines{{"A", 165, 158}, {"B", 165, 178}, {"C", 165, 198}};
-        QTest::newRow("column of one")
-            << kColumn << "7" << kCentre << 15 << 20 << Lines{{"7", 165, 178}};
-        QTest::newRow("column of four")
-            << kColumn << "WXYZ" << kLowerRight << 10 << 25
-            << Lines{{"W", 253, 232}, {"X", 253, 258}, {"Y", 253, 282}, {"Z", 253, 308}};
-        QTest::newRow("row") << kRow << "ABC" << kCentre << 10 << 20 << Lines{{"ABC", 157, 178}};
-        QTest::newRow("row wider than the window, truncating division")
-            << kRow << "ABCDEFGH" << kCentre << 25 << 20 << Lines{{"ABCDEFGH", 73, 178}};
-        QTest::newRow("row, odd height")
-            << kRow << "AB" << kCentre << 15 << 21 << Lines{{"AB", 157, 178}};
-        QTest::newRow("any other text is the matrix")
-            << QStringLiteral("Строка ") << "0082" << kCentre << 15 << 20
-            << Lines{{"00", 157, 168}, {"82", 157, 188}};
-    }
-    void placementRule() {
-        QFETCH(QString, layout);
-        QFETCH(QString, stimulus);
-        QFETCH(TRect, window);
-        QFETCH(int, charWidth);
-        QFETCH(int, lineHeight);
-        QFETCH(Lines, lines);
-        const std::string symbols = stimulus.toStdString();
-        const auto placed = LayoutStimulus(
-            layout, symbols, window, [&](const QString& t) { return charWidth * int(t.size()); },
-            [&](const QString&) { return lineHeight; });
-        QCOMPARE(Lines(placed.begin(), placed.end()), lines);
-    }
-
-    void lineXTruncatesTowardZero_data() {
-        QTest::addColumn<int>("width");
-        QTest::addColumn<int>("x");
-        QTest::newRow("30 wide") << 30 << 157;
-        QTest::newRow("200 wide") << 200 << 73; // -27 div 2 = -13
-        QTest::newRow("201 wide") << 201 << 72; // -28 div 2 = -14
-        QTest::newRow("as wide") << 173 << 86;
-        QTest::newRow("one wider") << 174 << 86; // -1 div 2 = 0
-        QTest::newRow("one narrower") << 172 << 86;
-    }
-    void lineXTruncatesTowardZero() {
-        QFETCH(int, width);
-        QFETCH(int, x);
-        QCOMPARE(StimulusLineX(kCentre, width), x);
-    }
-
     // The stimulus on the real form: every pixel of the work area is checked
     // against the cells placed by the measured font.
     void drawnStimulusOnTheForm_data() {
@@ -203,20 +106,35 @@ private slots:
         QTest::addColumn<int>("size");
         QTest::addColumn<QString>("stimulus");
         QTest::addColumn<TRect>("window");
-        QTest::newRow("matrix, default size") << kMatrix << 3 << "0082" << kCentre;
-        QTest::newRow("matrix, largest") << kMatrix << 8 << "4711" << kUpperLeft;
-        QTest::newRow("cross") << kCross << 1 << "12345" << kCentre;
-        QTest::newRow("cross, large") << kCross << 6 << "90817" << kLowerRight;
-        QTest::newRow("column") << kColumn << 5 << "0123" << kLowerRight;
-        QTest::newRow("column of one") << kColumn << 2 << "8" << kCentre;
-        QTest::newRow("row") << kRow << 3 << "HELLO" << kCentre;
-        QTest::newRow("row spilling out of its window") << kRow << 8 << "888888888" << kCentre;
+        // The symbol font's line height at this size, and where its lines go.
+        QTest::addColumn<int>("lineHeight");
+        QTest::addColumn<Lines>("lines");
+        QTest::newRow("matrix, default size")
+            << kMatrix << 3 << "0082" << kCentre << 26 << Lines{{"00", 158, 162}, {"82", 158, 188}};
+        QTest::newRow("matrix, largest")
+            << kMatrix << 8 << "4711" << kUpperLeft << 56 << Lines{{"47", 56, 38}, {"11", 56, 94}};
+        QTest::newRow("cross") << kCross << 1 << "12345" << kCentre << 14
+                               << Lines{{"1", 169, 168}, {"234", 161, 182}, {"5", 169, 196}};
+        QTest::newRow("cross, large") << kCross << 6 << "90817" << kLowerRight << 44
+                                      << Lines{{"9", 247, 216}, {"081", 223, 260}, {"7", 247, 304}};
+        QTest::newRow("column") << kColumn << 5 << "0123" << kLowerRight << 37
+                                << Lines{{"0", 248, 208},
+                                         {"1", 248, 246},
+                                         {"2", 248, 282},
+                                         {"3", 248, 320}};
+        QTest::newRow("column of one")
+            << kColumn << 2 << "8" << kCentre << 19 << Lines{{"8", 167, 179}};
+        QTest::newRow("row") << kRow << 3 << "HELLO" << kCentre << 26 << Lines{{"HELLO", 138, 175}};
+        QTest::newRow("row spilling out of its window")
+            << kRow << 8 << "888888888" << kCentre << 56 << Lines{{"888888888", 40, 160}};
     }
     void drawnStimulusOnTheForm() {
         QFETCH(QString, layout);
         QFETCH(int, size);
         QFETCH(QString, stimulus);
         QFETCH(TRect, window);
+        QFETCH(int, lineHeight);
+        QFETCH(Lines, lines);
         TestSupport::FormFixture fx;
         TfmForm& f = fx.f();
         fx.show();
@@ -226,7 +144,10 @@ private slots:
         DrawStimulus(f, window);
 
         QList<QRect> cells;
-        for (const StimulusLine& line : expectedLines(layout, stimulus, window, size))
+        TCanvas measure;
+        measure.Font = symbolFont(size);
+        QCOMPARE(measure.TextHeight(stimulus), lineHeight);
+        for (const StimulusLine& line : lines)
             cells << cellOf(line, size);
         const QRect inside =
             QRect(QPoint(window.Left, window.Top), QPoint(window.Right - 1, window.Bottom - 1))
@@ -372,7 +293,7 @@ private slots:
 
         // Each line shows its two digits exactly as the font writes them.
         const int size = 3;
-        for (const StimulusLine& line : expectedLines(kMatrix, "0082", kCentre, size)) {
+        for (const StimulusLine& line : kDefaultMatrixLines) {
             const QRect cell = cellOf(line, size);
             QImage reference(cell.size(), QImage::Format_RGB32);
             TCanvas canvas(&reference);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// A rectangle of grid cells, inclusive, in grid coordinates (the fixed row and
+// column are row 0 and column 0).
+struct CellRange {
+    int top;
+    int left;
+    int bottom;
+    int right;
+};
+
+// The table as a spreadsheet pastes it: one line per row, cells separated by
+// tabs, the texts as the grid shows them. `rows` holds the grid row by row.
+// Without a selection everything is copied; with one, the rows and columns it
+// touches, each with its header from the fixed row and column, and any cell of
+// those left out of the selection empty.
+QString TableCopyText(const QList<QStringList>& rows, const QList<CellRange>& selection);

@@ -1,0 +1,126 @@
+// Answers counted without a window: what is right, and where each answer
+// leaves the trial, the step, the subject and the share.
+
+#include "trial/AnswerCount.h"
+
+#include <QTest>
+
+#include <vector>
+
+class TestAnswerCount : public QObject {
+    Q_OBJECT
+private slots:
+    void answerComparison_data() {
+        QTest::addColumn<QString>("stimulus");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("right");
+        QTest::newRow("digits") << "4711"
+                                << "4711" << true;
+        QTest::newRow("digits swapped") << "4711"
+                                        << "4171" << false;
+        QTest::newRow("capitals and signs") << "A#Y."
+                                            << "A#Y." << true;
+        QTest::newRow("lower-case a taken as capital") << "a#Y."
+                                                       << "A#Y." << true;
+        QTest::newRow("lower-case a and b") << "ab9b"
+                                            << "AB9B" << true;
+        // The box never holds a lower-case letter; such text is not the stimulus.
+        QTest::newRow("lower case not as the box shows it") << "a#Y."
+                                                            << "a#Y." << false;
+        QTest::newRow("signs that have no case") << "[`^_"
+                                                 << "[`^_" << true;
+        QTest::newRow("symbol missing") << "A#Y."
+                                        << "A#Y" << false;
+        QTest::newRow("symbol added") << "A#Y."
+                                      << "A#Y.." << false;
+        QTest::newRow("leading blank") << "A#Y."
+                                       << " A#Y." << false;
+        QTest::newRow("trailing blank") << "A#Y."
+                                        << "A#Y. " << false;
+        QTest::newRow("lower-case with trailing blank") << "a#Y."
+                                                        << "A#Y. " << false;
+        QTest::newRow("empty answer") << "0082"
+                                      << "" << false;
+        QTest::newRow("empty stimulus, empty answer") << ""
+                                                      << "" << true;
+    }
+    void answerComparison() {
+        QFETCH(QString, stimulus);
+        QFETCH(QString, answer);
+        QFETCH(bool, right);
+        QCOMPARE(AnswerIsRight(answer, ShortString<9>(stimulus.toStdString())), right);
+    }
+
+    // Of the symbols a stimulus can hold (codes 33..98) only "a" and "b" are
+    // letters with a capital.
+    void answerBoxCase() {
+        for (int code = 33; code <= 98; ++code) {
+            const QChar symbol(code);
+            const QChar shown = code == 'a' ? QChar('A') : code == 'b' ? QChar('B') : symbol;
+            QCOMPARE(AnswerBoxCase(symbol), shown);
+        }
+        QCOMPARE(AnswerBoxCase(QChar('z')), QChar('Z'));
+        QCOMPARE(AsAnswerBoxShows(ShortString<9>("ab9b#Y.")), QStringLiteral("AB9B#Y."));
+    }
+
+    // Walks one subject through its steps with a given pattern of answers.
+    void countAnswers_data() {
+        QTest::addColumn<int>("trials");
+        QTest::addColumn<int>("minStep");
+        QTest::addColumn<int>("maxStep");
+        QTest::addColumn<int>("subjectNo");
+        QTest::addColumn<std::vector<int>>("rightPerStep");
+        QTest::newRow("three steps, N 5") << 5 << 2 << 4 << 0 << std::vector<int>{3, 0, 5};
+        QTest::newRow("one step, N 2") << 2 << 10 << 10 << 0 << std::vector<int>{1};
+        QTest::newRow("one step, N 20") << 20 << 18 << 18 << 1 << std::vector<int>{17};
+        QTest::newRow("all eighteen steps, N 5")
+            << 5 << 1 << 18 << 0
+            << std::vector<int>{0, 1, 2, 3, 4, 5, 5, 4, 3, 2, 1, 0, 1, 2, 3, 4, 5, 5};
+        QTest::newRow("row of subject 42") << 3 << 17 << 18 << 41 << std::vector<int>{2, 3};
+        // Only the low 16 bits of the subject count index the matrix.
+        QTest::newRow("subject count beyond 16 bits")
+            << 4 << 5 << 5 << 65536 + 7 << std::vector<int>{4};
+    }
+    void countAnswers() {
+        QFETCH(int, trials);
+        QFETCH(int, minStep);
+        QFETCH(int, maxStep);
+        QFETCH(int, subjectNo);
+        QFETCH(std::vector<int>, rightPerStep);
+        ExperimentState s;
+        s.SubjectNo = subjectNo;
+        s.ExposureStep = std::int16_t(minStep);
+        const int row = subjectNo & 0xFFFF;
+        int answers = 0;
+        const int total = (maxStep - minStep + 1) * trials;
+        for (int step = minStep; step <= maxStep; ++step) {
+            for (int t = 0; t < trials; ++t) {
+                QCOMPARE(int(s.ExposureStep), step);
+                QCOMPARE(int(s.TrialNo), t);
+                const bool right = t < rightPerStep[std::size_t(step - minStep)];
+                const AnswerOutcome outcome = CountAnswer(s, right, trials, maxStep);
+                ++answers;
+                QCOMPARE(outcome, answers == total ? AnswerOutcome::SubjectComplete
+                                                   : AnswerOutcome::NextTrial);
+                QCOMPARE(s.SubjectNo, answers == total ? subjectNo + 1 : subjectNo);
+            }
+        }
+        QCOMPARE(int(s.ExposureStep), maxStep + 1);
+        QCOMPARE(int(s.TrialNo), 0);
+        for (int step = 1; step <= kMaxExposureStep; ++step) {
+            double expected = 0.0;
+            if (step >= minStep && step <= maxStep)
+                for (int k = 0; k < rightPerStep[std::size_t(step - minStep)]; ++k)
+                    expected = expected + 1.0 / trials;
+            QCOMPARE(s.ResultMatrix[std::size_t(row)][std::size_t(step)], expected);
+        }
+        // Nothing outside the subject's row is touched.
+        for (int r = 0; r < kMaxSubjects; ++r)
+            if (r != row)
+                for (int step = 0; step <= kMaxExposureStep; ++step)
+                    QCOMPARE(s.ResultMatrix[std::size_t(r)][std::size_t(step)], 0.0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAnswerCount)
+#include "tst_answercount.moc"
