@@ -536,8 +536,13 @@ struct Bench {
         }
         settle(15);
         const Sighting seen = diode.last();
-        return {seen.exposureMs - nominal, seen.edgeGapMs, own,    seen.exposureMs,
-                blankLate,                 onsetReply,      blankReply};
+        return {seen.exposureMs - nominal,
+                seen.edgeGapMs,
+                own,
+                seen.exposureMs,
+                blankLate,
+                onsetReply,
+                blankReply};
     }
 };
 
@@ -707,6 +712,10 @@ int intOption(int argc, char** argv, const char* name, int fallback);
 struct TwoPointSighting {
     double onset[2]{};
     double blank[2]{};
+    // The photodiode's longest polling gap while each edge was under way: the
+    // spread it sees between the pixels is uncertain by as much.
+    double onsetGap = 0;
+    double blankGap = 0;
 };
 
 class TwoPointPhotodiode {
@@ -736,29 +745,42 @@ private:
         const auto origin = Clock::now();
         bool on[2]{false, false};
         TwoPointSighting current;
+        double edgeGap = 0; // the longest polling gap while an edge was under way
         Clock::time_point previous = Clock::now();
         while (!m_stop.load(std::memory_order_relaxed)) {
             const std::uint32_t v[2]{*m_pixels[0] & 0xFFFFFFu, *m_pixels[1] & 0xFFFFFFu};
             const auto now = Clock::now();
-            m_largestGapNs = std::max<std::int64_t>(m_largestGapNs.load(), (now - previous).count());
+            const double gap = Ms(now - previous).count();
+            m_largestGapNs =
+                std::max<std::int64_t>(m_largestGapNs.load(), (now - previous).count());
             previous = now;
             const double t = Ms(now - origin).count();
+            bool changed = false;
             for (int i = 0; i < 2; ++i) {
                 if (!on[i] && v[i] == m_lit) {
-                    on[i] = true;
+                    on[i] = changed = true;
                     current.onset[i] = t;
                 } else if (on[i] && v[i] == 0) {
                     on[i] = false;
+                    changed = true;
                     current.blank[i] = t;
-                    if (!on[1 - i] && current.blank[1 - i] >= current.onset[1 - i] &&
-                        current.blank[1 - i] > 0) {
-                        std::lock_guard lock(m_mutex);
-                        m_sightings.push_back(current);
-                        current = {};
-                        m_count.fetch_add(1);
-                    }
                 }
             }
+            if (changed || on[0] != on[1])
+                edgeGap = std::max(edgeGap, gap);
+            if (!changed || on[0] != on[1])
+                continue;
+            // Both pixels agree again: an edge is complete.
+            if (on[0]) {
+                current.onsetGap = edgeGap;
+            } else {
+                current.blankGap = edgeGap;
+                std::lock_guard lock(m_mutex);
+                m_sightings.push_back(current);
+                current = {};
+                m_count.fetch_add(1);
+            }
+            edgeGap = 0;
         }
     }
     const volatile std::uint32_t* m_pixels[2];
@@ -776,6 +798,7 @@ struct FrameTrial {
     double completionMs = 0; // as the completion events tell
     double photodiodeMs = 0; // as the first pixel showed it
     double skewMs = 0;       // the larger of the two edges' spread between the pixels
+    bool skewClean = true;   // the photodiode polled without a gap over 50 us meanwhile
     bool missed = false;
 };
 
@@ -818,6 +841,7 @@ bool runFrameLockedPhase(TfmForm& f, TwoPointPhotodiode& diode, const char* titl
         t.photodiodeMs = seen.blank[0] - seen.onset[0];
         t.skewMs = std::max(std::abs(seen.onset[0] - seen.onset[1]),
                             std::abs(seen.blank[0] - seen.blank[1]));
+        t.skewClean = std::max(seen.onsetGap, seen.blankGap) <= 0.05;
         t.missed = std::abs(t.completionMs - double(t.frames) * period) > period / 2;
         return t;
     };
@@ -825,10 +849,11 @@ bool runFrameLockedPhase(TfmForm& f, TwoPointPhotodiode& diode, const char* titl
                 f.state.FrameRate.hertz(), period);
     for (int i = 0; i < kWarmUpTrials; ++i)
         trial(1);
-    std::printf("%4s %6s %6s %11s %11s %11s %9s %6s\n", "step", "ms", "frames", "completion",
-                "photodiode", "difference", "skew", "missed");
+    std::printf("lengths in ms, medians; skew: the largest spread of an edge between two pixels\n"
+                "%4s %6s %6s %11s %11s %11s %9s %6s\n",
+                "step", "ms", "frames", "completion", "photodiode", "difference", "skew", "missed");
     bool agree = true;
-    std::size_t missed = 0, total = 0;
+    std::size_t missed = 0, total = 0, uncertainSkews = 0;
     double worstSkew = 0;
     for (int step = 1; step <= lastStep; ++step) {
         std::vector<double> completion, photodiode, difference;
@@ -842,13 +867,15 @@ bool runFrameLockedPhase(TfmForm& f, TwoPointPhotodiode& diode, const char* titl
             photodiode.push_back(t.photodiodeMs);
             difference.push_back(t.completionMs - t.photodiodeMs);
             stepMissed += t.missed;
-            stepSkew = std::max(stepSkew, t.skewMs);
+            if (t.skewClean)
+                stepSkew = std::max(stepSkew, t.skewMs);
+            else
+                ++uncertainSkews;
         }
         const double medianDifference = quantile(difference, 0.5);
-        std::printf("%4d %6d %6lld %11.3f %11.3f %+11.3f %9.3f %6zu\n", step,
-                    step * kTimerTickMs, static_cast<long long>(frames),
-                    quantile(completion, 0.5), quantile(photodiode, 0.5), medianDifference,
-                    stepSkew, stepMissed);
+        std::printf("%4d %6d %6lld %11.3f %11.3f %+11.3f %9.3f %6zu\n", step, step * kTimerTickMs,
+                    static_cast<long long>(frames), quantile(completion, 0.5),
+                    quantile(photodiode, 0.5), medianDifference, stepSkew, stepMissed);
         std::fflush(stdout);
         agree = agree && std::abs(medianDifference) <= 0.2;
         missed += stepMissed;
@@ -857,8 +884,9 @@ bool runFrameLockedPhase(TfmForm& f, TwoPointPhotodiode& diode, const char* titl
     }
     f.tmExp->OnTimer = handler;
     std::printf("missed frames: %zu of %zu exposures; largest spread of an edge between the two "
-                "pixels %.3f ms; photodiode's largest polling gap %.3f ms\n",
-                missed, total, worstSkew, diode.largestGapMs());
+                "pixels %.3f ms (%zu exposures left out, the photodiode paused over 50 us during "
+                "an edge); photodiode's largest polling gap %.3f ms\n",
+                missed, total, worstSkew, uncertainSkews, diode.largestGapMs());
     const bool met = agree && worstSkew <= 0.1;
     std::printf("  completion and photodiode lengths agree within 0.2 ms (median) at every step: "
                 "%s\n  each edge in one piece (two pixels within 0.1 ms): %s\n",
@@ -953,11 +981,10 @@ int main(int argc, char** argv) {
     }
 
     if (const int fps = intOption(argc, argv, "--frame-locked", 0); fps > 0)
-        return runFrameLocked(argc, argv, fps, trials,
-                              std::clamp(intOption(argc, argv, "--last-step", kMaxExposureStep), 1,
-                                         kMaxExposureStep),
-                              cpus, diodeCpu,
-                              !flag(argc, argv, "--no-idle"), !flag(argc, argv, "--no-load"));
+        return runFrameLocked(
+            argc, argv, fps, trials,
+            std::clamp(intOption(argc, argv, "--last-step", kMaxExposureStep), 1, kMaxExposureStep),
+            cpus, diodeCpu, !flag(argc, argv, "--no-idle"), !flag(argc, argv, "--no-load"));
 
     constexpr int kScreenWidth = 1024, kScreenHeight = 768;
     Xvfb xvfb;

@@ -312,9 +312,10 @@ bool TPaintBox::QueueBlankAfterFrames(std::int64_t frames) {
     if (!picture.server || !picture.server->Fits(*this, picture.image))
         prepare(picture);
     workOutArea(picture);
-    const auto serial = picture.server ? picture.server->PresentOn(
-                                             *this, picture.area, *m_onsetMsc + std::uint64_t(frames))
-                                       : std::nullopt;
+    const auto serial =
+        picture.server
+            ? picture.server->PresentOn(*this, picture.area, *m_onsetMsc + std::uint64_t(frames))
+            : std::nullopt;
     if (!serial) {
         leaveFrameLock(QStringLiteral("the X server did not take the blank"));
         return false;

@@ -308,7 +308,8 @@ xcb_special_event_t* eventsFor(xcb_connection_t* c, xcb_window_t window) {
 }
 
 std::optional<xcb_present_complete_notify_event_t>
-awaitCompletion(std::uint32_t serial, std::uint8_t kind, std::chrono::steady_clock::time_point giveUp) {
+awaitCompletion(std::uint32_t serial, std::uint8_t kind,
+                std::chrono::steady_clock::time_point giveUp) {
     xcb_connection_t* c = presentingConnection();
     if (!c || !presentEvents.queue)
         return std::nullopt;
@@ -318,7 +319,8 @@ awaitCompletion(std::uint32_t serial, std::uint8_t kind, std::chrono::steady_clo
             const auto* present = reinterpret_cast<xcb_present_generic_event_t*>(event);
             std::optional<xcb_present_complete_notify_event_t> done;
             if (present->evtype == XCB_PRESENT_EVENT_COMPLETE_NOTIFY) {
-                const auto* complete = reinterpret_cast<xcb_present_complete_notify_event_t*>(event);
+                const auto* complete =
+                    reinterpret_cast<xcb_present_complete_notify_event_t*>(event);
                 if (complete->serial == serial && complete->kind == kind)
                     done = *complete;
             }
@@ -437,7 +439,8 @@ std::optional<std::uint32_t> ServerPicture::PresentOn(const QWidget& widget, con
     const qreal ratio = widget.devicePixelRatioF();
     QRegion update;
     for (const QRect& r : widget.visibleRegion())
-        update += QRect((QPointF(r.topLeft()) * ratio).toPoint(), (QSizeF(r.size()) * ratio).toSize());
+        update +=
+            QRect((QPointF(r.topLeft()) * ratio).toPoint(), (QSizeF(r.size()) * ratio).toSize());
     update &= area & QRect(QPoint(0, 0), s.size);
     std::vector<xcb_rectangle_t> rects;
     for (const QRect& r : update)
@@ -473,15 +476,14 @@ ServerPicture::AwaitPresented(std::uint32_t serial, std::chrono::steady_clock::t
 bool ServerPicture::PresentOffered(const QWidget&) {
     return false;
 }
-std::optional<std::pair<std::uint64_t, std::uint64_t>> ServerPicture::ReportedRefresh(
-    const QWidget&) {
+std::optional<std::pair<std::uint64_t, std::uint64_t>>
+ServerPicture::ReportedRefresh(const QWidget&) {
     return std::nullopt;
 }
 std::optional<std::chrono::nanoseconds> ServerPicture::MeasureFramePeriod(const QWidget&) {
     return std::nullopt;
 }
-std::optional<std::uint32_t> ServerPicture::PresentOn(const QWidget&, const QRect&,
-                                                      std::uint64_t) {
+std::optional<std::uint32_t> ServerPicture::PresentOn(const QWidget&, const QRect&, std::uint64_t) {
     return std::nullopt;
 }
 std::optional<ServerPicture::Presented>
@@ -498,15 +500,14 @@ struct ServerPicture::Server {};
 bool ServerPicture::PresentOffered(const QWidget&) {
     return false;
 }
-std::optional<std::pair<std::uint64_t, std::uint64_t>> ServerPicture::ReportedRefresh(
-    const QWidget&) {
+std::optional<std::pair<std::uint64_t, std::uint64_t>>
+ServerPicture::ReportedRefresh(const QWidget&) {
     return std::nullopt;
 }
 std::optional<std::chrono::nanoseconds> ServerPicture::MeasureFramePeriod(const QWidget&) {
     return std::nullopt;
 }
-std::optional<std::uint32_t> ServerPicture::PresentOn(const QWidget&, const QRect&,
-                                                      std::uint64_t) {
+std::optional<std::uint32_t> ServerPicture::PresentOn(const QWidget&, const QRect&, std::uint64_t) {
     return std::nullopt;
 }
 std::optional<ServerPicture::Presented>

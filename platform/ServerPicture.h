@@ -46,14 +46,15 @@ public:
     // the picture on screen whole, at one refresh, and reports when.
     struct Presented {
         std::uint64_t msc = 0; // the frame counter
-        std::chrono::steady_clock::time_point ust; // when it reached the screen (server's monotonic clock)
+        std::chrono::steady_clock::time_point
+            ust; // when it reached the screen (server's monotonic clock)
     };
     // Whether the server presents on frames for the widget's window.
     static bool PresentOffered(const QWidget& widget);
     // The refresh rate, as frames per second = first / second, of the screen
     // area showing the widget, where the screen reports one.
-    static std::optional<std::pair<std::uint64_t, std::uint64_t>> ReportedRefresh(
-        const QWidget& widget);
+    static std::optional<std::pair<std::uint64_t, std::uint64_t>>
+    ReportedRefresh(const QWidget& widget);
     // The frame period as the server's own frame counter advances, over a few frames.
     static std::optional<std::chrono::nanoseconds> MeasureFramePeriod(const QWidget& widget);
     // Queues the area (in the picture's pixels) of the picture for frame

@@ -22,7 +22,7 @@ ExposurePath ChooseExposurePath(ExposurePathRequest request, bool presentOffered
     if (request == ExposurePathRequest::FrameLocked)
         return ExposurePath::FrameLocked;
     return reportedRate && reportedRate->numerator > 0 ? ExposurePath::FrameLocked
-                                                      : ExposurePath::Timed;
+                                                       : ExposurePath::Timed;
 }
 
 std::optional<std::string> MissedFrameReport(const std::vector<TrueExposure>& series,
@@ -45,7 +45,7 @@ std::optional<std::string> MissedFrameReport(const std::vector<TrueExposure>& se
     std::snprintf(line, sizeof line,
                   "perception: a frame was missed: exposure step %d (%d ms, %lld frames at %.3f "
                   "Hz) lasted %.3f ms",
-                  int(worst->step), int(worst->step) * kTimerTickMs, static_cast<long long>(worst->frames),
-                  rate.hertz(), worst->lengthMs);
+                  int(worst->step), int(worst->step) * kTimerTickMs,
+                  static_cast<long long>(worst->frames), rate.hertz(), worst->lengthMs);
     return std::string(line);
 }

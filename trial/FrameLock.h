@@ -16,7 +16,9 @@ struct RefreshRate {
     std::uint64_t numerator = 0;
     std::uint64_t denominator = 1;
     double hertz() const { return denominator ? double(numerator) / double(denominator) : 0; }
-    double periodMs() const { return numerator ? 1000.0 * double(denominator) / double(numerator) : 0; }
+    double periodMs() const {
+        return numerator ? 1000.0 * double(denominator) / double(numerator) : 0;
+    }
 };
 
 // The whole number of frames nearest to an exposure; a tie goes to the

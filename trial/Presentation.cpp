@@ -51,9 +51,9 @@ void ChooseExposurePath(TfmForm& f) {
     s.FrameRate = s.Path == ExposurePath::FrameLocked ? *reported : RefreshRate{};
     box.SetFrameLocked(s.Path == ExposurePath::FrameLocked,
                        std::chrono::nanoseconds(std::int64_t(
-                           s.FrameRate.numerator
-                               ? 1e9 * double(s.FrameRate.denominator) / double(s.FrameRate.numerator)
-                               : 0)));
+                           s.FrameRate.numerator ? 1e9 * double(s.FrameRate.denominator) /
+                                                       double(s.FrameRate.numerator)
+                                                 : 0)));
 }
 
 void ReportMissedFrames(const TfmForm& f) {
