@@ -622,7 +622,8 @@ bool runPhase(Bench& bench, const char* title, Load load, int trials,
         const Figures floor = figuresOf(measured[Presenter::Floor]);
         std::printf(" | %5.2f %5.2f\n", ratio(program.p95, floor.p95),
                     ratio(std::abs(program.worst), floor.worst));
-        mediansMet = mediansMet && std::abs(program.median - floor.median) <= 0.1 &&
+        // Not more than 0.1 ms off beyond the floor's; below it is closer to nominal still.
+        mediansMet = mediansMet && std::abs(program.median) <= std::abs(floor.median) + 0.1 &&
                      std::abs(program.median) <= 0.2;
         std::fflush(stdout);
     }
@@ -653,7 +654,7 @@ bool runPhase(Bench& bench, const char* title, Load load, int trials,
                     }(),
                     0.95));
     for (const Presenter p : {Presenter::Program, Presenter::ProgramNotRaised})
-        for (const Trial& t : all[p])
+        for (const Trial& t : all.count(p) ? all[p] : std::vector<Trial>{})
             if (std::abs(t.errorMs) > 0.5)
                 std::printf("\n  %s outlier: error %+.3f ms; blank written %+.3f ms after its "
                             "deadline, round trips: onset %.3f ms, blank %.3f ms; edge gap %.3f ms",
@@ -675,7 +676,7 @@ bool runPhase(Bench& bench, const char* title, Load load, int trials,
     };
     std::printf("targets (program against the floor in this run):\n");
     if (load != Load::Equal) {
-        target(mediansMet, "per-step median within 0.1 ms of the floor's and at most 0.2 ms");
+        target(mediansMet, "per-step median at most 0.1 ms beyond the floor's, and 0.2 ms");
         char what[96];
         std::snprintf(what, sizeof what, "p95 %.3f ms <= floor's %.3f + 0.2 ms", program.p95,
                       floor.p95);
@@ -895,27 +896,52 @@ bool runFrameLockedPhase(TfmForm& f, TwoPointPhotodiode& diode, const char* titl
     return met && missed == 0;
 }
 
-int runFrameLocked(int argc, char** argv, int fps, int trials, int lastStep,
+// The program's real main window on an Xvfb of its own (X11 platform), shown,
+// with the windows of the default parameters built: the centre one alone.
+struct ProgramOnXvfb {
+    Xvfb xvfb;
+    std::string display;
+    std::unique_ptr<QApplication> app;
+    std::unique_ptr<TfmForm> form;
+
+    ProgramOnXvfb(int& argc, char** argv, int fakeFps) {
+        xvfb.start(1024, 768, fakeFps);
+        display = ":" + std::to_string(xvfb.display);
+        setenv("DISPLAY", display.c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        app = std::make_unique<QApplication>(argc, argv);
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+        QApplication::setFont(WindowFont());
+        MessageBox::SetHandler([](const QString&) {});
+        form = TfmForm::Create();
+        form->move(0, 0);
+        form->show();
+        for (int i = 0; i < 200 && !(form->windowHandle() && form->windowHandle()->isExposed());
+             ++i)
+            settle(10);
+        settle(200);
+        BuildWindowRects(*form);
+        if (form->state.WindowCount != 1)
+            fail("expected the centre window alone");
+        if ((form->cgCv1.Color.rgb() & 0xFFFFFFu) != 0xFFFFFFu)
+            fail("expected a white window");
+        form->btOk3->setEnabled(true);
+        form->btClose3->setEnabled(true);
+    }
+    ~ProgramOnXvfb() {
+        form->close();
+        form.reset();
+        app.reset();
+    }
+    TRect window() const { return form->state.WindowRects[1]; }
+};
+
+int runFrameLocked(int& argc, char** argv, int fps, int trials, int lastStep,
                    const std::vector<int>& cpus, std::optional<int> diodeCpu, bool idle,
                    bool loaded) {
-    Xvfb xvfb;
-    xvfb.start(1024, 768, fps);
-    const std::string display = ":" + std::to_string(xvfb.display);
-    setenv("DISPLAY", display.c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
-    QApplication::setFont(WindowFont());
-    MessageBox::SetHandler([](const QString&) {});
-    const auto form = TfmForm::Create();
-    TfmForm& f = *form;
-    f.move(0, 0);
-    f.show();
-    for (int i = 0; i < 200 && !(f.windowHandle() && f.windowHandle()->isExposed()); ++i)
-        settle(10);
-    settle(200);
-    BuildWindowRects(f);
-    const TRect r = f.state.WindowRects[1];
+    ProgramOnXvfb program(argc, argv, fps);
+    TfmForm& f = *program.form;
+    const TRect r = program.window();
     const QPoint a = f.pbGraph->mapToGlobal(QPoint(r.Left + 3, r.Top + 3));
     const QPoint b = f.pbGraph->mapToGlobal(QPoint(r.Right - 4, r.Bottom - 4));
     SetExposurePathRequest(ExposurePathRequest::FrameLocked);
@@ -923,13 +949,11 @@ int runFrameLocked(int argc, char** argv, int fps, int trials, int lastStep,
     if (f.state.Path != ExposurePath::FrameLocked)
         fail("the X server does not present on frames");
     FrameBuffer fb;
-    fb.map(xvfb.frameBufferFile());
+    fb.map(program.xvfb.frameBufferFile());
     TwoPointPhotodiode diode(fb.at(a.x(), a.y()), fb.at(b.x(), b.y()), 0xFFFFFFu, diodeCpu);
-    f.btOk3->setEnabled(true);
-    f.btClose3->setEnabled(true);
     std::printf("exposure_bench: frame-locked on Xvfb %s with a simulated refresh of %d fps; "
                 "photodiode on CPU %d at (%d, %d) and (%d, %d)\n",
-                display.c_str(), fps, diodeCpu.value_or(-1), a.x(), a.y(), b.x(), b.y());
+                program.display.c_str(), fps, diodeCpu.value_or(-1), a.x(), a.y(), b.x(), b.y());
     bool met = true;
     if (idle)
         met = runFrameLockedPhase(f, diode, "idle machine", trials, lastStep) && met;
@@ -943,7 +967,6 @@ int runFrameLocked(int argc, char** argv, int fps, int trials, int lastStep,
     }
     std::printf("\nsummary: frame-locked at %d fps -> %s\n", fps,
                 met ? "all targets met" : "targets NOT met");
-    f.close();
     return met ? 0 : 1;
 }
 
@@ -986,36 +1009,13 @@ int main(int argc, char** argv) {
             std::clamp(intOption(argc, argv, "--last-step", kMaxExposureStep), 1, kMaxExposureStep),
             cpus, diodeCpu, !flag(argc, argv, "--no-idle"), !flag(argc, argv, "--no-load"));
 
-    constexpr int kScreenWidth = 1024, kScreenHeight = 768;
-    Xvfb xvfb;
-    xvfb.start(kScreenWidth, kScreenHeight);
-    const std::string display = ":" + std::to_string(xvfb.display);
-    setenv("DISPLAY", display.c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-
-    QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
-    QApplication::setFont(WindowFont());
-    MessageBox::SetHandler([](const QString&) {});
-
-    const auto form = TfmForm::Create();
-    TfmForm& f = *form;
-    f.move(0, 0);
-    f.show();
-    for (int i = 0; i < 200 && !(f.windowHandle() && f.windowHandle()->isExposed()); ++i)
-        settle(10);
-    settle(200);
-
-    // The default parameters: the centre window only, white on black.
-    BuildWindowRects(f);
-    if (f.state.WindowCount != 1)
-        fail("expected the centre window alone");
-    const TRect r = f.state.WindowRects[1];
+    ProgramOnXvfb program(argc, argv, 0);
+    TfmForm& f = *program.form;
+    const std::string& display = program.display;
+    const TRect r = program.window();
     // Inside the window's outline, where only the window colour is drawn.
     const QPoint spot = f.pbGraph->mapToGlobal(QPoint(r.Left + 3, r.Top + 3));
-    const std::uint32_t lit = f.cgCv1.Color.rgb() & 0xFFFFFFu;
-    if (lit != 0xFFFFFFu)
-        fail("expected a white window");
+    const std::uint32_t lit = 0xFFFFFFu;
 
     // The floor's window, the size of the centre window, right of the program's.
     const int floorX = f.frameGeometry().right() + 40;
@@ -1023,12 +1023,10 @@ int main(int argc, char** argv) {
     const QPoint floorSpot(floorX + 3, 103);
 
     FrameBuffer fb;
-    fb.map(xvfb.frameBufferFile());
+    fb.map(program.xvfb.frameBufferFile());
     Photodiode diode(diodeCpu);
     Bench bench(f, diode, floor, fb.at(spot.x(), spot.y()), fb.at(floorSpot.x(), floorSpot.y()),
                 lit);
-    f.btOk3->setEnabled(true);
-    f.btClose3->setEnabled(true);
     // A first trial of each shows that the photodiode looks at the right pixels.
     for (Presenter p : {Presenter::Program, Presenter::Floor}) {
         bench.trial(1, p);
@@ -1081,6 +1079,5 @@ int main(int argc, char** argv) {
         all = all && met;
     }
     std::printf(" -> %s\n", all ? "all targets met" : "targets NOT met");
-    f.close();
     return all ? 0 : 1;
 }

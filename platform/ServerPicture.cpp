@@ -471,49 +471,11 @@ ServerPicture::AwaitPresented(std::uint32_t serial, std::chrono::steady_clock::t
     return Presented{done->msc, fromUst(done->ust)};
 }
 
-#else
-
-bool ServerPicture::PresentOffered(const QWidget&) {
-    return false;
-}
-std::optional<std::pair<std::uint64_t, std::uint64_t>>
-ServerPicture::ReportedRefresh(const QWidget&) {
-    return std::nullopt;
-}
-std::optional<std::chrono::nanoseconds> ServerPicture::MeasureFramePeriod(const QWidget&) {
-    return std::nullopt;
-}
-std::optional<std::uint32_t> ServerPicture::PresentOn(const QWidget&, const QRect&, std::uint64_t) {
-    return std::nullopt;
-}
-std::optional<ServerPicture::Presented>
-ServerPicture::AwaitPresented(std::uint32_t, std::chrono::steady_clock::time_point) {
-    return std::nullopt;
-}
-
 #endif
 
 #else
 
 struct ServerPicture::Server {};
-
-bool ServerPicture::PresentOffered(const QWidget&) {
-    return false;
-}
-std::optional<std::pair<std::uint64_t, std::uint64_t>>
-ServerPicture::ReportedRefresh(const QWidget&) {
-    return std::nullopt;
-}
-std::optional<std::chrono::nanoseconds> ServerPicture::MeasureFramePeriod(const QWidget&) {
-    return std::nullopt;
-}
-std::optional<std::uint32_t> ServerPicture::PresentOn(const QWidget&, const QRect&, std::uint64_t) {
-    return std::nullopt;
-}
-std::optional<ServerPicture::Presented>
-ServerPicture::AwaitPresented(std::uint32_t, std::chrono::steady_clock::time_point) {
-    return std::nullopt;
-}
 
 xcb_connection_t* ServerPicture::Connection() {
     return nullptr;
@@ -534,4 +496,25 @@ std::chrono::steady_clock::time_point ServerPicture::LastSent() const {
     return {};
 }
 
+#endif
+
+#ifndef PERCEPTION_HAVE_XCB_PRESENT
+// Without the Present extension nothing is presented on frames.
+bool ServerPicture::PresentOffered(const QWidget&) {
+    return false;
+}
+std::optional<std::pair<std::uint64_t, std::uint64_t>>
+ServerPicture::ReportedRefresh(const QWidget&) {
+    return std::nullopt;
+}
+std::optional<std::chrono::nanoseconds> ServerPicture::MeasureFramePeriod(const QWidget&) {
+    return std::nullopt;
+}
+std::optional<std::uint32_t> ServerPicture::PresentOn(const QWidget&, const QRect&, std::uint64_t) {
+    return std::nullopt;
+}
+std::optional<ServerPicture::Presented>
+ServerPicture::AwaitPresented(std::uint32_t, std::chrono::steady_clock::time_point) {
+    return std::nullopt;
+}
 #endif
