@@ -8,7 +8,12 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QTemporaryFile>
 #include <QTest>
+
+#include <cstdio>
+
+#include <unistd.h>
 
 class TestPresentationOnX11 : public QObject {
     Q_OBJECT
@@ -83,6 +88,51 @@ private slots:
         // The blank is on screen and in the box's image.
         QCOMPARE(TestSupport::pixel(*f.pbGraph, 100, 100), clBlack);
         QVERIFY(f.gbMenu5->isVisible());
+    }
+
+    // A blank that does not come within 100 ms of its frame ends frame lock:
+    // the blank goes the timed way, the rest of the series is timed, and the
+    // standard error output gets one line. Here the period the series believes
+    // in is far too short, so the blank's frame is long after its due time.
+    void aLateBlankEndsFrameLockForTheSeries() {
+        TestSupport::FormFixture fx;
+        fx.show();
+        TfmForm& f = fx.f();
+        SetExposurePathRequest(ExposurePathRequest::FrameLocked);
+        ChooseExposurePath(f);
+        QCOMPARE(f.state.Path, ExposurePath::FrameLocked);
+        f.state.FrameRate = RefreshRate{1000, 1};
+        f.pbGraph->SetFrameLocked(true, std::chrono::milliseconds(1));
+        BuildWindowRects(f);
+        f.state.ExposureStep = 1;
+
+        QTemporaryFile log;
+        QVERIFY(log.open());
+        std::fflush(stderr);
+        const int savedStderr = dup(STDERR_FILENO);
+        dup2(log.handle(), STDERR_FILENO);
+        f.btOk3Click();
+        QTRY_VERIFY_WITH_TIMEOUT(!f.tmExp->Enabled(), 5000);
+        std::fflush(stderr);
+        dup2(savedStderr, STDERR_FILENO);
+        close(savedStderr);
+
+        QCOMPARE(f.state.Path, ExposurePath::Timed);
+        QVERIFY(!f.pbGraph->FrameLocked());
+        QCOMPARE(TestSupport::pixel(*f.pbGraph, 100, 100), clBlack);
+        log.seek(0);
+        const QStringList lines =
+            QString::fromLocal8Bit(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().contains(QLatin1String("timed from now on")),
+                 qPrintable(lines.first()));
+        // The next trial of the series is timed: nothing is queued, nothing more is said.
+        f.gbMenu5->setVisible(false);
+        f.gbMenu3->setVisible(true);
+        f.btOk3Click();
+        QVERIFY(!f.pbGraph->FrameLocked());
+        QTRY_VERIFY_WITH_TIMEOUT(!f.tmExp->Enabled(), 5000);
+        QCOMPARE(f.state.Exposures.back().frames, 0);
     }
 };
 
