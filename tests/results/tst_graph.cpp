@@ -197,17 +197,14 @@ private slots:
         QTest::newRow("0,8") << QPoint(2, 133) << "0,8";
         QTest::newRow("1") << QPoint(8, 86) << "1";
         QTest::newRow("P") << QPoint(8, 39) << "P";
-        // centred under the steps 0, 5, .. 20: R((5k + 1) W / 24 - w / 2) + 10
-        TCanvas measure;
-        measure.Font = TestSupport::FormFixture().f().pbGraph->PaintFont;
-        for (int k = 0; k <= 4; ++k) {
-            const QString label = QString::number(275 * k);
-            const int x = qRound((5 * k + 1) * W / 24.0 - measure.TextWidth(label) / 2.0) + 10;
-            QTest::addRow("%s ms", qPrintable(label)) << QPoint(x, 335) << label;
-        }
-        const int w1100 = measure.TextWidth(QStringLiteral("1100"));
-        const int x1100 = qRound(21 * W / 24.0 - w1100 / 2.0) + 10;
-        QTest::newRow("t, 7 px after 1100") << QPoint(x1100 + w1100 + 7, 335) << "t";
+        // Centred under the steps 0, 5, .. 20 (R((5k + 1) W / 24 - w / 2) + 10),
+        // in the window font as Liberation Sans gives it.
+        QTest::newRow("0 ms") << QPoint(21, 335) << "0";
+        QTest::newRow("275 ms") << QPoint(85, 335) << "275";
+        QTest::newRow("550 ms") << QPoint(157, 335) << "550";
+        QTest::newRow("825 ms") << QPoint(229, 335) << "825";
+        QTest::newRow("1100 ms") << QPoint(298, 335) << "1100";
+        QTest::newRow("t, 7 px after 1100") << QPoint(333, 335) << "t";
     }
     void axesLabels() {
         QFETCH(QPoint, at);

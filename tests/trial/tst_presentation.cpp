@@ -179,32 +179,45 @@ private slots:
             QVERIFY2(symbolPixels[i] > 0, "every line shows its symbols");
     }
 
+    // A row of nine symbols is wider than the centre window (173 px) at the
+    // larger sizes; at size 5 the overhang is odd, and the division truncates
+    // toward zero (-5 / 2 = -2, not -3). Widths as Liberation Mono Bold gives them.
+    void wideRowSpillsEvenlyOnBothSides_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("left");
+        QTest::newRow("1") << 1 << 65 << 140;
+        QTest::newRow("2") << 2 << 92 << 126;
+        QTest::newRow("3") << 3 << 124 << 110;
+        QTest::newRow("4") << 4 << 151 << 97;
+        QTest::newRow("5, odd overhang") << 5 << 178 << 84;
+        QTest::newRow("6") << 6 << 211 << 67;
+        QTest::newRow("7, odd overhang") << 7 << 238 << 54;
+        QTest::newRow("8") << 8 << 265 << 40;
+    }
     void wideRowSpillsEvenlyOnBothSides() {
-        // A row of nine symbols is wider than the centre window at the larger
-        // sizes; an odd overhang shows which way the division rounds.
-        bool oddOverhang = false;
-        for (int size = 1; size <= 8; ++size) {
-            TestSupport::FormFixture fx;
-            TfmForm& f = fx.f();
-            fx.show();
-            setUpTrial(f, kRow, size);
-            f.state.Stimulus = "888888888";
-            DrawStimulus(f, kCentre);
-            TCanvas measure;
-            measure.Font = symbolFont(size);
-            const int spare = (kCentre.Right - kCentre.Left) - measure.TextWidth("888888888");
-            oddOverhang |= spare < 0 && spare % 2 != 0;
-            const int y =
-                (kCentre.Bottom - kCentre.Top - measure.TextHeight("8")) / 2 + kCentre.Top + 1;
-            int left = -1;
-            for (int x = 0; x < 345 && left < 0; ++x) {
-                const QColor c = TestSupport::pixel(*f.pbGraph, x, y);
-                if (c == kCell || c == kSymbol)
-                    left = x;
-            }
-            QCOMPARE(left, kCentre.Left + static_cast<int>(std::trunc(spare / 2.0)));
+        QFETCH(int, size);
+        QFETCH(int, width);
+        QFETCH(int, left);
+        TestSupport::FormFixture fx;
+        TfmForm& f = fx.f();
+        fx.show();
+        setUpTrial(f, kRow, size);
+        f.state.Stimulus = "888888888";
+        DrawStimulus(f, kCentre);
+        TCanvas measure;
+        measure.Font = symbolFont(size);
+        QCOMPARE(measure.TextWidth("888888888"), width);
+        // A line through the row's cells.
+        const int y =
+            (kCentre.Bottom - kCentre.Top - measure.TextHeight("8")) / 2 + kCentre.Top + 1;
+        int drawnLeft = -1;
+        for (int x = 0; x < 345 && drawnLeft < 0; ++x) {
+            const QColor c = TestSupport::pixel(*f.pbGraph, x, y);
+            if (c == kCell || c == kSymbol)
+                drawnLeft = x;
         }
-        QVERIFY2(oddOverhang, "no size gave an odd overhang");
+        QCOMPARE(drawnLeft, left);
     }
 
     void timerIntervalPerStep_data() {
