@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "TestTexts.h"
 #include "trial/Presentation.h"
 #include "trial/Stimulus.h"
 
@@ -14,13 +15,9 @@
 #include <cmath>
 #include <set>
 
-Q_DECLARE_METATYPE(TRect)
+using namespace TestTexts;
 
 namespace {
-const QString kMatrix = QStringLiteral("Матрица");
-const QString kCross = QStringLiteral("Крест");
-const QString kRow = QStringLiteral("Строка");
-const QString kColumn = QStringLiteral("Столбец");
 
 // The windows of the design-size work area.
 constexpr TRect kCentre{86, 94, 259, 283};
@@ -82,17 +79,7 @@ bool allBlack(const QImage& image) {
     return true;
 }
 
-char* describe(const StimulusLine& line) {
-    return QTest::toString(
-        QStringLiteral("\"%1\" at (%2, %3)").arg(line.text).arg(line.x).arg(line.y));
-}
 } // namespace
-
-namespace QTest {
-template <> char* toString(const StimulusLine& line) {
-    return describe(line);
-}
-} // namespace QTest
 
 class TestPresentation : public QObject {
     Q_OBJECT

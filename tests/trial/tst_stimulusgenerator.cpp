@@ -1,6 +1,7 @@
 // The generator, the windows and the stimuli without a window: the program's
 // own pseudo-random sequence from its start and what each draw becomes.
 
+#include "TestTexts.h"
 #include "platform/Conversions.h"
 #include "trial/StimulusGenerator.h"
 
@@ -8,29 +9,7 @@
 
 #include <set>
 
-Q_DECLARE_METATYPE(TRect)
-
-namespace {
-const QString kMatrix = QStringLiteral("Матрица");
-const QString kCross = QStringLiteral("Крест");
-const QString kRow = QStringLiteral("Строка");
-const QString kColumn = QStringLiteral("Столбец");
-const QString kDigits = QStringLiteral("Цифры");
-const QString kLetters = QStringLiteral("Буквы");
-const QString kMixed = QStringLiteral("Циф. и бук.");
-const QString kAll = QStringLiteral("Все символы");
-
-char* describe(const TRect& r) {
-    return QTest::toString(
-        QStringLiteral("(%1, %2, %3, %4)").arg(r.Left).arg(r.Top).arg(r.Right).arg(r.Bottom));
-}
-} // namespace
-
-namespace QTest {
-template <> char* toString(const TRect& r) {
-    return describe(r);
-}
-} // namespace QTest
+using namespace TestTexts;
 
 class TestStimulusGenerator : public QObject {
     Q_OBJECT

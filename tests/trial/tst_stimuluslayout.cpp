@@ -1,17 +1,14 @@
 // Where the lines of a stimulus go in its window, with metrics chosen for
 // the worked examples: no font, no window.
 
+#include "TestTexts.h"
 #include "trial/StimulusLayout.h"
 
 #include <QTest>
 
-Q_DECLARE_METATYPE(TRect)
+using namespace TestTexts;
 
 namespace {
-const QString kMatrix = QStringLiteral("Матрица");
-const QString kCross = QStringLiteral("Крест");
-const QString kRow = QStringLiteral("Строка");
-const QString kColumn = QStringLiteral("Столбец");
 
 // The windows of the design-size work area.
 constexpr TRect kCentre{86, 94, 259, 283};
@@ -20,17 +17,7 @@ constexpr TRect kLowerRight{172, 188, 345, 377};
 
 using Lines = QList<StimulusLine>;
 
-char* describe(const StimulusLine& line) {
-    return QTest::toString(
-        QStringLiteral("\"%1\" at (%2, %3)").arg(line.text).arg(line.x).arg(line.y));
-}
 } // namespace
-
-namespace QTest {
-template <> char* toString(const StimulusLine& line) {
-    return describe(line);
-}
-} // namespace QTest
 
 class TestStimulusLayout : public QObject {
     Q_OBJECT
