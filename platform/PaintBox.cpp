@@ -162,7 +162,10 @@ TPaintBox::Clock::time_point TPaintBox::ShowBlank() {
             return m_lastShown;
         }
         leaveFrameLock(QStringLiteral("the blank was not presented within 100 ms of its frame"));
+        m_strays.push_back(*queued);
     }
+    // A stimulus given up on goes before the blank, not after it.
+    settleStrays();
     return show(blank());
 }
 
@@ -274,7 +277,13 @@ std::optional<std::chrono::nanoseconds> TPaintBox::LastPresentedLength() const {
     return m_lastPresentedLength;
 }
 
+void TPaintBox::settleStrays() {
+    for (const std::uint32_t serial : std::exchange(m_strays, {}))
+        ServerPicture::AwaitPresented(serial, Clock::now() + kFrameLockLate);
+}
+
 TPaintBox::Clock::time_point TPaintBox::PresentAhead() {
+    settleStrays();
     m_onsetMsc.reset();
     m_queuedBlank.reset();
     m_lastPresentedLength.reset();
@@ -294,6 +303,7 @@ TPaintBox::Clock::time_point TPaintBox::PresentAhead() {
         ServerPicture::AwaitPresented(*serial, Clock::now() + m_framePeriod + kFrameLockLate);
     if (!presented) {
         leaveFrameLock(QStringLiteral("the stimulus was not presented within 100 ms of its frame"));
+        m_strays.push_back(*serial);
         return show(picture);
     }
     m_image = picture.image;

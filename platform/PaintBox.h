@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class ServerPicture;
 
@@ -173,4 +174,8 @@ private:
     Clock::time_point m_queuedBlankDue;
     std::optional<std::chrono::nanoseconds> m_lastPresentedLength;
     QString m_frameLockFailure;
+    // Presentations given up on as late: the server may still carry them out,
+    // and an old picture must not land on a newer one.
+    std::vector<std::uint32_t> m_strays;
+    void settleStrays();
 };
