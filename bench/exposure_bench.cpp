@@ -844,6 +844,14 @@ bool runFrameLockedPhase(TfmForm& f, TwoPointPhotodiode& diode, const char* titl
                             std::abs(seen.blank[0] - seen.blank[1]));
         t.skewClean = std::max(seen.onsetGap, seen.blankGap) <= 0.05;
         t.missed = std::abs(t.completionMs - double(t.frames) * period) > period / 2;
+        if (t.missed) {
+            const auto [onsetMsc, blankMsc] = f.pbGraph->LastPresentedFrames();
+            std::printf("  missed: step %d, %lld frames targeted, the blank came %lld frames after "
+                        "the onset, %.3f ms by the completions, %.3f ms by the photodiode\n",
+                        step, static_cast<long long>(t.frames),
+                        static_cast<long long>(blankMsc - onsetMsc), t.completionMs,
+                        t.photodiodeMs);
+        }
         return t;
     };
     std::printf("\n%s: %d trials per step, %.3f Hz (%.3f ms a frame)\n", title, trials,

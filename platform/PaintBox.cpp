@@ -158,6 +158,7 @@ TPaintBox::Clock::time_point TPaintBox::ShowBlank() {
             m_image = m_blank.image;
             m_lastShownByServer = true;
             m_lastPresentedLength = presented->ust - m_onsetUst;
+            m_blankMsc = presented->msc;
             shown(m_blank);
             return m_lastShown;
         }

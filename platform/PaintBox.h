@@ -121,6 +121,10 @@ public:
     // From onset to blank as the window system reported them, where both
     // edges of the last exposure were presented on frames.
     std::optional<std::chrono::nanoseconds> LastPresentedLength() const;
+    // The frame counts of that exposure's onset and blank.
+    std::pair<std::uint64_t, std::uint64_t> LastPresentedFrames() const {
+        return {m_onsetMsc.value_or(0), m_blankMsc};
+    }
     // Why frame lock was left, once; empty when it was not.
     QString TakeFrameLockFailure();
     static constexpr std::chrono::milliseconds kFrameLockLate{100};
@@ -168,6 +172,7 @@ private:
     bool m_frameLocked = false;
     std::chrono::nanoseconds m_framePeriod{0};
     std::optional<std::uint64_t> m_onsetMsc;
+    std::uint64_t m_blankMsc = 0;
     Clock::time_point m_onsetUst;
     Clock::time_point m_onsetLocal;
     std::optional<std::uint32_t> m_queuedBlank;
