@@ -1,6 +1,7 @@
 // The arithmetic of the two-series test without a window: the factors of the
 // confidence texts, the interval ends, and the verdicts' texts.
 
+#include "ComparisonCases.h"
 #include "Shares.h"
 #include "results/ComparisonTest.h"
 
@@ -13,6 +14,23 @@ using TestSupport::share;
 class TestComparisonTest : public QObject {
     Q_OBJECT
 private slots:
+    // The first step at which series 2 leaves series 1's interval, without a window.
+    void firstDisagreeingStep_data() { ComparisonCases::addRows(); }
+    void firstDisagreeingStep() {
+        QFETCH(QString, confidence);
+        QFETCH(int, trials);
+        QFETCH(int, minExposure);
+        QFETCH(int, maxExposure);
+        QFETCH(QList<int>, series1);
+        QFETCH(QList<int>, series2);
+        QFETCH(int, firstDisagreeing);
+        const int minStep = minExposure / 55;
+        const int maxStep = maxExposure / 55;
+        const auto m = ComparisonCases::matrix(minStep, trials, series1, series2);
+        QCOMPARE(FirstDisagreeingStep(m, minStep, maxStep, trials, ConfidenceFactor(confidence)),
+                 firstDisagreeing);
+    }
+
     void verdictTexts() {
         const QString agreement = AgreementText();
         const QString difference = DifferenceText();
