@@ -7,7 +7,6 @@
 
 #include <memory>
 
-
 class TestComparison : public QObject {
     Q_OBJECT
     std::unique_ptr<TestSupport::FormFixture> fixture;
