@@ -121,6 +121,11 @@ TPaintBox::DrawAhead::~DrawAhead() {
     m_box.prepare(m_box.m_ahead);
 }
 
+void TPaintBox::holdOnServer(Picture& picture) {
+    if (!picture.server || !picture.server->Fits(*this, picture.image))
+        prepare(picture);
+}
+
 void TPaintBox::prepare(Picture& picture) {
     picture.ready = false;
     if (!canShowByServer()) {
@@ -131,10 +136,6 @@ void TPaintBox::prepare(Picture& picture) {
         picture.server->Upload(picture.image);
     else
         picture.server = ServerPicture::Create(*this, picture.image);
-}
-
-TPaintBox::Clock::time_point TPaintBox::ShowAhead() {
-    return show(m_ahead);
 }
 
 TPaintBox::Picture& TPaintBox::blank() {
@@ -175,8 +176,7 @@ void TPaintBox::ReadyBlank() {
     picture.ready = false;
     if (!canShowByServer())
         return;
-    if (!picture.server || !picture.server->Fits(*this, picture.image))
-        prepare(picture);
+    holdOnServer(picture);
     if (picture.server) {
         workOutArea(picture);
         picture.server->Ready(*this);
@@ -202,8 +202,8 @@ TPaintBox::Clock::time_point TPaintBox::show(Picture& picture) {
     m_image = picture.image;
     m_lastShownByServer = false;
     if (picture.ready || canShowByServer()) {
-        if (!picture.ready && (!picture.server || !picture.server->Fits(*this, picture.image)))
-            prepare(picture);
+        if (!picture.ready)
+            holdOnServer(picture);
         if (picture.server) {
             // Only what changes: after a blank, both edges of an exposure
             // copy the same rectangle, the stimulus's.
@@ -283,7 +283,7 @@ void TPaintBox::settleStrays() {
         ServerPicture::AwaitPresented(serial, Clock::now() + kFrameLockLate);
 }
 
-TPaintBox::Clock::time_point TPaintBox::PresentAhead() {
+TPaintBox::Clock::time_point TPaintBox::ShowAhead() {
     settleStrays();
     m_onsetMsc.reset();
     m_queuedBlank.reset();
@@ -291,8 +291,7 @@ TPaintBox::Clock::time_point TPaintBox::PresentAhead() {
     Picture& picture = m_ahead;
     if (!m_frameLocked || !canShowByServer())
         return show(picture);
-    if (!picture.server || !picture.server->Fits(*this, picture.image))
-        prepare(picture);
+    holdOnServer(picture);
     workOutArea(picture);
     const auto serial =
         picture.server ? picture.server->PresentOn(*this, picture.area, 0) : std::nullopt;
@@ -320,8 +319,7 @@ bool TPaintBox::QueueBlankAfterFrames(std::int64_t frames) {
     if (!m_frameLocked || !m_onsetMsc)
         return false;
     Picture& picture = blank();
-    if (!picture.server || !picture.server->Fits(*this, picture.image))
-        prepare(picture);
+    holdOnServer(picture);
     workOutArea(picture);
     const auto serial =
         picture.server

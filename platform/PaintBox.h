@@ -84,7 +84,8 @@ public:
     private:
         TPaintBox& m_box;
     };
-    // Shows what was last drawn ahead; the moment it is on screen.
+    // Shows what was last drawn ahead; the moment it is on screen. Frame
+    // locked (below), it appears at the next refresh.
     Clock::time_point ShowAhead();
     // Shows the whole box black, a picture prepared once for the box's size.
     Clock::time_point ShowBlank();
@@ -112,9 +113,6 @@ public:
     std::optional<std::chrono::nanoseconds> MeasureFramePeriod() const;
     void SetFrameLocked(bool on, std::chrono::nanoseconds framePeriod = {});
     bool FrameLocked() const { return m_frameLocked; }
-    // The onset: the picture drawn ahead at the next refresh (ShowAhead()
-    // where frame lock is off or the box cannot be presented).
-    Clock::time_point PresentAhead();
     // Queues the blank for that many refreshes after the onset; ShowBlank()
     // then waits for it instead of drawing it at once.
     bool QueueBlankAfterFrames(std::int64_t frames);
@@ -147,6 +145,8 @@ private:
     void ensureImage();
     void flush(const QRect& logicalRect);
     void prepare(Picture& picture);
+    // A server copy that fits, made or uploaded only where there is none.
+    void holdOnServer(Picture& picture);
     Clock::time_point show(Picture& picture);
     bool canShowByServer() const;
     void workOutArea(Picture& picture);

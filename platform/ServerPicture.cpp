@@ -98,6 +98,26 @@ QRect placeInWindow(const QWidget& widget, QSize pixels) {
     return QRect((QPointF(at) * widget.devicePixelRatioF()).toPoint(), pixels);
 }
 
+// The part of the widget in view, in its own (device) pixels, within a
+// picture of that many pixels.
+QRegion visiblePixels(const QWidget& widget, QSize pixels) {
+    const qreal ratio = widget.devicePixelRatioF();
+    QRegion visible;
+    for (const QRect& r : widget.visibleRegion())
+        visible +=
+            QRect((QPointF(r.topLeft()) * ratio).toPoint(), (QSizeF(r.size()) * ratio).toSize());
+    return visible & QRect(QPoint(0, 0), pixels);
+}
+
+std::vector<xcb_rectangle_t> rectanglesOf(const QRegion& region) {
+    std::vector<xcb_rectangle_t> rects;
+    for (const QRect& r : region)
+        rects.push_back({static_cast<std::int16_t>(r.x()), static_cast<std::int16_t>(r.y()),
+                         static_cast<std::uint16_t>(r.width()),
+                         static_cast<std::uint16_t>(r.height())});
+    return rects;
+}
+
 } // namespace
 
 struct ServerPicture::Server {
@@ -202,13 +222,7 @@ void ServerPicture::Upload(const QImage& image) {
 void ServerPicture::clipTo(const QWidget& widget) {
     Server& s = *m_server;
     const QRect place = placeInWindow(widget, s.size);
-    const qreal ratio = widget.devicePixelRatioF();
-    QRegion visible;
-    for (const QRect& r : widget.visibleRegion())
-        visible +=
-            QRect((QPointF(r.topLeft()) * ratio).toPoint(), (QSizeF(r.size()) * ratio).toSize())
-                .translated(place.topLeft());
-    visible &= place;
+    const QRegion visible = visiblePixels(widget, s.size).translated(place.topLeft());
     // The common case, the whole widget in view, needs no clip at all.
     const bool whole = visible == QRegion(place);
     if (whole ? !s.clipped : s.clipped && visible == s.clip)
@@ -217,11 +231,7 @@ void ServerPicture::clipTo(const QWidget& widget) {
         const std::uint32_t none = XCB_NONE;
         xcb_change_gc(s.connection, s.gc, XCB_GC_CLIP_MASK, &none);
     } else {
-        std::vector<xcb_rectangle_t> rects;
-        for (const QRect& r : visible)
-            rects.push_back({static_cast<std::int16_t>(r.x()), static_cast<std::int16_t>(r.y()),
-                             static_cast<std::uint16_t>(r.width()),
-                             static_cast<std::uint16_t>(r.height())});
+        const std::vector<xcb_rectangle_t> rects = rectanglesOf(visible);
         xcb_set_clip_rectangles(s.connection, XCB_CLIP_ORDERING_UNSORTED, s.gc, 0, 0,
                                 static_cast<std::uint32_t>(rects.size()), rects.data());
     }
@@ -436,17 +446,7 @@ std::optional<std::uint32_t> ServerPicture::PresentOn(const QWidget& widget, con
         return std::nullopt;
     // What is copied: the area, where the widget is in view (in the picture's pixels).
     const QRect place = placeInWindow(widget, s.size);
-    const qreal ratio = widget.devicePixelRatioF();
-    QRegion update;
-    for (const QRect& r : widget.visibleRegion())
-        update +=
-            QRect((QPointF(r.topLeft()) * ratio).toPoint(), (QSizeF(r.size()) * ratio).toSize());
-    update &= area & QRect(QPoint(0, 0), s.size);
-    std::vector<xcb_rectangle_t> rects;
-    for (const QRect& r : update)
-        rects.push_back({static_cast<std::int16_t>(r.x()), static_cast<std::int16_t>(r.y()),
-                         static_cast<std::uint16_t>(r.width()),
-                         static_cast<std::uint16_t>(r.height())});
+    const std::vector<xcb_rectangle_t> rects = rectanglesOf(visiblePixels(widget, s.size) & area);
     const xcb_xfixes_region_t region = xcb_generate_id(s.connection);
     xcb_xfixes_create_region(s.connection, region, static_cast<std::uint32_t>(rects.size()),
                              rects.data());

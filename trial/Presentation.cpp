@@ -6,15 +6,20 @@
 #include "platform/ThreadPriority.h"
 #include "trial/Stimulus.h"
 
-#include <cstdio>
-
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cstdio>
+
 namespace {
 ExposurePathRequest pathRequest = ExposurePathRequest::Automatic;
+
+// The whole frames the current step's exposure lasts on a frame-locked screen.
+std::int64_t exposureFrames(const TfmForm& f) {
+    return TargetFrames(ExposureInterval(f.state.ExposureStep), f.state.FrameRate);
+}
 
 // The operator's window shows nothing of this; the log says it once.
 void reportFrameLockFailure(TfmForm& f) {
@@ -36,24 +41,22 @@ void ChooseExposurePath(TfmForm& f) {
     ExperimentState& s = f.state;
     s.Exposures.clear();
     const bool offered = pathRequest != ExposurePathRequest::Timed && box.PresentOffered();
-    std::optional<RefreshRate> reported;
+    std::optional<RefreshRate> rate;
     if (offered)
-        if (const auto rate = box.ReportedRefresh())
-            reported = RefreshRate{rate->first, rate->second};
-    s.Path = ChooseExposurePath(pathRequest, offered, reported);
-    if (s.Path == ExposurePath::FrameLocked && !reported) {
+        if (const auto reported = box.ReportedRefresh())
+            rate = RefreshRate{reported->first, reported->second};
+    s.Path = ChooseExposurePath(pathRequest, offered, rate);
+    if (s.Path == ExposurePath::FrameLocked && !rate) {
         // Forced without a reported rate: the frame counter tells it.
         if (const auto period = box.MeasureFramePeriod())
-            reported = RefreshRate{1'000'000'000, std::uint64_t(period->count())};
+            rate = RefreshRate{1'000'000'000, std::uint64_t(period->count())};
         else
             s.Path = ExposurePath::Timed;
     }
-    s.FrameRate = s.Path == ExposurePath::FrameLocked ? *reported : RefreshRate{};
+    s.FrameRate = s.Path == ExposurePath::FrameLocked ? *rate : RefreshRate{};
     box.SetFrameLocked(s.Path == ExposurePath::FrameLocked,
-                       std::chrono::nanoseconds(std::int64_t(
-                           s.FrameRate.numerator ? 1e9 * double(s.FrameRate.denominator) /
-                                                       double(s.FrameRate.numerator)
-                                                 : 0)));
+                       std::chrono::duration_cast<std::chrono::nanoseconds>(
+                           std::chrono::duration<double, std::milli>(s.FrameRate.periodMs())));
 }
 
 void ReportMissedFrames(const TfmForm& f) {
@@ -82,8 +85,7 @@ void btOk3Click(TfmForm& f) {
     // On a screen's frames the blank is queued for the frame nearest to the
     // end of the exposure, and the timer's event waits for it.
     if (f.pbGraph->FrameLocked())
-        f.pbGraph->QueueBlankAfterFrames(
-            TargetFrames(ExposureInterval(f.state.ExposureStep), f.state.FrameRate));
+        f.pbGraph->QueueBlankAfterFrames(exposureFrames(f));
     reportFrameLockFailure(f);
     f.btOk3->setEnabled(false);
     f.btClose3->setEnabled(false);
@@ -120,7 +122,7 @@ void DrawStimulus(TfmForm& f, TRect R) {
     // and its symbols in one piece. The blank that ends the exposure then
     // covers exactly what the onset changed, in the same kind of request.
     box.ShowBlank();
-    box.PresentAhead();
+    box.ShowAhead();
 }
 
 void tmExpTimer(TfmForm& f) {
@@ -135,8 +137,7 @@ void tmExpTimer(TfmForm& f) {
     ThreadPriority::Restore();
     const auto presented = box.LastPresentedLength();
     f.state.Exposures.push_back(
-        {f.state.ExposureStep,
-         presented ? TargetFrames(ExposureInterval(f.state.ExposureStep), f.state.FrameRate) : 0,
+        {f.state.ExposureStep, presented ? exposureFrames(f) : 0,
          std::chrono::duration<double, std::milli>(presented.value_or(blank - onset)).count()});
     reportFrameLockFailure(f);
     EnterState(f, FlowState::Answer);

@@ -31,26 +31,19 @@ private slots:
     // outside the series hold shares that would disagree.
     void decision_data() { ComparisonCases::addRows(); }
     void decision() {
-        QFETCH(QString, confidence);
-        QFETCH(int, trials);
-        QFETCH(int, minExposure);
-        QFETCH(int, maxExposure);
-        QFETCH(QList<int>, series1);
-        QFETCH(QList<int>, series2);
-        QFETCH(int, firstDisagreeing);
-        const int minStep = minExposure / 55;
-        const int maxStep = maxExposure / 55;
-        QCOMPARE(series1.size(), maxStep - minStep + 1);
-        QCOMPARE(series2.size(), series1.size());
+        const ComparisonCases::Case c = ComparisonCases::current();
+        QCOMPARE(c.series1.size(), c.maxStep() - c.minStep() + 1);
+        QCOMPARE(c.series2.size(), c.series1.size());
 
-        setControls(confidence, trials, minExposure, maxExposure);
+        setControls(c.confidence, c.trials, c.minExposure, c.maxExposure);
         auto& m = f().state.ResultMatrix;
-        m = ComparisonCases::matrix(minStep, trials, series1, series2);
+        m = c.matrix();
         const auto before = m;
 
-        const bool same = firstDisagreeing == 0;
-        QCOMPARE(FirstDisagreeingStep(m, minStep, maxStep, trials, ConfidenceFactor(confidence)),
-                 firstDisagreeing);
+        const bool same = c.firstDisagreeing == 0;
+        QCOMPARE(FirstDisagreeingStep(m, c.minStep(), c.maxStep(), c.trials,
+                                      ConfidenceFactor(c.confidence)),
+                 c.firstDisagreeing);
         QCOMPARE(SeriesAreSame(f()), same);
 
         fixture->recorder.clear();

@@ -17,18 +17,10 @@ private slots:
     // The first step at which series 2 leaves series 1's interval, without a window.
     void firstDisagreeingStep_data() { ComparisonCases::addRows(); }
     void firstDisagreeingStep() {
-        QFETCH(QString, confidence);
-        QFETCH(int, trials);
-        QFETCH(int, minExposure);
-        QFETCH(int, maxExposure);
-        QFETCH(QList<int>, series1);
-        QFETCH(QList<int>, series2);
-        QFETCH(int, firstDisagreeing);
-        const int minStep = minExposure / 55;
-        const int maxStep = maxExposure / 55;
-        const auto m = ComparisonCases::matrix(minStep, trials, series1, series2);
-        QCOMPARE(FirstDisagreeingStep(m, minStep, maxStep, trials, ConfidenceFactor(confidence)),
-                 firstDisagreeing);
+        const ComparisonCases::Case c = ComparisonCases::current();
+        QCOMPARE(FirstDisagreeingStep(c.matrix(), c.minStep(), c.maxStep(), c.trials,
+                                      ConfidenceFactor(c.confidence)),
+                 c.firstDisagreeing);
     }
 
     void verdictTexts() {

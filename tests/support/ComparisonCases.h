@@ -64,19 +64,43 @@ inline void addRows() {
         << QList<int>{0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 4} << 18;
 }
 
-// The results of the two series as the table holds them; the steps outside the
-// series hold shares that would disagree.
-inline auto matrix(int minStep, int trials, const QList<int>& series1, const QList<int>& series2) {
-    decltype(ExperimentState::ResultMatrix) m{};
-    for (int s = 1; s <= 18; ++s) {
-        m[0][s] = 0.0;
-        m[1][s] = 0.5;
+// The current row, its exposures as steps, and the results of the two series
+// as the table holds them; the steps outside the series hold shares that
+// would disagree.
+struct Case {
+    QString confidence;
+    int trials = 0;
+    int minExposure = 0;
+    int maxExposure = 0;
+    QList<int> series1;
+    QList<int> series2;
+    int firstDisagreeing = 0;
+
+    int minStep() const { return minExposure / 55; }
+    int maxStep() const { return maxExposure / 55; }
+    decltype(ExperimentState::ResultMatrix) matrix() const {
+        decltype(ExperimentState::ResultMatrix) m{};
+        for (int s = 1; s <= 18; ++s) {
+            m[0][s] = 0.0;
+            m[1][s] = 0.5;
+        }
+        for (int i = 0; i < series1.size(); ++i) {
+            m[0][minStep() + i] = TestSupport::share(series1[i], trials);
+            m[1][minStep() + i] = TestSupport::share(series2[i], trials);
+        }
+        return m;
     }
-    for (int i = 0; i < series1.size(); ++i) {
-        m[0][minStep + i] = TestSupport::share(series1[i], trials);
-        m[1][minStep + i] = TestSupport::share(series2[i], trials);
-    }
-    return m;
+};
+
+inline Case current() {
+    QFETCH(QString, confidence);
+    QFETCH(int, trials);
+    QFETCH(int, minExposure);
+    QFETCH(int, maxExposure);
+    QFETCH(QList<int>, series1);
+    QFETCH(QList<int>, series2);
+    QFETCH(int, firstDisagreeing);
+    return {confidence, trials, minExposure, maxExposure, series1, series2, firstDisagreeing};
 }
 
 } // namespace ComparisonCases

@@ -1,8 +1,8 @@
 #pragma once
 
 // What the window-free and the window suites both name and print: the texts
-// of the layout and symbol-set lists, and how QCOMPARE shows a rectangle and
-// a stimulus line.
+// of the layout and symbol-set lists, the windows of the design-size work
+// area, and how QCOMPARE shows a rectangle and a stimulus line.
 
 #include "app/ExperimentState.h"
 #include "trial/StimulusLayout.h"
@@ -22,6 +22,24 @@ inline const QString kDigits = QStringLiteral("Цифры");
 inline const QString kLetters = QStringLiteral("Буквы");
 inline const QString kMixed = QStringLiteral("Циф. и бук.");
 inline const QString kAll = QStringLiteral("Все символы");
+
+// The five windows of the design-size work area (345 x 377).
+inline constexpr TRect kUpperLeft{0, 0, 172, 188};
+inline constexpr TRect kUpperRight{172, 0, 345, 188};
+inline constexpr TRect kCentre{86, 94, 259, 283};
+inline constexpr TRect kLowerLeft{0, 188, 172, 377};
+inline constexpr TRect kLowerRight{172, 188, 345, 377};
+
+// Columns box (1..5, the check boxes' order) and rect.
+inline void addDesignWindowRows() {
+    QTest::addColumn<int>("box");
+    QTest::addColumn<TRect>("rect");
+    QTest::newRow("upper left") << 1 << kUpperLeft;
+    QTest::newRow("upper right") << 2 << kUpperRight;
+    QTest::newRow("centre") << 3 << kCentre;
+    QTest::newRow("lower left") << 4 << kLowerLeft;
+    QTest::newRow("lower right") << 5 << kLowerRight;
+}
 } // namespace TestTexts
 
 namespace QTest {

@@ -19,11 +19,6 @@ using namespace TestTexts;
 
 namespace {
 
-// The windows of the design-size work area.
-constexpr TRect kCentre{86, 94, 259, 283};
-constexpr TRect kUpperLeft{0, 0, 172, 188};
-constexpr TRect kLowerRight{172, 188, 345, 377};
-
 // Colours no drawing uses on its own, so every pixel tells who painted it.
 const QColor kFill(20, 160, 40);   // cgCv1, the window
 const QColor kCell(30, 40, 200);   // cgCv2, behind the symbols

@@ -13,15 +13,7 @@ class TestStimulus : public QObject {
 private slots:
     void initTestCase() { TestSupport::pinEnvironment(); }
 
-    void windowsAtDesignSize_data() {
-        QTest::addColumn<int>("box");
-        QTest::addColumn<TRect>("rect");
-        QTest::newRow("upper left") << 1 << TRect{0, 0, 172, 188};
-        QTest::newRow("upper right") << 2 << TRect{172, 0, 345, 188};
-        QTest::newRow("centre") << 3 << TRect{86, 94, 259, 283};
-        QTest::newRow("lower left") << 4 << TRect{0, 188, 172, 377};
-        QTest::newRow("lower right") << 5 << TRect{172, 188, 345, 377};
-    }
+    void windowsAtDesignSize_data() { addDesignWindowRows(); }
     void windowsAtDesignSize() {
         QFETCH(int, box);
         QFETCH(TRect, rect);

@@ -10,11 +10,6 @@ using namespace TestTexts;
 
 namespace {
 
-// The windows of the design-size work area.
-constexpr TRect kCentre{86, 94, 259, 283};
-constexpr TRect kUpperLeft{0, 0, 172, 188};
-constexpr TRect kLowerRight{172, 188, 345, 377};
-
 using Lines = QList<StimulusLine>;
 
 } // namespace
