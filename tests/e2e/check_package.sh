@@ -17,14 +17,8 @@ kept_warnings=()
 work=$(mktemp -d)
 xvfb_pid=
 program_pid=
-stop() {
-    local pid=$1
-    [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null || return 0
-    kill "$pid" 2>/dev/null || true
-    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -9 "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-}
+# shellcheck source=../support/stop_process.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/stop_process.sh"
 cleanup() {
     stop "$program_pid"
     stop "$xvfb_pid"

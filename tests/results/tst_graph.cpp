@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "TestTexts.h"
 #include "flow/FlowState.h"
 #include "params/Preview.h"
 #include "results/ResultsGraph.h"
@@ -11,14 +12,13 @@
 #include <memory>
 
 using TestSupport::pixel;
+using TestTexts::kStepX;
+using TestTexts::kTickY;
 
 namespace {
 // The work area as laid out: 345 x 377.
 constexpr int W = 345;
 constexpr int H = 377;
-constexpr int kStepX[] = {0,   39,  53,  68,  82,  96,  111, 125, 139, 154, 168,
-                          182, 197, 211, 226, 240, 254, 269, 283, 298, 312};
-constexpr int kTickY[] = {0, 94, 118, 141, 165, 188, 212, 236, 259, 283, 306};
 
 bool isWhite(const TPaintBox& box, int x, int y) {
     return pixel(box, x, y) == clWhite;

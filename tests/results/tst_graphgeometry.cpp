@@ -1,16 +1,17 @@
 // Where the graph puts its axes, ticks and points, without a window.
 
+#include "TestTexts.h"
 #include "results/GraphGeometry.h"
 
 #include <QTest>
+
+using TestTexts::kStepX;
+using TestTexts::kTickY;
 
 namespace {
 // The design size of the work area and the graph's places in it.
 constexpr int W = 345;
 constexpr int H = 377;
-constexpr int kStepX[] = {0,   39,  53,  68,  82,  96,  111, 125, 139, 154, 168,
-                          182, 197, 211, 226, 240, 254, 269, 283, 298, 312};
-constexpr int kTickY[] = {0, 94, 118, 141, 165, 188, 212, 236, 259, 283, 306};
 } // namespace
 
 class TestGraphGeometry : public QObject {

@@ -2,7 +2,8 @@
 
 // What the window-free and the window suites both name and print: the texts
 // of the layout and symbol-set lists, the windows of the design-size work
-// area, and how QCOMPARE shows a rectangle and a stimulus line.
+// area, its first stimuli and the graph's places in it, and how QCOMPARE
+// shows a rectangle and a stimulus line.
 
 #include "app/ExperimentState.h"
 #include "trial/StimulusLayout.h"
@@ -40,6 +41,23 @@ inline void addDesignWindowRows() {
     QTest::newRow("lower left") << 4 << kLowerLeft;
     QTest::newRow("lower right") << 5 << kLowerRight;
 }
+// Columns symbolSet and stimulus: the first stimulus from program start, the
+// matrix of four, for each text of the symbol-set list (and one of none).
+inline void addFirstStimulusRows() {
+    QTest::addColumn<QString>("symbolSet");
+    QTest::addColumn<QByteArray>("stimulus");
+    QTest::newRow("digits") << kDigits << QByteArray("0082");
+    QTest::newRow("letters") << kLetters << QByteArray("AAWF");
+    QTest::newRow("digits and letters") << kMixed << QByteArray("01U8");
+    QTest::newRow("all symbols") << kAll << QByteArray("!#Y.");
+    QTest::newRow("any other text") << QStringLiteral("цифры") << QByteArray("!#Y.");
+}
+
+// The graph's places in the design-size work area: x of each exposure step
+// (0 for the axis's own column) and y of each tenth of P.
+inline constexpr int kStepX[] = {0,   39,  53,  68,  82,  96,  111, 125, 139, 154, 168,
+                                 182, 197, 211, 226, 240, 254, 269, 283, 298, 312};
+inline constexpr int kTickY[] = {0, 94, 118, 141, 165, 188, 212, 236, 259, 283, 306};
 } // namespace TestTexts
 
 namespace QTest {

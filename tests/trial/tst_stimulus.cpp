@@ -64,15 +64,7 @@ private slots:
         }
     }
 
-    void firstStimulusOfEachSymbolSet_data() {
-        QTest::addColumn<QString>("symbolSet");
-        QTest::addColumn<QByteArray>("stimulus");
-        QTest::newRow("digits") << kDigits << QByteArray("0082");
-        QTest::newRow("letters") << kLetters << QByteArray("AAWF");
-        QTest::newRow("digits and letters") << kMixed << QByteArray("01U8");
-        QTest::newRow("all symbols") << kAll << QByteArray("!#Y.");
-        QTest::newRow("any other text") << QStringLiteral("цифры") << QByteArray("!#Y.");
-    }
+    void firstStimulusOfEachSymbolSet_data() { addFirstStimulusRows(); }
     void firstStimulusOfEachSymbolSet() {
         QFETCH(QString, symbolSet);
         QFETCH(QByteArray, stimulus);
