@@ -1,5 +1,7 @@
 #pragma once
 
+#include "trial/ExposureOutcome.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,6 +43,7 @@ struct TrueExposure {
     std::int16_t step = 0;
     std::int64_t frames = 0; // 0 where it was timed, not frame-locked
     double lengthMs = 0;     // from onset to blank, as the window system reported them
+    ExposureOutcome outcome = ExposureOutcome::Ok;
 };
 
 // For a frame-locked series: the exposure furthest from its target number of
