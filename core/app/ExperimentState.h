@@ -1,5 +1,6 @@
 #pragma once
 
+#include "params/ExperimentParameters.h"
 #include "trial/FrameLock.h"
 
 #include <array>
@@ -99,6 +100,8 @@ struct ExperimentState {
     // The stimulus generator's state; never seeded.
     std::uint32_t RandomState = 0;
     FlowState Flow = FlowState::FormChoice;
+    // The parameters of the current (or last) series, as accepted at "Далее".
+    ExperimentParameters Params;
     // How this series' exposures are shown, chosen at its start, and each
     // exposure's true length as the window system reported its two edges.
     ExposurePath Path = ExposurePath::Timed;
