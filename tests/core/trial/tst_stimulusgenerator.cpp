@@ -27,22 +27,26 @@ private slots:
     void generatorScalesTheNewState_data() {
         QTest::addColumn<std::uint32_t>("before");
         QTest::addColumn<std::uint16_t>("n");
+        QTest::addColumn<std::uint32_t>("after");
         QTest::addColumn<std::uint32_t>("result");
         // Results taken from the state after the step, scaled to 0..n-1.
-        QTest::newRow("n 0 is 0") << 2u << std::uint16_t(0) << 0u;
-        QTest::newRow("n 1 is 0") << 2u << std::uint16_t(1) << 0u;
-        QTest::newRow("third state, 10") << 134775814u << std::uint16_t(10) << 8u;
-        QTest::newRow("third state, 65535") << 134775814u << std::uint16_t(65535) << 56428u;
+        QTest::newRow("n 0 is 0") << 2u << std::uint16_t(0) << 269551627u << 0u;
+        QTest::newRow("n 1 is 0") << 2u << std::uint16_t(1) << 269551627u << 0u;
+        QTest::newRow("third state, 10") << 134775814u << std::uint16_t(10) << 3698175007u << 8u;
+        QTest::newRow("third state, 65535")
+            << 134775814u << std::uint16_t(65535) << 3698175007u << 56428u;
         // this state steps onto 2^32 - 1, which scales to n - 1 and no further
-        QTest::newRow("top state, 65535") << 0x4d60ae66u << std::uint16_t(65535) << 65534u;
+        QTest::newRow("top state, 65535")
+            << 1298181734u << std::uint16_t(65535) << 4294967295u << 65534u;
     }
     void generatorScalesTheNewState() {
         QFETCH(std::uint32_t, before);
         QFETCH(std::uint16_t, n);
+        QFETCH(std::uint32_t, after);
         QFETCH(std::uint32_t, result);
         std::uint32_t state = before;
         QCOMPARE(NextRandom(state, n), result);
-        QCOMPARE(state, before * 134775813u + 1u);
+        QCOMPARE(state, after);
     }
 
     void windowsAtDesignSize_data() { addDesignWindowRows(); }
@@ -99,36 +103,134 @@ private slots:
         QCOMPARE(QByteArray::fromStdString(got.str()), stimulus);
     }
 
+    // Trials as the program runs them: a stimulus, then one draw for the window.
+    void trialsFromProgramStart() {
+        const QByteArray expected[] = {"0082", "6313", "0408", "2937", "6873"};
+        std::uint32_t state = 0;
+        for (const QByteArray& stimulus : expected) {
+            const ShortString<9> got = GenerateStimulus(state, kMatrix, QString(), kDigits);
+            QCOMPARE(QByteArray::fromStdString(got.str()), stimulus);
+            QCOMPARE(NextRandom(state, 1), 0u);
+        }
+        QCOMPARE(state, 698472713u);
+    }
+
+    // Three stimuli in a row from program start, for every symbol set and
+    // layout, and the state they leave: one step per symbol drawn, more where
+    // a draw of the mixed set is thrown away.
+    void sequencesFromProgramStart_data() {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("symbolSet");
+        QTest::addColumn<QByteArrayList>("stimuli");
+        QTest::addColumn<std::uint32_t>("state");
+        const QString none;
+        const QString three = QStringLiteral("3");
+        const QString nine = QStringLiteral("9");
+        // 12, 15, 9 and 27 steps without a rejected draw
+        constexpr std::uint32_t k12 = 2039224980u, k15 = 256513635u, k9 = 1598751577u,
+                                k27 = 2001542631u;
+
+        QTest::newRow("matrix, digits")
+            << kMatrix << none << kDigits << QByteArrayList{"0082", "2631", "3404"} << k12;
+        QTest::newRow("matrix, letters")
+            << kMatrix << none << kLetters << QByteArrayList{"AAWF", "HRIE", "JLCM"} << k12;
+        // three draws thrown away: 15 steps for 12 symbols
+        QTest::newRow("matrix, digits and letters")
+            << kMatrix << none << kMixed << QByteArrayList{"01U8", "L6B3", "D3T2"} << k15;
+        QTest::newRow("matrix, all symbols")
+            << kMatrix << none << kAll << QByteArrayList{"!#Y.", "3M6+", "9=&@"} << k12;
+
+        QTest::newRow("cross, digits")
+            << kCross << none << kDigits << QByteArrayList{"00822", "63134", "04080"} << k15;
+        QTest::newRow("cross, letters")
+            << kCross << none << kLetters << QByteArrayList{"AAWFH", "RIEJL", "CMBVB"} << k15;
+        QTest::newRow("cross, digits and letters")
+            << kCross << none << kMixed << QByteArrayList{"01U8L", "6B3D3", "T2WQN"} << 2996491197u;
+        QTest::newRow("cross, all symbols")
+            << kCross << none << kAll << QByteArrayList{"!#Y.3", "M6+9=", "&@%X$"} << k15;
+
+        QTest::newRow("row of 3, digits")
+            << kRow << three << kDigits << QByteArrayList{"008", "226", "313"} << k9;
+        QTest::newRow("row of 3, letters")
+            << kRow << three << kLetters << QByteArrayList{"AAW", "FHR", "IEJ"} << k9;
+        QTest::newRow("row of 3, digits and letters")
+            << kRow << three << kMixed << QByteArrayList{"01U", "8L6", "B3D"} << k12;
+        QTest::newRow("row of 3, all symbols")
+            << kRow << three << kAll << QByteArrayList{"!#Y", ".3M", "6+9"} << k9;
+
+        QTest::newRow("column of 9, digits")
+            << kColumn << nine << kDigits << QByteArrayList{"008226313", "404080293", "736873134"}
+            << k27;
+        QTest::newRow("column of 9, letters")
+            << kColumn << nine << kLetters << QByteArrayList{"AAWFHRIEJ", "LCMBVBHXJ", "UISVSHEIM"}
+            << k27;
+        // eleven draws thrown away
+        QTest::newRow("column of 9, digits and letters")
+            << kColumn << nine << kMixed << QByteArrayList{"01U8L6B3D", "3T2WQNTN6", "DSD6UQYEV"}
+            << 3813656098u;
+        QTest::newRow("column of 9, all symbols")
+            << kColumn << nine << kAll << QByteArrayList{"!#Y.3M6+9", "=&@%X$4]9", "T6OXP5+6?"}
+            << k27;
+
+        QTest::newRow("other layout text takes the count")
+            << QStringLiteral("x") << three << kDigits << QByteArrayList{"008", "226", "313"} << k9;
+        QTest::newRow("other symbol-set text draws from all symbols")
+            << kRow << three << QStringLiteral("цифры") << QByteArrayList{"!#Y", ".3M", "6+9"}
+            << k9;
+        QTest::newRow("row of 10 stops at capacity")
+            << kRow << QStringLiteral("10") << kDigits
+            << QByteArrayList{"008226313", "404080293", "736873134"} << k27;
+    }
+    void sequencesFromProgramStart() {
+        QFETCH(QString, layout);
+        QFETCH(QString, count);
+        QFETCH(QString, symbolSet);
+        QFETCH(QByteArrayList, stimuli);
+        QFETCH(std::uint32_t, state);
+        std::uint32_t running = 0;
+        QByteArrayList got;
+        for (qsizetype i = 0; i < stimuli.size(); ++i)
+            got << QByteArray::fromStdString(
+                GenerateStimulus(running, layout, count, symbolSet).str());
+        QCOMPARE(got, stimuli);
+        QCOMPARE(running, state);
+    }
+
+    // The length the layout gives, and the steps it takes: one per symbol,
+    // none for placeholders beyond the capacity or for an empty stimulus.
     void lengthFollowsTheLayout_data() {
         QTest::addColumn<QString>("layout");
         QTest::addColumn<QString>("count");
-        QTest::addColumn<int>("length");
-        QTest::newRow("matrix ignores the count") << kMatrix << QStringLiteral("abc") << 4;
-        QTest::newRow("cross ignores the count") << kCross << QStringLiteral("7") << 5;
-        QTest::newRow("row of 1") << kRow << QStringLiteral("1") << 1;
-        QTest::newRow("column of 9") << kColumn << QStringLiteral("9") << 9;
-        QTest::newRow("other layout text uses the count")
-            << QStringLiteral("x") << QStringLiteral("3") << 3;
-        QTest::newRow("ten stops at capacity") << kRow << QStringLiteral("10") << 9;
+        QTest::addColumn<QByteArray>("stimulus");
+        QTest::addColumn<std::uint32_t>("state");
+        QTest::newRow("matrix ignores the count")
+            << kMatrix << QStringLiteral("abc") << QByteArray("0082") << 870078620u;
+        QTest::newRow("cross ignores the count")
+            << kCross << QStringLiteral("7") << QByteArray("00822") << 1172187917u;
+        QTest::newRow("row of 1") << kRow << QStringLiteral("1") << QByteArray("0") << 1u;
+        QTest::newRow("column of 9")
+            << kColumn << QStringLiteral("9") << QByteArray("008226313") << 1598751577u;
+        QTest::newRow("column of 3")
+            << kColumn << QStringLiteral("3") << QByteArray("008") << 3698175007u;
+        QTest::newRow("ten stops at capacity")
+            << kRow << QStringLiteral("10") << QByteArray("008226313") << 1598751577u;
         QTest::newRow("largest count stops at capacity")
-            << kRow << QStringLiteral("2147483647") << 9;
-        QTest::newRow("zero is empty") << kRow << QStringLiteral("0") << 0;
-        QTest::newRow("negative is empty") << kColumn << QStringLiteral("-5") << 0;
-        QTest::newRow("smallest is empty") << kColumn << QStringLiteral("-2147483648") << 0;
+            << kRow << QStringLiteral("2147483647") << QByteArray("008226313") << 1598751577u;
+        QTest::newRow("zero is empty") << kRow << QStringLiteral("0") << QByteArray() << 0u;
+        QTest::newRow("negative is empty") << kColumn << QStringLiteral("-5") << QByteArray() << 0u;
+        QTest::newRow("smallest is empty")
+            << kColumn << QStringLiteral("-2147483648") << QByteArray() << 0u;
     }
     void lengthFollowsTheLayout() {
         QFETCH(QString, layout);
         QFETCH(QString, count);
-        QFETCH(int, length);
-        std::uint32_t state = 0;
-        const ShortString<9> stimulus = GenerateStimulus(state, layout, count, kDigits);
-        QCOMPARE(int(stimulus.length()), length);
-        // one draw per symbol, none for the placeholders beyond the capacity
-        std::uint32_t replay = 0;
-        for (int i = 0; i < length; ++i) {
-            QCOMPARE(stimulus[i + 1], char('0' + NextRandom(replay, 10)));
-        }
-        QCOMPARE(state, replay);
+        QFETCH(QByteArray, stimulus);
+        QFETCH(std::uint32_t, state);
+        std::uint32_t running = 0;
+        const ShortString<9> got = GenerateStimulus(running, layout, count, kDigits);
+        QCOMPARE(QByteArray::fromStdString(got.str()), stimulus);
+        QCOMPARE(running, state);
     }
 
     void malformedCountIsNotGuarded() {
@@ -137,26 +239,29 @@ private slots:
         QCOMPARE(state, 0u);
     }
 
+    // One symbol of the mixed set from states whose next draws are known: the
+    // codes 58..64 are drawn again, each rejected draw taking a step; 57 and 65
+    // are the last and first kept.
+    void mixedSetRedrawsTheSignsBetweenNineAndA_data() {
+        QTest::addColumn<std::uint32_t>("before");
+        QTest::addColumn<QByteArray>("stimulus");
+        QTest::addColumn<std::uint32_t>("after");
+        QTest::newRow("9 is kept") << 2890333993u << QByteArray("9") << 977018830u;
+        QTest::newRow("A is kept") << 3107801150u << QByteArray("A") << 1768055095u;
+        QTest::newRow("colon drawn again") << 2001542631u << QByteArray("S") << 3546253205u;
+        QTest::newRow("semicolon drawn again") << 870078620u << QByteArray("L") << 2884733762u;
+        QTest::newRow("at sign drawn again") << 694906232u << QByteArray("B") << 1828254910u;
+        QTest::newRow("colon, then question mark, drawn again")
+            << 2449659655u << QByteArray("S") << 3595263626u;
+    }
     void mixedSetRedrawsTheSignsBetweenNineAndA() {
-        // The stimuli must be the raw draws of 0..42 with the codes 58..64 left
-        // out, every rejected draw still consuming a step.
-        std::uint32_t state = 0;
-        std::uint32_t raw = 0;
-        int rejected = 0;
-        for (int trial = 0; trial < 200; ++trial) {
-            const ShortString<9> stimulus = GenerateStimulus(state, kColumn, u"9"_qs, kMixed);
-            QCOMPARE(int(stimulus.length()), 9);
-            for (std::size_t pos = 1; pos <= 9; ++pos) {
-                std::uint32_t code = NextRandom(raw, 43) + 48;
-                while (code >= 58 && code <= 64) {
-                    ++rejected;
-                    code = NextRandom(raw, 43) + 48;
-                }
-                QCOMPARE(int(static_cast<unsigned char>(stimulus[pos])), int(code));
-            }
-            QCOMPARE(state, raw);
-        }
-        QVERIFY(rejected > 0);
+        QFETCH(std::uint32_t, before);
+        QFETCH(QByteArray, stimulus);
+        QFETCH(std::uint32_t, after);
+        std::uint32_t state = before;
+        const ShortString<9> got = GenerateStimulus(state, kRow, u"1"_qs, kMixed);
+        QCOMPARE(QByteArray::fromStdString(got.str()), stimulus);
+        QCOMPARE(state, after);
     }
 
     void symbolSetsCoverExactlyTheirCodes_data() {
