@@ -1,11 +1,14 @@
 // Answers counted without a window: what is right, and where each answer
 // leaves the trial, the step, the subject and the share.
 
+#include "Shares.h"
 #include "trial/AnswerCount.h"
 
 #include <QTest>
 
 #include <vector>
+
+using TestSupport::exact;
 
 class TestAnswerCount : public QObject {
     Q_OBJECT
@@ -63,23 +66,54 @@ private slots:
         QCOMPARE(AsAnswerBoxShows(ShortString<9>("ab9b#Y.")), QStringLiteral("AB9B#Y."));
     }
 
-    // Walks one subject through its steps with a given pattern of answers.
+    // Walks one subject through its steps with a given pattern of answers; a
+    // cell ends as the sum of its right answers' 1/N.
     void countAnswers_data() {
         QTest::addColumn<int>("trials");
         QTest::addColumn<int>("minStep");
         QTest::addColumn<int>("maxStep");
         QTest::addColumn<int>("subjectNo");
         QTest::addColumn<std::vector<int>>("rightPerStep");
-        QTest::newRow("three steps, N 5") << 5 << 2 << 4 << 0 << std::vector<int>{3, 0, 5};
-        QTest::newRow("one step, N 2") << 2 << 10 << 10 << 0 << std::vector<int>{1};
-        QTest::newRow("one step, N 20") << 20 << 18 << 18 << 1 << std::vector<int>{17};
+        QTest::addColumn<std::vector<double>>("shares");
+        QTest::newRow("three steps, N 5") << 5 << 2 << 4 << 0 << std::vector<int>{3, 0, 5}
+                                          << std::vector<double>{0.6000000000000001, 0.0, 1.0};
+        QTest::newRow("one step, N 2")
+            << 2 << 10 << 10 << 0 << std::vector<int>{1} << std::vector<double>{0.5};
+        QTest::newRow("one step, N 20") << 20 << 18 << 18 << 1 << std::vector<int>{17}
+                                        << std::vector<double>{0.8500000000000002};
         QTest::newRow("all eighteen steps, N 5")
             << 5 << 1 << 18 << 0
-            << std::vector<int>{0, 1, 2, 3, 4, 5, 5, 4, 3, 2, 1, 0, 1, 2, 3, 4, 5, 5};
-        QTest::newRow("row of subject 42") << 3 << 17 << 18 << 41 << std::vector<int>{2, 3};
+            << std::vector<int>{0, 1, 2, 3, 4, 5, 5, 4, 3, 2, 1, 0, 1, 2, 3, 4, 5, 5}
+            << std::vector<double>{0.0,
+                                   0.2,
+                                   0.4,
+                                   0.6000000000000001,
+                                   0.8,
+                                   1.0,
+                                   1.0,
+                                   0.8,
+                                   0.6000000000000001,
+                                   0.4,
+                                   0.2,
+                                   0.0,
+                                   0.2,
+                                   0.4,
+                                   0.6000000000000001,
+                                   0.8,
+                                   1.0,
+                                   1.0};
+        // Sums that are not the count divided by N: 0.3, 0.8, 0.9 and 1 would be.
+        QTest::newRow("four steps, N 10")
+            << 10 << 3 << 6 << 0 << std::vector<int>{3, 8, 9, 10}
+            << std::vector<double>{0.30000000000000004, 0.7999999999999999, 0.8999999999999999,
+                                   0.9999999999999999};
+        QTest::newRow("all of 9, a hair above 1")
+            << 9 << 7 << 7 << 0 << std::vector<int>{9} << std::vector<double>{1.0000000000000002};
+        QTest::newRow("row of subject 42") << 3 << 17 << 18 << 41 << std::vector<int>{2, 3}
+                                           << std::vector<double>{0.6666666666666666, 1.0};
         // Only the low 16 bits of the subject count index the matrix.
         QTest::newRow("subject count beyond 16 bits")
-            << 4 << 5 << 5 << 65536 + 7 << std::vector<int>{4};
+            << 4 << 5 << 5 << 65536 + 7 << std::vector<int>{4} << std::vector<double>{1.0};
     }
     void countAnswers() {
         QFETCH(int, trials);
@@ -87,6 +121,7 @@ private slots:
         QFETCH(int, maxStep);
         QFETCH(int, subjectNo);
         QFETCH(std::vector<int>, rightPerStep);
+        QFETCH(std::vector<double>, shares);
         ExperimentState s;
         s.SubjectNo = subjectNo;
         s.ExposureStep = std::int16_t(minStep);
@@ -108,11 +143,9 @@ private slots:
         QCOMPARE(int(s.ExposureStep), maxStep + 1);
         QCOMPARE(int(s.TrialNo), 0);
         for (int step = 1; step <= kMaxExposureStep; ++step) {
-            double expected = 0.0;
-            if (step >= minStep && step <= maxStep)
-                for (int k = 0; k < rightPerStep[std::size_t(step - minStep)]; ++k)
-                    expected = expected + 1.0 / trials;
-            QCOMPARE(s.ResultMatrix[std::size_t(row)][std::size_t(step)], expected);
+            const double expected =
+                step >= minStep && step <= maxStep ? shares[std::size_t(step - minStep)] : 0.0;
+            QCOMPARE(exact(s.ResultMatrix[std::size_t(row)][std::size_t(step)]), exact(expected));
         }
         // Nothing outside the subject's row is touched.
         for (int r = 0; r < kMaxSubjects; ++r)

@@ -20,6 +20,7 @@
 using FlowDriver::Confirm;
 using FlowDriver::Parameters;
 using FlowDriver::pattern;
+using TestSupport::exact;
 using TestSupport::FormFixture;
 
 using TestSupport::share;
@@ -104,9 +105,9 @@ private slots:
         QVERIFY(f.cbPaEx8->isEnabled());
         QVERIFY(isPreview(f));
         const auto row0 = f.state.ResultMatrix[0];
-        QCOMPARE(row0[1], share(2, 5));
-        QCOMPARE(row0[2], share(5, 5));
-        QCOMPARE(row0[3], 0.0);
+        QCOMPARE(exact(row0[1]), QStringLiteral("0.4"));
+        QCOMPARE(exact(row0[2]), QStringLiteral("1"));
+        QCOMPARE(exact(row0[3]), QStringLiteral("0"));
 
         // The presentation changes; exposures and N stay.
         fx.recorder.clear();
@@ -455,8 +456,8 @@ private slots:
         repaint();
         QCOMPARE(strip(f), QStringList{"gbMenu4"});
         QCOMPARE(f.state.SubjectNo, 2);
-        QCOMPARE(f.state.ResultMatrix[0][1], share(1, 2));
-        QCOMPARE(f.state.ResultMatrix[1][1], share(2, 2));
+        QCOMPARE(exact(f.state.ResultMatrix[0][1]), QStringLiteral("0.5"));
+        QCOMPARE(exact(f.state.ResultMatrix[1][1]), QStringLiteral("1"));
         f.btClose4->click();
         repaint();
         QCOMPARE(strip(f), QStringList{"gbMenu6"});
