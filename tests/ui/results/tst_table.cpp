@@ -13,14 +13,29 @@ namespace {
 
 // Every cell gets a share that names its row and step: (row % 5) fifths
 // plus step hundredths, so a cell from a wrong row or step shows.
-int centsOf(int row, int step) {
-    return (row % 5) * 20 + step;
+double centsOf(int row, int step) {
+    return ((row % 5) * 20 + step) / 100.0;
 }
-QString centsText(int cents) {
-    if (cents % 10 == 0)
-        return QStringLiteral("0,%1").arg(cents / 10);
-    return QStringLiteral("0,%1").arg(cents, 2, 10, QLatin1Char('0'));
+
+QStringList rowTexts(const TStringGrid& grid, int row) {
+    QStringList texts;
+    for (int c = 0; c < grid.ColCount(); ++c)
+        texts << grid.Cell(c, row);
+    return texts;
 }
+QList<QStringList> tableTexts(const TStringGrid& grid) {
+    QList<QStringList> rows;
+    for (int r = 0; r < grid.RowCount(); ++r)
+        rows << rowTexts(grid, r);
+    return rows;
+}
+
+const QStringList kAllHeaders{"N\\P(t)", "P(55)",  "P(110)", "P(165)", "P(220)", "P(275)", "P(330)",
+                              "P(385)",  "P(440)", "P(495)", "P(550)", "P(605)", "P(660)", "P(715)",
+                              "P(770)",  "P(825)", "P(880)", "P(935)", "P(990)"};
+const QStringList kFirstRowAllSteps{"1",    "0,01", "0,02", "0,03", "0,04", "0,05", "0,06",
+                                    "0,07", "0,08", "0,09", "0,1",  "0,11", "0,12", "0,13",
+                                    "0,14", "0,15", "0,16", "0,17", "0,18"};
 } // namespace
 
 class TestResultsTable : public QObject {
@@ -35,24 +50,7 @@ class TestResultsTable : public QObject {
         auto& m = f().state.ResultMatrix;
         for (int r = 0; r < 100; ++r)
             for (int s = 1; s <= 18; ++s)
-                m[r][s] = centsOf(r, s) / 100.0;
-    }
-
-    // The whole table against what the experiment holds.
-    void verifyTable(int minExposure, int maxExposure, int subjects) {
-        const TStringGrid& grid = *f().sgTab;
-        const int minStep = minExposure / 55;
-        const int columns = maxExposure / 55 - minStep + 1;
-        QCOMPARE(grid.ColCount(), columns + 1);
-        QCOMPARE(grid.RowCount(), subjects + 1);
-        QCOMPARE(grid.Cell(0, 0), QStringLiteral("N\\P(t)"));
-        for (int c = 1; c <= columns; ++c)
-            QCOMPARE(grid.Cell(c, 0), QStringLiteral("P(%1)").arg(minExposure + 55 * (c - 1)));
-        for (int r = 1; r <= subjects; ++r) {
-            QCOMPARE(grid.Cell(0, r), QString::number(r));
-            for (int c = 1; c <= columns; ++c)
-                QCOMPARE(grid.Cell(c, r), centsText(centsOf(r - 1, minStep + c - 1)));
-        }
+                m[r][s] = centsOf(r, s);
     }
 
 private slots:
@@ -65,25 +63,42 @@ private slots:
         QTest::addColumn<int>("minExposure");
         QTest::addColumn<int>("maxExposure");
         QTest::addColumn<int>("subjects");
-        QTest::addColumn<QString>("firstHeader");
-        QTest::addColumn<QString>("lastHeader");
-        QTest::newRow("18 columns, individual form") << 55 << 990 << 2 << "P(55)"
-                                                     << "P(990)";
-        QTest::newRow("1 column, 100 subjects") << 550 << 550 << 100 << "P(550)"
-                                                << "P(550)";
-        QTest::newRow("18 columns, 100 subjects") << 55 << 990 << 100 << "P(55)"
-                                                  << "P(990)";
-        QTest::newRow("1 column, 1 subject") << 990 << 990 << 1 << "P(990)"
-                                             << "P(990)";
-        QTest::newRow("inner range") << 165 << 440 << 7 << "P(165)"
-                                     << "P(440)";
+        QTest::addColumn<int>("colCount");
+        QTest::addColumn<int>("rowCount");
+        QTest::addColumn<QStringList>("headers");
+        QTest::addColumn<QStringList>("firstRow");
+        QTest::addColumn<QStringList>("lastRow");
+        QTest::newRow("18 columns, individual form")
+            << 55 << 990 << 2 << 19 << 3 << kAllHeaders << kFirstRowAllSteps
+            << QStringList{"2",    "0,21", "0,22", "0,23", "0,24", "0,25", "0,26",
+                           "0,27", "0,28", "0,29", "0,3",  "0,31", "0,32", "0,33",
+                           "0,34", "0,35", "0,36", "0,37", "0,38"};
+        QTest::newRow("1 column, 100 subjects")
+            << 550 << 550 << 100 << 2 << 101 << QStringList{"N\\P(t)", "P(550)"}
+            << QStringList{"1", "0,1"} << QStringList{"100", "0,9"};
+        QTest::newRow("18 columns, 100 subjects")
+            << 55 << 990 << 100 << 19 << 101 << kAllHeaders << kFirstRowAllSteps
+            << QStringList{"100",  "0,81", "0,82", "0,83", "0,84", "0,85", "0,86",
+                           "0,87", "0,88", "0,89", "0,9",  "0,91", "0,92", "0,93",
+                           "0,94", "0,95", "0,96", "0,97", "0,98"};
+        QTest::newRow("1 column, 1 subject")
+            << 990 << 990 << 1 << 2 << 2 << QStringList{"N\\P(t)", "P(990)"}
+            << QStringList{"1", "0,18"} << QStringList{"1", "0,18"};
+        QTest::newRow("inner range")
+            << 165 << 440 << 7 << 7 << 8
+            << QStringList{"N\\P(t)", "P(165)", "P(220)", "P(275)", "P(330)", "P(385)", "P(440)"}
+            << QStringList{"1", "0,03", "0,04", "0,05", "0,06", "0,07", "0,08"}
+            << QStringList{"7", "0,23", "0,24", "0,25", "0,26", "0,27", "0,28"};
     }
     void bounds() {
         QFETCH(int, minExposure);
         QFETCH(int, maxExposure);
         QFETCH(int, subjects);
-        QFETCH(QString, firstHeader);
-        QFETCH(QString, lastHeader);
+        QFETCH(int, colCount);
+        QFETCH(int, rowCount);
+        QFETCH(QStringList, headers);
+        QFETCH(QStringList, firstRow);
+        QFETCH(QStringList, lastRow);
         f().sgTab->hide();
         setExperiment(minExposure, maxExposure, subjects);
         const auto before = f().state.ResultMatrix;
@@ -94,10 +109,11 @@ private slots:
         QVERIFY(!grid.isHidden());
         // It only fills the grid; the flow's state is the flow's.
         QCOMPARE(f().state.Flow, FlowState::FormChoice);
-        QCOMPARE(grid.Cell(1, 0), firstHeader);
-        QCOMPARE(grid.Cell(grid.ColCount() - 1, 0), lastHeader);
-        QCOMPARE(grid.Cell(0, grid.RowCount() - 1), QString::number(subjects));
-        verifyTable(minExposure, maxExposure, subjects);
+        QCOMPARE(grid.ColCount(), colCount);
+        QCOMPARE(grid.RowCount(), rowCount);
+        QCOMPARE(rowTexts(grid, 0), headers);
+        QCOMPARE(rowTexts(grid, 1), firstRow);
+        QCOMPARE(rowTexts(grid, rowCount - 1), lastRow);
         QVERIFY(f().state.ResultMatrix == before);
         QCOMPARE(f().state.SubjectNo, subjects);
         // the operator reads the table and cannot change it
@@ -106,14 +122,34 @@ private slots:
             QVERIFY(!(grid.item(grid.RowCount() - 1, c)->flags() & Qt::ItemIsEditable));
     }
 
+    // Every cell of a table inside the exposure range: the steps outside it
+    // never show, each row takes its own row of the matrix.
+    void wholeTableOfAnInnerRange() {
+        setExperiment(165, 440, 7);
+        FillResultsTable(f());
+        QCOMPARE(tableTexts(*f().sgTab),
+                 (QList<QStringList>{
+                     {"N\\P(t)", "P(165)", "P(220)", "P(275)", "P(330)", "P(385)", "P(440)"},
+                     {"1", "0,03", "0,04", "0,05", "0,06", "0,07", "0,08"},
+                     {"2", "0,23", "0,24", "0,25", "0,26", "0,27", "0,28"},
+                     {"3", "0,43", "0,44", "0,45", "0,46", "0,47", "0,48"},
+                     {"4", "0,63", "0,64", "0,65", "0,66", "0,67", "0,68"},
+                     {"5", "0,83", "0,84", "0,85", "0,86", "0,87", "0,88"},
+                     {"6", "0,03", "0,04", "0,05", "0,06", "0,07", "0,08"},
+                     {"7", "0,23", "0,24", "0,25", "0,26", "0,27", "0,28"}}));
+    }
+
     void refillAfterALargerTable() {
         setExperiment(55, 990, 100);
         FillResultsTable(f());
-        verifyTable(55, 990, 100);
+        QCOMPARE(f().sgTab->ColCount(), 19);
+        QCOMPARE(f().sgTab->RowCount(), 101);
 
         setExperiment(330, 385, 2);
         FillResultsTable(f());
-        verifyTable(330, 385, 2);
+        QCOMPARE(tableTexts(*f().sgTab), (QList<QStringList>{{"N\\P(t)", "P(330)", "P(385)"},
+                                                             {"1", "0,06", "0,07"},
+                                                             {"2", "0,26", "0,27"}}));
         QCOMPARE(f().sgTab->Cell(3, 0), QString());
         QCOMPARE(f().sgTab->Cell(1, 3), QString());
     }
