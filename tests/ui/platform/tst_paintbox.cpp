@@ -92,23 +92,53 @@ private slots:
             QCOMPARE(TestSupport::pixel(*box, 30, 30), clWhite);
         }
         QCOMPARE(onScreen(*box, 30, 30), clWhite);
-        const auto before = std::chrono::steady_clock::now();
+        // Each moment given lies within the call, read on a clock of our own,
+        // and by then the picture is on screen.
+        const auto beforeOnset = std::chrono::steady_clock::now();
         const auto onset = box->ShowAhead();
-        QVERIFY(onset >= before);
-        QVERIFY(!box->LastShownByServer());
+        const auto afterOnset = std::chrono::steady_clock::now();
         QCOMPARE(onScreen(*box, 30, 30), QColor(0, 150, 0));
+        QVERIFY(onset >= beforeOnset);
+        QVERIFY(onset <= afterOnset);
+        QVERIFY(box->LastShown() >= beforeOnset && box->LastShown() <= afterOnset);
+        QVERIFY(!box->LastShownByServer());
         QCOMPARE(onScreen(*box, 70, 70), clWhite); // drawn ahead on top of what was there
         QCOMPARE(TestSupport::pixel(*box, 30, 30), QColor(0, 150, 0));
+        const auto beforeBlank = std::chrono::steady_clock::now();
         const auto blank = box->ShowBlank();
-        QVERIFY(blank >= onset);
-        QCOMPARE(box->LastShown(), blank);
+        const auto afterBlank = std::chrono::steady_clock::now();
         QCOMPARE(onScreen(*box, 30, 30), clBlack);
+        QVERIFY(blank >= beforeBlank);
+        QVERIFY(blank <= afterBlank);
+        QVERIFY(box->LastShown() >= beforeBlank && box->LastShown() <= afterBlank);
         QCOMPARE(onScreen(*box, 70, 70), clBlack);
         QCOMPARE(TestSupport::pixel(*box, 70, 70), clBlack);
         // The canvas draws on the box again, at once.
         box->Canvas().Brush.Color = clWhite;
         box->Canvas().Rectangle(0, 0, 10, 10);
         QCOMPARE(onScreen(*box, 5, 5), clWhite);
+    }
+
+    // A hidden box shows nothing; the moment is when it was asked for.
+    void aHiddenBoxGivesTheMomentOfTheCall() {
+        QWidget window;
+        auto* box = new TPaintBox(&window);
+        box->setGeometry(10, 10, 100, 100);
+        {
+            const TPaintBox::DrawAhead ahead(*box);
+            box->Canvas().Brush.Color = QColor(0, 150, 0);
+            box->Canvas().Rectangle(20, 20, 60, 60);
+        }
+        const auto beforeOnset = std::chrono::steady_clock::now();
+        const auto onset = box->ShowAhead();
+        const auto afterOnset = std::chrono::steady_clock::now();
+        QVERIFY(onset >= beforeOnset && onset <= afterOnset);
+        QCOMPARE(TestSupport::pixel(*box, 30, 30), QColor(0, 150, 0));
+        const auto beforeBlank = std::chrono::steady_clock::now();
+        const auto blank = box->ShowBlank();
+        const auto afterBlank = std::chrono::steady_clock::now();
+        QVERIFY(blank >= beforeBlank && blank <= afterBlank);
+        QCOMPARE(TestSupport::pixel(*box, 30, 30), clBlack);
     }
 
     void drawingBeforeTheFirstShowCoversTheWholeBox() {

@@ -12,6 +12,9 @@
 
 #include <xcb/xcb.h>
 
+#include <chrono>
+#include <cstdlib>
+
 namespace {
 const QColor kFill(20, 160, 40);
 const QColor kPreview(200, 200, 0);
@@ -56,6 +59,37 @@ QColor screenPixel(const QWidget& widget, int x, int y) {
     return widget.screen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage().pixelColor(0, 0);
 }
 
+// The widget's pixels as the X server holds them in its window, read on a
+// connection of the test's own: neither the toolkit's nor the pictures'
+// connection has to have delivered anything for them to be there.
+QImage serverPixels(xcb_connection_t* c, const QWidget& widget) {
+    const QWidget& top = *widget.window();
+    const qreal ratio = widget.devicePixelRatioF();
+    const QPoint at = (QPointF(widget.mapTo(&top, QPoint(0, 0))) * ratio).toPoint();
+    const QSize size = (QSizeF(widget.size()) * ratio).toSize();
+    xcb_get_image_reply_t* reply = xcb_get_image_reply(
+        c,
+        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, static_cast<xcb_window_t>(top.winId()),
+                      static_cast<std::int16_t>(at.x()), static_cast<std::int16_t>(at.y()),
+                      static_cast<std::uint16_t>(size.width()),
+                      static_cast<std::uint16_t>(size.height()), ~0u),
+        nullptr);
+    if (!reply)
+        return {};
+    // 32 bits a pixel (the only windows pictures are shown on), rows unpadded.
+    QImage pixels;
+    if (xcb_get_image_data_length(reply) == size.width() * size.height() * 4)
+        pixels = QImage(xcb_get_image_data(reply), size.width(), size.height(), size.width() * 4,
+                        QImage::Format_RGB32)
+                     .copy();
+    std::free(reply);
+    return pixels;
+}
+
+QImage rgb32(const QImage& image) {
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
 struct Window {
     QWidget window;
     TPaintBox* box;
@@ -84,12 +118,20 @@ struct Window {
 
 class TestPaintBoxOnX11 : public QObject {
     Q_OBJECT
+    xcb_connection_t* m_reader = nullptr;
+
 private slots:
     void initTestCase() {
         TestSupport::pinEnvironment();
         if (QGuiApplication::platformName() != u"xcb")
             QSKIP("needs the X11 platform");
         QVERIFY(ServerPicture::Connection());
+        m_reader = xcb_connect(nullptr, nullptr);
+        QVERIFY(m_reader && !xcb_connection_has_error(m_reader));
+    }
+    void cleanupTestCase() {
+        if (m_reader)
+            xcb_disconnect(m_reader);
     }
 
     void eachEdgeIsOneCopyAndTheWindowShowsTheImage() {
@@ -101,22 +143,37 @@ private slots:
         box.ShowBlank(); // the black rectangle first; the blank picture is made here
 
         const Sequence beforeOnset = probe();
+        const auto beforeOnsetClock = std::chrono::steady_clock::now();
         const auto onset = box.ShowAhead();
+        const auto afterOnsetClock = std::chrono::steady_clock::now();
+        // The moment given is this call's, and by then the server has the picture.
+        const QImage atOnset = serverPixels(m_reader, box);
         const Sequence onsetSent = sentBetween(beforeOnset, probe());
+        QVERIFY(onset >= beforeOnsetClock);
+        QVERIFY(onset <= afterOnsetClock);
+        QVERIFY(box.LastShown() >= beforeOnsetClock && box.LastShown() <= afterOnsetClock);
+        QCOMPARE(atOnset, rgb32(box.image()));
+        QCOMPARE(atOnset.pixelColor(100, 100), kFill);
         QCOMPARE(onsetSent.pictures, 2u); // the copy and the round trip
         QCOMPARE(onsetSent.toolkit, 0u);
         QVERIFY(box.LastShownByServer());
-        QCOMPARE(box.LastShown(), onset);
         QCOMPARE(onScreen(box), box.image());
         QCOMPARE(TestSupport::pixel(box, 100, 100), kFill);
 
         box.ReadyBlank();
         const Sequence beforeBlank = probe();
+        const auto beforeBlankClock = std::chrono::steady_clock::now();
         const auto blank = box.ShowBlank();
+        const auto afterBlankClock = std::chrono::steady_clock::now();
+        const QImage atBlank = serverPixels(m_reader, box);
         const Sequence blankSent = sentBetween(beforeBlank, probe());
+        QVERIFY(blank >= beforeBlankClock);
+        QVERIFY(blank <= afterBlankClock);
+        QVERIFY(box.LastShown() >= beforeBlankClock && box.LastShown() <= afterBlankClock);
+        QCOMPARE(atBlank, rgb32(box.image()));
+        QCOMPARE(atBlank.pixelColor(100, 100), clBlack);
         QCOMPARE(blankSent.pictures, 2u);
         QCOMPARE(blankSent.toolkit, 0u);
-        QVERIFY(blank > onset);
         QCOMPARE(onScreen(box), box.image());
         QCOMPARE(TestSupport::pixel(box, 100, 100), clBlack);
     }
