@@ -60,8 +60,8 @@ QColor screenPixel(const QWidget& widget, int x, int y) {
 }
 
 // The widget's pixels as the X server holds them in its window, read on a
-// connection of the test's own: neither the toolkit's nor the pictures'
-// connection has to have delivered anything for them to be there.
+// connection of the test's own: what the server has done, whatever the
+// toolkit's and the pictures' connections may still hold back.
 QImage serverPixels(xcb_connection_t* c, const QWidget& widget) {
     const QWidget& top = *widget.window();
     const qreal ratio = widget.devicePixelRatioF();
