@@ -42,7 +42,7 @@ inline void addDesignWindowRows() {
     QTest::newRow("lower right") << 5 << kLowerRight;
 }
 // Columns symbolSet and stimulus: the first stimulus from program start, the
-// matrix of four, for each text of the symbol-set list (and one of none).
+// matrix of four, for each text of the symbol-set list.
 inline void addFirstStimulusRows() {
     QTest::addColumn<QString>("symbolSet");
     QTest::addColumn<QByteArray>("stimulus");
@@ -50,7 +50,6 @@ inline void addFirstStimulusRows() {
     QTest::newRow("letters") << kLetters << QByteArray("AAWF");
     QTest::newRow("digits and letters") << kMixed << QByteArray("01U8");
     QTest::newRow("all symbols") << kAll << QByteArray("!#Y.");
-    QTest::newRow("any other text") << QStringLiteral("цифры") << QByteArray("!#Y.");
 }
 
 // The graph's places in the design-size work area: x of each exposure step

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "params/Parameters.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 
@@ -91,6 +92,14 @@ void typeKeys(QWidget* widget, const QString& text) {
         QApplication::sendEvent(widget, &press);
         QApplication::sendEvent(widget, &release);
     }
+}
+
+bool keepParameters(TfmForm& f) {
+    const ParameterReading reading = ReadParameters(TypedParameters(f), MeasureSymbol);
+    if (!reading.params)
+        return false;
+    f.state.Params = *reading.params;
+    return true;
 }
 
 QStringList strip(TfmForm& f) {
