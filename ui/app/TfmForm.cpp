@@ -60,6 +60,14 @@ QComboBox* makeCombo(QWidget* parent, const char* name, int left, int top, int w
     return combo;
 }
 
+// A box that lists a table's texts, starting at the text of a value.
+template <typename T>
+QComboBox* tableCombo(QWidget* parent, const char* name, int left, int top, int width,
+                      ParameterTable<T> table, const T& initial) {
+    return makeCombo(parent, name, left, top, width, ChoiceTexts(table),
+                     ChoiceText(table, initial));
+}
+
 // Letters typed into the answer box become capitals as they are typed,
 // keeping the text's length. The scoring reads the stimulus by the same rule.
 class UpperCaseValidator : public QValidator {
@@ -143,20 +151,15 @@ void TfmForm::buildControls() {
     // Each box lists its table's texts and starts at the value a series has
     // by default.
     const ExperimentParameters defaults;
-    cbPaEx1 = makeCombo(gbMenu2, "cbPaEx1", 208, 24, 41, ChoiceTexts(SymbolSizeTable()),
-                        ChoiceText(SymbolSizeTable(), defaults.symbolSize));
-    cbPaEx2 = makeCombo(gbMenu2, "cbPaEx2", 192, 160, 57, ChoiceTexts(ExposureTable()),
-                        ChoiceText(ExposureTable(), defaults.minExposureMs));
-    cbPaEx3 = makeCombo(gbMenu2, "cbPaEx3", 192, 184, 57, ChoiceTexts(ExposureTable()),
-                        ChoiceText(ExposureTable(), defaults.maxExposureMs));
-    cbPaEx4 = makeCombo(gbMenu2, "cbPaEx4", 192, 208, 57, ChoiceTexts(TrialCountTable()),
-                        ChoiceText(TrialCountTable(), defaults.trialsPerStep));
-    cbPaEx5 = makeCombo(gbMenu2, "cbPaEx5", 128, 296, 121, ChoiceTexts(SymbolSetTable()),
-                        ChoiceText(SymbolSetTable(), defaults.symbolSet));
-    cbPaEx6 = makeCombo(gbMenu2, "cbPaEx6", 128, 320, 121, ChoiceTexts(LayoutTable()),
-                        ChoiceText(LayoutTable(), defaults.layout));
-    cbPaEx7 = makeCombo(gbMenu2, "cbPaEx7", 208, 344, 41, ChoiceTexts(SymbolCountTable()),
-                        ChoiceText(SymbolCountTable(), defaults.symbolCount));
+    cbPaEx1 = tableCombo(gbMenu2, "cbPaEx1", 208, 24, 41, SymbolSizeTable(), defaults.symbolSize);
+    cbPaEx2 = tableCombo(gbMenu2, "cbPaEx2", 192, 160, 57, ExposureTable(), defaults.minExposureMs);
+    cbPaEx3 = tableCombo(gbMenu2, "cbPaEx3", 192, 184, 57, ExposureTable(), defaults.maxExposureMs);
+    cbPaEx4 =
+        tableCombo(gbMenu2, "cbPaEx4", 192, 208, 57, TrialCountTable(), defaults.trialsPerStep);
+    cbPaEx5 = tableCombo(gbMenu2, "cbPaEx5", 128, 296, 121, SymbolSetTable(), defaults.symbolSet);
+    cbPaEx6 = tableCombo(gbMenu2, "cbPaEx6", 128, 320, 121, LayoutTable(), defaults.layout);
+    cbPaEx7 =
+        tableCombo(gbMenu2, "cbPaEx7", 208, 344, 41, SymbolCountTable(), defaults.symbolCount);
     cbPaEx8 = makeCombo(gbMenu2, "cbPaEx8", 168, 368, 81, ChoiceTexts(ConfidenceTable()),
                         defaults.confidenceText);
     gbPaEx1 = make<QGroupBox>(gbMenu2, "gbPaEx1", 8, 48, 241, 105, QStringLiteral(" Цвета "));

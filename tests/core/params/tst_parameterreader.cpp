@@ -1,6 +1,7 @@
 // The parameter panel read and tested without a window: which message the
 // first failing test gives, and the value a series keeps.
 
+#include "TestTexts.h"
 #include "params/ParameterReader.h"
 #include "params/ParameterTables.h"
 
@@ -10,20 +11,7 @@
 
 namespace {
 
-const QStringList kMessages = {
-    QStringLiteral("Размер символа некорректен."),
-    QStringLiteral("Минимальная экспозиция некорректна."),
-    QStringLiteral("Максимальная экспозиция некорректна."),
-    QStringLiteral("Соотношение экспозиций некорректно."),
-    QStringLiteral("Количество опытов некорректно."),
-    QStringLiteral("Набор символов некорректен."),
-    QStringLiteral("Тип формуляра некорректен."),
-    QStringLiteral("Число символов некорректно."),
-    QStringLiteral("Доверительная вероятность некорректна."),
-    QStringLiteral("Цвет фона совпадает с цветом окна."),
-    QStringLiteral("Выберете хотя бы одно окно."),
-    QStringLiteral("Слишком много больших символов."),
-};
+const QStringList& kMessages = TestTexts::kParameterMessages;
 
 // The panel as the form starts, on the design-size work area.
 ParameterInputs defaults() {

@@ -10,6 +10,7 @@
 
 #include <QMetaType>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 
 Q_DECLARE_METATYPE(TRect)
@@ -23,6 +24,22 @@ inline const QString kDigits = QStringLiteral("Цифры");
 inline const QString kLetters = QStringLiteral("Буквы");
 inline const QString kMixed = QStringLiteral("Циф. и бук.");
 inline const QString kAll = QStringLiteral("Все символы");
+
+// The twelve refusals of the parameter panel in the order of their tests.
+inline const QStringList kParameterMessages = {
+    QStringLiteral("Размер символа некорректен."),
+    QStringLiteral("Минимальная экспозиция некорректна."),
+    QStringLiteral("Максимальная экспозиция некорректна."),
+    QStringLiteral("Соотношение экспозиций некорректно."),
+    QStringLiteral("Количество опытов некорректно."),
+    QStringLiteral("Набор символов некорректен."),
+    QStringLiteral("Тип формуляра некорректен."),
+    QStringLiteral("Число символов некорректно."),
+    QStringLiteral("Доверительная вероятность некорректна."),
+    QStringLiteral("Цвет фона совпадает с цветом окна."),
+    QStringLiteral("Выберете хотя бы одно окно."),
+    QStringLiteral("Слишком много больших символов."),
+};
 
 // The five windows of the design-size work area (345 x 377).
 inline constexpr TRect kUpperLeft{0, 0, 172, 188};

@@ -35,17 +35,6 @@ void overwritePanel(TfmForm& f) {
     f.cgCv3.Color = QColor(70, 80, 90);
 }
 
-QList<QStringList> table(TfmForm& f) {
-    QList<QStringList> rows;
-    for (int r = 0; r < f.sgTab->RowCount(); ++r) {
-        QStringList row;
-        for (int c = 0; c < f.sgTab->ColCount(); ++c)
-            row << f.sgTab->Cell(c, r);
-        rows << row;
-    }
-    return rows;
-}
-
 } // namespace
 
 class TestSeriesParameters : public QObject {
@@ -115,7 +104,7 @@ private slots:
         QCOMPARE(f.state.Flow, FlowState::AnotherSubject);
         f.btClose4->click();
         QCOMPARE(f.state.Flow, FlowState::ResultsQuestion);
-        QCOMPARE(table(f),
+        QCOMPARE(TestSupport::gridTexts(f),
                  (QList<QStringList>{{"N\\P(t)", "P(110)", "P(165)"}, {"1", "0,5", "1"}}));
     }
 

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "TestTexts.h"
 #include "params/ParameterTables.h"
 #include "params/Parameters.h"
 #include "params/Preview.h"
@@ -17,21 +18,7 @@ namespace {
 const QString kStartupMessage =
     QStringLiteral("Перед проведением лабораторной работы ознакомтесь с методическими указаниями");
 
-// The twelve messages in the order of their tests.
-const QStringList kMessages = {
-    QStringLiteral("Размер символа некорректен."),
-    QStringLiteral("Минимальная экспозиция некорректна."),
-    QStringLiteral("Максимальная экспозиция некорректна."),
-    QStringLiteral("Соотношение экспозиций некорректно."),
-    QStringLiteral("Количество опытов некорректно."),
-    QStringLiteral("Набор символов некорректен."),
-    QStringLiteral("Тип формуляра некорректен."),
-    QStringLiteral("Число символов некорректно."),
-    QStringLiteral("Доверительная вероятность некорректна."),
-    QStringLiteral("Цвет фона совпадает с цветом окна."),
-    QStringLiteral("Выберете хотя бы одно окно."),
-    QStringLiteral("Слишком много больших символов."),
-};
+const QStringList& kMessages = TestTexts::kParameterMessages;
 
 QComboBox* combo(TfmForm& f, int number) {
     QComboBox* boxes[] = {f.cbPaEx1, f.cbPaEx2, f.cbPaEx3, f.cbPaEx4,

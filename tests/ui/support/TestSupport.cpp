@@ -102,6 +102,17 @@ bool keepParameters(TfmForm& f) {
     return true;
 }
 
+QList<QStringList> gridTexts(TfmForm& f) {
+    QList<QStringList> rows;
+    for (int r = 0; r < f.sgTab->RowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < f.sgTab->ColCount(); ++c)
+            row << f.sgTab->Cell(c, r);
+        rows << row;
+    }
+    return rows;
+}
+
 QStringList strip(TfmForm& f) {
     QStringList names;
     for (QWidget* w : {f.gbMenu3, f.gbMenu4, f.gbMenu5, f.gbMenu6, f.gbMenu7, f.gbMenu8})

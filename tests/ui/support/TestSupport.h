@@ -80,6 +80,9 @@ void typeKeys(QWidget* widget, const QString& text);
 // panel would be refused.
 bool keepParameters(TfmForm& f);
 
+// The results grid's texts, row by row.
+QList<QStringList> gridTexts(TfmForm& f);
+
 // The question panels of the strip that are in use, by name.
 QStringList strip(TfmForm& f);
 
