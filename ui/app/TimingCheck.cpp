@@ -8,6 +8,7 @@
 #include "trial/TimingCheck.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QTimer>
@@ -35,6 +36,30 @@ void settle(int milliseconds) {
     while (clock.elapsed() < milliseconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
+
+// Keys and clicks meant for something else (a key held down, a stray click)
+// must not answer or start anything in the check's window.
+class InputShield : public QObject {
+public:
+    InputShield() { QCoreApplication::instance()->installEventFilter(this); }
+    ~InputShield() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
 
 void say(const QString& line) {
     std::fprintf(stderr, "perception: %s\n", line.toLocal8Bit().constData());
@@ -64,6 +89,7 @@ CheckRun RunCheckExposures(TfmForm& f, int trials, const std::function<void()>& 
         return {};
     }
     const ExposurePath chosen = f.state.Path;
+    const InputShield shield;
     QEventLoop* waiting = nullptr;
     const auto handler = f.tmExp->OnTimer;
     f.tmExp->OnTimer = [&waiting, handler] {
