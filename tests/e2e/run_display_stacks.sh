@@ -154,16 +154,15 @@ run_check() {
 check_once() {
     "$PROGRAM" --check-timing --trials 1 >"$WORK/check.out" 2>"$WORK/check.log" &
     check_pid=$!
-    local box_seen=
     while kill -0 "$check_pid" 2>/dev/null; do
-        [[ -n $(xdotool search --onlyvisible --name "$box_title" 2>/dev/null) ]] && box_seen=yes
+        [[ -z $(xdotool search --onlyvisible --name "$box_title" 2>/dev/null) ]] ||
+            fail "a message box came up during the check"
         sleep 0.2
     done
     local rc=0
     wait "$check_pid" || rc=$?
     check_pid=
     sed 's/^/    /' "$WORK/check.out"
-    [[ -z $box_seen ]] || fail "a message box came up during the check"
     local files
     files=$(find "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME" -type f 2>/dev/null || true)
     [[ -z $files ]] || fail "the check wrote files: $files"

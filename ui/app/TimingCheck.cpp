@@ -80,6 +80,7 @@ ExposurePathRequest CheckPathRequest() {
 }
 
 CheckRun RunCheckExposures(TfmForm& f, int trials, const std::function<void()>& afterEach) {
+    const InputShield shield;
     // A series with the default parameters, started as "Далее" starts one,
     // so the path is chosen where an experiment chooses it.
     f.btOk1Click();
@@ -89,7 +90,6 @@ CheckRun RunCheckExposures(TfmForm& f, int trials, const std::function<void()>& 
         return {};
     }
     const ExposurePath chosen = f.state.Path;
-    const InputShield shield;
     QEventLoop* waiting = nullptr;
     const auto handler = f.tmExp->OnTimer;
     f.tmExp->OnTimer = [&waiting, handler] {
