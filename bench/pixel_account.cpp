@@ -5,7 +5,7 @@
 // program's median length, the pixels' median, and the largest difference
 // of one exposure. Not a test; run it on the display to measure.
 //
-//   DISPLAY=:N pixel_account [--trials N]
+//   DISPLAY=:N [PERCEPTION_EXPOSURE_PATH=frame-locked] pixel_account [--trials N]
 #include "app/TfmForm.h"
 #include "app/TimingCheck.h"
 #include "platform/Fonts.h"
@@ -108,6 +108,8 @@ int main(int argc, char** argv) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     QApplication::setFont(WindowFont());
     MessageBox::SetHandler([](const QString&) {});
+    // PERCEPTION_EXPOSURE_PATH forces a path as for the check (Xvfb -fakescreenfps).
+    SetExposurePathRequest(CheckPathRequest());
     const auto form = TfmForm::Create();
     TfmForm& f = *form;
     f.show();
