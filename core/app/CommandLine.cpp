@@ -26,6 +26,9 @@ constexpr std::array kQtOptionsWithValue{"platform",
                                          "im",
                                          "dialogs",
                                          "qmljsdebugger"};
+// The only ones Qt also takes as -option=value; it ignores "-platform=xcb".
+const QStringList kQtInlineValues{QStringLiteral("style"), QStringLiteral("stylesheet"),
+                                  QStringLiteral("qmljsdebugger")};
 constexpr std::array kQtFlags{"reverse", "widgetcount", "nograb",     "dograb",
                               "sync",    "cmap",        "testability"};
 
@@ -41,7 +44,9 @@ QtOption qtOption(const QString& argument) {
         name.truncate(eq);
     for (const char* option : kQtOptionsWithValue)
         if (name == QLatin1String(option))
-            return inlineValue ? QtOption::WithInlineValue : QtOption::WithValue;
+            return !inlineValue                     ? QtOption::WithValue
+                   : kQtInlineValues.contains(name) ? QtOption::WithInlineValue
+                                                    : QtOption::None;
     for (const char* option : kQtFlags)
         if (name == QLatin1String(option) && !inlineValue)
             return QtOption::Flag;

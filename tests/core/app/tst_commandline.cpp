@@ -32,8 +32,12 @@ private slots:
             << QStringList{"--check-timing", "--trials", "1000"} << A::CheckTiming << 1000 << none;
         QTest::newRow("Qt's -platform and its value")
             << QStringList{"-platform", "xcb"} << A::Run << 3 << none;
-        QTest::newRow("Qt's --platform=")
-            << QStringList{"--platform=offscreen", "--check-timing"} << A::CheckTiming << 3 << none;
+        QTest::newRow("Qt's -style=")
+            << QStringList{"-style=fusion", "--check-timing"} << A::CheckTiming << 3 << none;
+        // Qt would ignore it without a word.
+        QTest::newRow("-platform= is no option of Qt's")
+            << QStringList{"-platform=offscreen"} << A::Error << 3
+            << "perception: unknown option -platform=offscreen (see --help)";
         QTest::newRow("Qt's -display before ours")
             << QStringList{"-display", ":1", "--check-timing", "--trials", "2"} << A::CheckTiming
             << 2 << none;
