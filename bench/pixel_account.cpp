@@ -50,8 +50,11 @@ public:
         m_thread.join();
         xcb_disconnect(m_c);
     }
+    // The next exposure: lit after dark, then dark again (what was lit when
+    // armed, such as the preview before the series, does not count).
     void arm() {
         m_lit = m_dark = 0;
+        m_seenDark = false;
         m_armed = true;
     }
     bool done() const { return m_dark.load() != 0; }
@@ -75,7 +78,9 @@ private:
             if (m_armed) {
                 if (previous && m_lit && !m_dark)
                     m_worstGap = std::max(m_worstGap.load(), now - previous);
-                if (lit && !m_lit)
+                if (!lit)
+                    m_seenDark = true;
+                if (lit && m_seenDark && !m_lit)
                     m_lit = now;
                 else if (!lit && m_lit && !m_dark) {
                     m_dark = now;
@@ -89,7 +94,7 @@ private:
     xcb_window_t m_window;
     int m_x, m_y;
     std::thread m_thread;
-    std::atomic<bool> m_stop{false}, m_armed{false};
+    std::atomic<bool> m_stop{false}, m_armed{false}, m_seenDark{false};
     std::atomic<long long> m_lit{0}, m_dark{0}, m_worstGap{0};
 };
 
@@ -137,6 +142,9 @@ int main(int argc, char** argv) {
         if (!watch.done()) {
             lost = true;
         } else {
+            if (std::abs(e.lengthMs - watch.lengthMs()) > 1.0)
+                std::printf("  exposure %zu (step %d): the program %.3f ms, the pixels %.3f ms\n",
+                            f.state.Exposures.size(), int(e.step), e.lengthMs, watch.lengthMs());
             own[e.step].push_back(e.lengthMs);
             pixels[e.step].push_back(watch.lengthMs());
             worst[e.step] = std::max(worst[e.step], std::abs(e.lengthMs - watch.lengthMs()));
