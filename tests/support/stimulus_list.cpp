@@ -12,8 +12,7 @@ int main(int argc, char** argv) {
     const int count = argc > 1 ? std::atoi(argv[1]) : 0;
     std::uint32_t state = 0;
     for (int i = 0; i < count; ++i) {
-        const auto stimulus = GenerateStimulus(state, QStringLiteral("Матрица"),
-                                               QStringLiteral("1"), QStringLiteral("Цифры"));
+        const auto stimulus = GenerateStimulus(state, LayoutKind::Matrix, 1, SymbolSetKind::Digits);
         NextRandom(state, 1);
         std::printf("%s\n", stimulus.str().c_str());
     }
