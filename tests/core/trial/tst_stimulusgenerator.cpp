@@ -2,7 +2,7 @@
 // own pseudo-random sequence from its start and what each draw becomes.
 
 #include "TestTexts.h"
-#include "platform/Conversions.h"
+#include "params/ParameterTables.h"
 #include "trial/StimulusGenerator.h"
 
 #include <QTest>
@@ -10,6 +10,15 @@
 #include <set>
 
 using namespace TestTexts;
+
+namespace {
+SymbolSetKind symbolSetOf(const QString& text) {
+    return ChoiceByText(SymbolSetTable(), text).value();
+}
+LayoutKind layoutOf(const QString& text) {
+    return ChoiceByText(LayoutTable(), text).value();
+}
+} // namespace
 
 class TestStimulusGenerator : public QObject {
     Q_OBJECT
@@ -99,7 +108,8 @@ private slots:
         QFETCH(QString, symbolSet);
         QFETCH(QByteArray, stimulus);
         std::uint32_t state = 0;
-        const ShortString<9> got = GenerateStimulus(state, kMatrix, QString(), symbolSet);
+        const ShortString<9> got =
+            GenerateStimulus(state, LayoutKind::Matrix, 0, symbolSetOf(symbolSet));
         QCOMPARE(QByteArray::fromStdString(got.str()), stimulus);
     }
 
@@ -108,7 +118,8 @@ private slots:
         const QByteArray expected[] = {"0082", "6313", "0408", "2937", "6873"};
         std::uint32_t state = 0;
         for (const QByteArray& stimulus : expected) {
-            const ShortString<9> got = GenerateStimulus(state, kMatrix, QString(), kDigits);
+            const ShortString<9> got =
+                GenerateStimulus(state, LayoutKind::Matrix, 0, SymbolSetKind::Digits);
             QCOMPARE(QByteArray::fromStdString(got.str()), stimulus);
             QCOMPARE(NextRandom(state, 1), 0u);
         }
@@ -120,13 +131,13 @@ private slots:
     // a draw of the mixed set is thrown away.
     void sequencesFromProgramStart_data() {
         QTest::addColumn<QString>("layout");
-        QTest::addColumn<QString>("count");
+        QTest::addColumn<int>("count");
         QTest::addColumn<QString>("symbolSet");
         QTest::addColumn<QByteArrayList>("stimuli");
         QTest::addColumn<std::uint32_t>("state");
-        const QString none;
-        const QString three = QStringLiteral("3");
-        const QString nine = QStringLiteral("9");
+        const int none = 0;
+        const int three = 3;
+        const int nine = 9;
         // 12, 15, 9 and 27 steps without a rejected draw
         constexpr std::uint32_t k12 = 2039224980u, k15 = 256513635u, k9 = 1598751577u,
                                 k27 = 2001542631u;
@@ -173,18 +184,13 @@ private slots:
             << kColumn << nine << kAll << QByteArrayList{"!#Y.3M6+9", "=&@%X$4]9", "T6OXP5+6?"}
             << k27;
 
-        QTest::newRow("other layout text takes the count")
-            << QStringLiteral("x") << three << kDigits << QByteArrayList{"008", "226", "313"} << k9;
-        QTest::newRow("other symbol-set text draws from all symbols")
-            << kRow << three << QStringLiteral("цифры") << QByteArrayList{"!#Y", ".3M", "6+9"}
-            << k9;
         QTest::newRow("row of 10 stops at capacity")
-            << kRow << QStringLiteral("10") << kDigits
-            << QByteArrayList{"008226313", "404080293", "736873134"} << k27;
+            << kRow << 10 << kDigits << QByteArrayList{"008226313", "404080293", "736873134"}
+            << k27;
     }
     void sequencesFromProgramStart() {
         QFETCH(QString, layout);
-        QFETCH(QString, count);
+        QFETCH(int, count);
         QFETCH(QString, symbolSet);
         QFETCH(QByteArrayList, stimuli);
         QFETCH(std::uint32_t, state);
@@ -192,7 +198,7 @@ private slots:
         QByteArrayList got;
         for (qsizetype i = 0; i < stimuli.size(); ++i)
             got << QByteArray::fromStdString(
-                GenerateStimulus(running, layout, count, symbolSet).str());
+                GenerateStimulus(running, layoutOf(layout), count, symbolSetOf(symbolSet)).str());
         QCOMPARE(got, stimuli);
         QCOMPARE(running, state);
     }
@@ -201,42 +207,34 @@ private slots:
     // none for placeholders beyond the capacity or for an empty stimulus.
     void lengthFollowsTheLayout_data() {
         QTest::addColumn<QString>("layout");
-        QTest::addColumn<QString>("count");
+        QTest::addColumn<int>("count");
         QTest::addColumn<QByteArray>("stimulus");
         QTest::addColumn<std::uint32_t>("state");
         QTest::newRow("matrix ignores the count")
-            << kMatrix << QStringLiteral("abc") << QByteArray("0082") << 870078620u;
+            << kMatrix << 7 << QByteArray("0082") << 870078620u;
         QTest::newRow("cross ignores the count")
-            << kCross << QStringLiteral("7") << QByteArray("00822") << 1172187917u;
-        QTest::newRow("row of 1") << kRow << QStringLiteral("1") << QByteArray("0") << 1u;
-        QTest::newRow("column of 9")
-            << kColumn << QStringLiteral("9") << QByteArray("008226313") << 1598751577u;
-        QTest::newRow("column of 3")
-            << kColumn << QStringLiteral("3") << QByteArray("008") << 3698175007u;
+            << kCross << 7 << QByteArray("00822") << 1172187917u;
+        QTest::newRow("row of 1") << kRow << 1 << QByteArray("0") << 1u;
+        QTest::newRow("column of 9") << kColumn << 9 << QByteArray("008226313") << 1598751577u;
+        QTest::newRow("column of 3") << kColumn << 3 << QByteArray("008") << 3698175007u;
         QTest::newRow("ten stops at capacity")
-            << kRow << QStringLiteral("10") << QByteArray("008226313") << 1598751577u;
+            << kRow << 10 << QByteArray("008226313") << 1598751577u;
         QTest::newRow("largest count stops at capacity")
-            << kRow << QStringLiteral("2147483647") << QByteArray("008226313") << 1598751577u;
-        QTest::newRow("zero is empty") << kRow << QStringLiteral("0") << QByteArray() << 0u;
-        QTest::newRow("negative is empty") << kColumn << QStringLiteral("-5") << QByteArray() << 0u;
-        QTest::newRow("smallest is empty")
-            << kColumn << QStringLiteral("-2147483648") << QByteArray() << 0u;
+            << kRow << 2147483647 << QByteArray("008226313") << 1598751577u;
+        QTest::newRow("zero is empty") << kRow << 0 << QByteArray() << 0u;
+        QTest::newRow("negative is empty") << kColumn << -5 << QByteArray() << 0u;
+        QTest::newRow("smallest is empty") << kColumn << int(-2147483647 - 1) << QByteArray() << 0u;
     }
     void lengthFollowsTheLayout() {
         QFETCH(QString, layout);
-        QFETCH(QString, count);
+        QFETCH(int, count);
         QFETCH(QByteArray, stimulus);
         QFETCH(std::uint32_t, state);
         std::uint32_t running = 0;
-        const ShortString<9> got = GenerateStimulus(running, layout, count, kDigits);
+        const ShortString<9> got =
+            GenerateStimulus(running, layoutOf(layout), count, SymbolSetKind::Digits);
         QCOMPARE(QByteArray::fromStdString(got.str()), stimulus);
         QCOMPARE(running, state);
-    }
-
-    void malformedCountIsNotGuarded() {
-        std::uint32_t state = 0;
-        QVERIFY_THROWS_EXCEPTION(EConvertError, GenerateStimulus(state, kRow, u" 3 "_qs, kDigits));
-        QCOMPARE(state, 0u);
     }
 
     // One symbol of the mixed set from states whose next draws are known: the
@@ -259,7 +257,8 @@ private slots:
         QFETCH(QByteArray, stimulus);
         QFETCH(std::uint32_t, after);
         std::uint32_t state = before;
-        const ShortString<9> got = GenerateStimulus(state, kRow, u"1"_qs, kMixed);
+        const ShortString<9> got =
+            GenerateStimulus(state, LayoutKind::Row, 1, SymbolSetKind::DigitsAndLetters);
         QCOMPARE(QByteArray::fromStdString(got.str()), stimulus);
         QCOMPARE(state, after);
     }
@@ -285,7 +284,8 @@ private slots:
         std::uint32_t state = 0;
         std::set<char> seen;
         for (int trial = 0; trial < 1000; ++trial) {
-            const ShortString<9> stimulus = GenerateStimulus(state, kCross, QString(), symbolSet);
+            const ShortString<9> stimulus =
+                GenerateStimulus(state, LayoutKind::Cross, 0, symbolSetOf(symbolSet));
             for (char c : stimulus.view())
                 seen.insert(c);
         }
