@@ -1,7 +1,5 @@
 #include "app/TfmForm.h"
 
-#include "platform/ThreadPriority.h"
-
 #include "flow/Flow.h"
 #include "flow/FlowState.h"
 #include "params/Preview.h"
@@ -11,6 +9,7 @@
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 #include "results/ResultsCopy.h"
+#include "trial/Exposure.h"
 #include "trial/Presentation.h"
 #include "trial/Scoring.h"
 
@@ -330,7 +329,7 @@ void TfmForm::run(const std::function<void()>& handler) {
 void TfmForm::closeEvent(QCloseEvent* event) {
     // Nothing runs after the window has gone: a pending exposure is dropped.
     tmExp->setEnabled(false);
-    ThreadPriority::Restore();
+    exposure.reset();
     QWidget::closeEvent(event);
 }
 

@@ -23,6 +23,11 @@ public:
     // The X connection pictures go through, a connection of their own beside
     // the toolkit's; none off X11.
     static xcb_connection_t* Connection();
+    // Whether that connection, once made, has failed since (the server closed
+    // it, or it broke): nothing goes through it any more, for the whole run.
+    static bool ConnectionFailed();
+    // True once: the first time it is asked after the connection failed.
+    static bool TakeConnectionFailure();
     ~ServerPicture();
     ServerPicture(const ServerPicture&) = delete;
     ServerPicture& operator=(const ServerPicture&) = delete;
@@ -63,9 +68,14 @@ public:
     std::optional<std::uint32_t> PresentOn(const QWidget& widget, const QRect& area,
                                            std::uint64_t targetMsc);
     // Waits until the presentation with this serial has reached the screen,
-    // giving up at the moment given.
+    // giving up at the moment given (now: only looks whether it has).
     static std::optional<Presented> AwaitPresented(std::uint32_t serial,
                                                    std::chrono::steady_clock::time_point giveUp);
+    // The frame the widget's screen showed last, and when; at once.
+    static std::optional<Presented> CurrentFrame(const QWidget& widget);
+    // Whether the X server reported the widget's window fully covered by
+    // others (it does so only where no compositing manager redirects windows).
+    static bool FullyObscured(const QWidget& widget);
 
 private:
     struct Server;
