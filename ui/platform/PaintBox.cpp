@@ -199,8 +199,11 @@ bool TPaintBox::InView() const {
 void TPaintBox::noteEdge() {
     if (!InView())
         m_account.hidden = true;
-    if (ServerPicture::TakeConnectionFailure())
+    if (ServerPicture::TakeConnectionFailure()) {
+        // Said once, by the exposure's owner; frame lock needs the connection.
         m_account.connectionLost = true;
+        m_frameLocked = false;
+    }
 }
 
 void TPaintBox::takeLandedBlank() {
