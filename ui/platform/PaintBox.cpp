@@ -356,25 +356,32 @@ TPaintBox::Clock::time_point TPaintBox::ShowAhead() {
     }
     const std::uint64_t onsetTarget = frame->msc + kLeadFrames;
     const std::uint64_t blankTarget = onsetTarget + std::uint64_t(m_exposureFrames);
-    const auto onset = picture.server->PresentOn(*this, picture.area, onsetTarget);
-    const auto end = onset ? after.server->PresentOn(*this, after.area, blankTarget) : std::nullopt;
-    if (!end) {
-        if (onset)
-            m_strayStimuli.push_back(*onset);
+    // Sent together, then checked with one round trip.
+    const auto queuedOnset = picture.server->PresentOn(*this, picture.area, onsetTarget);
+    const auto queuedEnd =
+        queuedOnset ? after.server->PresentOn(*this, after.area, blankTarget) : std::nullopt;
+    const bool onsetTaken = queuedOnset && ServerPicture::Taken(*queuedOnset);
+    const bool endTaken = queuedEnd && ServerPicture::Taken(*queuedEnd);
+    if (!onsetTaken || !endTaken) {
+        if (onsetTaken)
+            m_strayStimuli.push_back(queuedOnset->serial);
+        if (endTaken)
+            m_strayBlanks.push_back(queuedEnd->serial);
         leaveFrameLock(QStringLiteral("the X server did not take the exposure"));
         return ShowAhead();
     }
+    const std::uint32_t onset = queuedOnset->serial, end = queuedEnd->serial;
     const auto due = frame->ust + std::int64_t(kLeadFrames) * m_framePeriod;
-    auto presented = ServerPicture::AwaitPresented(*onset, due + kFrameLockLate);
+    auto presented = ServerPicture::AwaitPresented(onset, due + kFrameLockLate);
     if (!presented) {
         // The server still holds it and carries it out when it can; shown
         // another way meanwhile, the stimulus would come twice.
         m_account.late = true;
         leaveFrameLock(QStringLiteral("the stimulus was not presented within 100 ms of its frame"));
-        presented = ServerPicture::AwaitPresented(*onset, due + kFollowLate);
+        presented = ServerPicture::AwaitPresented(onset, due + kFollowLate);
         if (!presented) {
-            m_strayStimuli.push_back(*onset);
-            m_strayBlanks.push_back(*end);
+            m_strayStimuli.push_back(onset);
+            m_strayBlanks.push_back(end);
             const auto at = show(picture);
             noteEdge();
             return at;
@@ -386,7 +393,7 @@ TPaintBox::Clock::time_point TPaintBox::ShowAhead() {
     m_lastShownByServer = true;
     m_onsetMsc = presented->msc;
     m_onsetUst = presented->ust;
-    m_queuedBlank = *end;
+    m_queuedBlank = end;
     m_queuedBlankTarget = blankTarget;
     m_queuedBlankDue =
         presented->ust +

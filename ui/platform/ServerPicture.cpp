@@ -508,8 +508,8 @@ std::optional<std::chrono::nanoseconds> ServerPicture::MeasureFramePeriod(const 
     return std::chrono::nanoseconds((last->ust - first->ust) * 1000 / (last->msc - first->msc));
 }
 
-std::optional<std::uint32_t> ServerPicture::PresentOn(const QWidget& widget, const QRect& area,
-                                                      std::uint64_t targetMsc) {
+std::optional<ServerPicture::Queued>
+ServerPicture::PresentOn(const QWidget& widget, const QRect& area, std::uint64_t targetMsc) {
     Server& s = *m_server;
     if (!presentAnswers())
         return std::nullopt;
@@ -528,11 +528,18 @@ std::optional<std::uint32_t> ServerPicture::PresentOn(const QWidget& widget, con
         static_cast<std::int16_t>(place.x()), static_cast<std::int16_t>(place.y()), XCB_NONE,
         XCB_NONE, XCB_NONE, XCB_PRESENT_OPTION_NONE, targetMsc, 0, 0, 0, nullptr);
     xcb_xfixes_destroy_region(s.connection, region);
-    if (xcb_generic_error_t* error = xcb_request_check(s.connection, cookie)) {
+    return Queued{serial, cookie.sequence};
+}
+
+bool ServerPicture::Taken(const Queued& queued) {
+    xcb_connection_t* c = presentingConnection();
+    if (!c)
+        return false;
+    if (xcb_generic_error_t* error = xcb_request_check(c, xcb_void_cookie_t{queued.request})) {
         std::free(error);
-        return std::nullopt;
+        return false;
     }
-    return serial;
+    return !xcb_connection_has_error(c);
 }
 
 std::optional<ServerPicture::Presented>
@@ -608,8 +615,12 @@ ServerPicture::ReportedRefresh(const QWidget&) {
 std::optional<std::chrono::nanoseconds> ServerPicture::MeasureFramePeriod(const QWidget&) {
     return std::nullopt;
 }
-std::optional<std::uint32_t> ServerPicture::PresentOn(const QWidget&, const QRect&, std::uint64_t) {
+std::optional<ServerPicture::Queued> ServerPicture::PresentOn(const QWidget&, const QRect&,
+                                                              std::uint64_t) {
     return std::nullopt;
+}
+bool ServerPicture::Taken(const Queued&) {
+    return false;
 }
 std::optional<ServerPicture::Presented>
 ServerPicture::AwaitPresented(std::uint32_t, std::chrono::steady_clock::time_point) {

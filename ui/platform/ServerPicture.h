@@ -63,10 +63,17 @@ public:
     // The frame period as the server's own frame counter advances, over a few frames.
     static std::optional<std::chrono::nanoseconds> MeasureFramePeriod(const QWidget& widget);
     // Queues the area (in the picture's pixels) of the picture for frame
-    // targetMsc, 0 for the next one, and returns at once with the serial to
-    // await; nothing where the server refuses it.
-    std::optional<std::uint32_t> PresentOn(const QWidget& widget, const QRect& area,
-                                           std::uint64_t targetMsc);
+    // targetMsc, 0 for the next one, and returns at once, before the server
+    // has seen it, with the serial to await; nothing where it cannot be sent.
+    struct Queued {
+        std::uint32_t serial = 0;
+        unsigned int request = 0;
+    };
+    std::optional<Queued> PresentOn(const QWidget& widget, const QRect& area,
+                                    std::uint64_t targetMsc);
+    // Whether the server took a queued presentation; the first asked waits
+    // for one round trip, which answers for every one queued before it too.
+    static bool Taken(const Queued& queued);
     // Waits until the presentation with this serial has reached the screen,
     // giving up at the moment given (now: only looks whether it has).
     static std::optional<Presented> AwaitPresented(std::uint32_t serial,

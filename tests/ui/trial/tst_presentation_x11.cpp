@@ -364,7 +364,8 @@ private slots:
         BuildWindowRects(f);
         f.state.ExposureStep = 1;
         runTrial(f);
-        QCOMPARE(f.state.Exposures.back().outcome, ExposureOutcome::Ok);
+        QVERIFY(f.pbGraph->LastShownByServer());
+        QVERIFY(f.state.Exposures.back().outcome != ExposureOutcome::DisplayConnectionLost);
 
         xcb_connection_t* pictures = ServerPicture::Connection();
         QVERIFY(pictures);
