@@ -60,6 +60,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
@@ -71,7 +72,6 @@
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
-#include <poll.h>
 #include <xcb/present.h>
 #include <xcb/xcb.h>
 
@@ -812,7 +812,8 @@ public:
         if (!present || !present->present)
             fail("the X server offers no Present extension");
         std::free(xcb_present_query_version_reply(
-            m_c, xcb_present_query_version(m_c, XCB_PRESENT_MAJOR_VERSION, XCB_PRESENT_MINOR_VERSION),
+            m_c,
+            xcb_present_query_version(m_c, XCB_PRESENT_MAJOR_VERSION, XCB_PRESENT_MINOR_VERSION),
             nullptr));
         xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;
         m_window = xcb_generate_id(m_c);
@@ -821,8 +822,8 @@ public:
                           std::int16_t(y), std::uint16_t(width), std::uint16_t(height), 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
                           XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
-        for (auto [pixmap, colour] : {std::pair{&m_lit, screen->white_pixel},
-                                      std::pair{&m_dark, screen->black_pixel}}) {
+        for (auto [pixmap, colour] :
+             {std::pair{&m_lit, screen->white_pixel}, std::pair{&m_dark, screen->black_pixel}}) {
             *pixmap = xcb_generate_id(m_c);
             xcb_create_pixmap(m_c, screen->root_depth, *pixmap, m_window, std::uint16_t(width),
                               std::uint16_t(height));
