@@ -153,7 +153,7 @@ TPaintBox::Picture& TPaintBox::blank() {
 }
 
 TPaintBox::Clock::time_point TPaintBox::ShowBlank() {
-    noteEdge();
+    // What the blank's edge saw is noted once it is shown: nothing comes before it.
     if (const auto queued = std::exchange(m_queuedBlank, std::nullopt)) {
         std::optional<ServerPicture::Presented> presented;
         if (m_landedBlank)
