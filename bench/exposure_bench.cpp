@@ -60,6 +60,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
@@ -71,6 +72,7 @@
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+#include <xcb/present.h>
 #include <xcb/xcb.h>
 
 namespace {
@@ -794,6 +796,117 @@ private:
     std::thread m_thread;
 };
 
+// The frame-locked floor: a minimal Present client of the benchmark's own, in
+// a window of its own, doing what the program does for an exposure: at the
+// trial's start it asks the frame the screen is at, queues a white picture
+// for two frames ahead and a black one for that frame plus the target frames,
+// and waits for both completions. Its missed frames are what the machine and
+// the X server allow at all.
+class FramePresenter {
+public:
+    FramePresenter(const std::string& display, int x, int y, int width, int height) {
+        m_c = xcb_connect(display.c_str(), nullptr);
+        if (xcb_connection_has_error(m_c))
+            fail("the frame-locked floor cannot connect to " + display);
+        const xcb_query_extension_reply_t* present = xcb_get_extension_data(m_c, &xcb_present_id);
+        if (!present || !present->present)
+            fail("the X server offers no Present extension");
+        std::free(xcb_present_query_version_reply(
+            m_c,
+            xcb_present_query_version(m_c, XCB_PRESENT_MAJOR_VERSION, XCB_PRESENT_MINOR_VERSION),
+            nullptr));
+        xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;
+        m_window = xcb_generate_id(m_c);
+        const std::uint32_t values[] = {screen->black_pixel, 1};
+        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_window, screen->root, std::int16_t(x),
+                          std::int16_t(y), std::uint16_t(width), std::uint16_t(height), 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                          XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+        for (auto [pixmap, colour] :
+             {std::pair{&m_lit, screen->white_pixel}, std::pair{&m_dark, screen->black_pixel}}) {
+            *pixmap = xcb_generate_id(m_c);
+            xcb_create_pixmap(m_c, screen->root_depth, *pixmap, m_window, std::uint16_t(width),
+                              std::uint16_t(height));
+            const xcb_gcontext_t gc = xcb_generate_id(m_c);
+            const std::uint32_t fill[] = {colour, 0};
+            xcb_create_gc(m_c, gc, *pixmap, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES, fill);
+            const xcb_rectangle_t all{0, 0, std::uint16_t(width), std::uint16_t(height)};
+            xcb_poly_fill_rectangle(m_c, *pixmap, gc, 1, &all);
+            xcb_free_gc(m_c, gc);
+        }
+        const std::uint32_t eid = xcb_generate_id(m_c);
+        xcb_present_select_input(m_c, eid, m_window, XCB_PRESENT_EVENT_MASK_COMPLETE_NOTIFY);
+        m_events = xcb_register_for_special_xge(m_c, &xcb_present_id, eid, nullptr);
+        xcb_map_window(m_c, m_window);
+        std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+    }
+    ~FramePresenter() {
+        xcb_unregister_for_special_event(m_c, m_events);
+        xcb_disconnect(m_c);
+    }
+
+    struct Shown {
+        std::uint64_t frames = 0; // from onset to blank by the frame counter
+        double lengthMs = 0;      // by the completions' times
+    };
+    Shown present(std::int64_t frames) {
+        const std::uint32_t now = ++m_serial;
+        xcb_present_notify_msc(m_c, m_window, now, 0, 0, 0);
+        const auto frame = await(now, XCB_PRESENT_COMPLETE_KIND_NOTIFY_MSC);
+        const std::uint32_t onset = ++m_serial, blank = ++m_serial;
+        presentOn(m_lit, onset, frame.msc + 2);
+        presentOn(m_dark, blank, frame.msc + 2 + std::uint64_t(frames));
+        const auto on = await(onset, XCB_PRESENT_COMPLETE_KIND_PIXMAP);
+        const auto off = await(blank, XCB_PRESENT_COMPLETE_KIND_PIXMAP);
+        return {off.msc - on.msc, double(off.ust - on.ust) / 1000.0};
+    }
+
+private:
+    void presentOn(xcb_pixmap_t pixmap, std::uint32_t serial, std::uint64_t msc) {
+        xcb_present_pixmap(m_c, m_window, pixmap, serial, XCB_NONE, XCB_NONE, 0, 0, XCB_NONE,
+                           XCB_NONE, XCB_NONE, XCB_PRESENT_OPTION_NONE, msc, 0, 0, 0, nullptr);
+    }
+    struct Done {
+        std::uint64_t msc = 0, ust = 0;
+    };
+    Done await(std::uint32_t serial, std::uint8_t kind) {
+        xcb_flush(m_c);
+        const auto giveUp = Clock::now() + std::chrono::seconds(5);
+        for (;;) {
+            while (xcb_generic_event_t* event = xcb_poll_for_special_event(m_c, m_events)) {
+                const auto* e = reinterpret_cast<xcb_present_complete_notify_event_t*>(event);
+                const bool complete =
+                    reinterpret_cast<xcb_present_generic_event_t*>(event)->evtype ==
+                    XCB_PRESENT_EVENT_COMPLETE_NOTIFY;
+                if (complete)
+                    m_done.push_back({e->serial, e->kind, {e->msc, e->ust}});
+                std::free(event);
+            }
+            for (auto it = m_done.begin(); it != m_done.end(); ++it)
+                if (it->serial == serial && it->kind == kind) {
+                    const Done d = it->done;
+                    m_done.erase(it);
+                    return d;
+                }
+            if (Clock::now() > giveUp || xcb_connection_has_error(m_c))
+                fail("the frame-locked floor's presentation did not complete");
+            pollfd fd{xcb_get_file_descriptor(m_c), POLLIN, 0};
+            poll(&fd, 1, 100);
+        }
+    }
+    struct Received {
+        std::uint32_t serial;
+        std::uint8_t kind;
+        Done done;
+    };
+    xcb_connection_t* m_c = nullptr;
+    xcb_window_t m_window = 0;
+    xcb_pixmap_t m_lit = 0, m_dark = 0;
+    xcb_special_event_t* m_events = nullptr;
+    std::uint32_t m_serial = 0;
+    std::vector<Received> m_done;
+};
+
 struct FrameTrial {
     std::int64_t frames = 0;
     double completionMs = 0; // as the completion events tell
@@ -803,8 +916,8 @@ struct FrameTrial {
     bool missed = false;
 };
 
-bool runFrameLockedPhase(TfmForm& f, TwoPointPhotodiode& diode, const char* title, int trials,
-                         int lastStep) {
+bool runFrameLockedPhase(TfmForm& f, TwoPointPhotodiode& diode, FramePresenter& floor,
+                         const char* title, int trials, int lastStep) {
     QEventLoop* waiting = nullptr;
     auto handler = f.tmExp->OnTimer;
     f.tmExp->OnTimer = [&waiting, handler] {
@@ -854,19 +967,37 @@ bool runFrameLockedPhase(TfmForm& f, TwoPointPhotodiode& diode, const char* titl
         }
         return t;
     };
-    std::printf("\n%s: %d trials per step, %.3f Hz (%.3f ms a frame)\n", title, trials,
-                f.state.FrameRate.hertz(), period);
-    for (int i = 0; i < kWarmUpTrials; ++i)
+    // The floor, right after each of the program's trials.
+    const auto floorTrial = [&](int step) {
+        const std::int64_t frames = TargetFrames(step * kTimerTickMs, f.state.FrameRate);
+        const FramePresenter::Shown shown = floor.present(frames);
+        const bool missed = shown.frames != std::uint64_t(frames) ||
+                            std::abs(shown.lengthMs - double(frames) * period) > period / 2;
+        if (missed)
+            std::printf("  floor missed: step %d, %lld frames targeted, the blank came %llu frames "
+                        "after the onset, %.3f ms by the completions\n",
+                        step, static_cast<long long>(frames),
+                        static_cast<unsigned long long>(shown.frames), shown.lengthMs);
+        settle(15);
+        return missed;
+    };
+    std::printf("\n%s: %d trials per step each for the program and the floor, interleaved, "
+                "%.3f Hz (%.3f ms a frame)\n",
+                title, trials, f.state.FrameRate.hertz(), period);
+    for (int i = 0; i < kWarmUpTrials; ++i) {
         trial(1);
+        floorTrial(1);
+    }
     std::printf("lengths in ms, medians; skew: the largest spread of an edge between two pixels\n"
-                "%4s %6s %6s %11s %11s %11s %9s %6s\n",
-                "step", "ms", "frames", "completion", "photodiode", "difference", "skew", "missed");
+                "%4s %6s %6s %11s %11s %11s %9s %6s %6s\n",
+                "step", "ms", "frames", "completion", "photodiode", "difference", "skew", "missed",
+                "floor");
     bool agree = true;
-    std::size_t missed = 0, total = 0, uncertainSkews = 0;
+    std::size_t missed = 0, floorMissed = 0, total = 0, uncertainSkews = 0;
     double worstSkew = 0;
     for (int step = 1; step <= lastStep; ++step) {
         std::vector<double> completion, photodiode, difference;
-        std::size_t stepMissed = 0;
+        std::size_t stepMissed = 0, stepFloorMissed = 0;
         double stepSkew = 0;
         std::int64_t frames = 0;
         for (int n = 0; n < trials; ++n) {
@@ -876,18 +1007,21 @@ bool runFrameLockedPhase(TfmForm& f, TwoPointPhotodiode& diode, const char* titl
             photodiode.push_back(t.photodiodeMs);
             difference.push_back(t.completionMs - t.photodiodeMs);
             stepMissed += t.missed;
+            stepFloorMissed += floorTrial(step);
             if (t.skewClean)
                 stepSkew = std::max(stepSkew, t.skewMs);
             else
                 ++uncertainSkews;
         }
         const double medianDifference = quantile(difference, 0.5);
-        std::printf("%4d %6d %6lld %11.3f %11.3f %+11.3f %9.3f %6zu\n", step, step * kTimerTickMs,
-                    static_cast<long long>(frames), quantile(completion, 0.5),
-                    quantile(photodiode, 0.5), medianDifference, stepSkew, stepMissed);
+        std::printf("%4d %6d %6lld %11.3f %11.3f %+11.3f %9.3f %6zu %6zu\n", step,
+                    step * kTimerTickMs, static_cast<long long>(frames), quantile(completion, 0.5),
+                    quantile(photodiode, 0.5), medianDifference, stepSkew, stepMissed,
+                    stepFloorMissed);
         std::fflush(stdout);
         agree = agree && std::abs(medianDifference) <= 0.2;
         missed += stepMissed;
+        floorMissed += stepFloorMissed;
         total += std::size_t(trials);
         worstSkew = std::max(worstSkew, stepSkew);
     }
@@ -900,7 +1034,9 @@ bool runFrameLockedPhase(TfmForm& f, TwoPointPhotodiode& diode, const char* titl
     std::printf("  completion and photodiode lengths agree within 0.2 ms (median) at every step: "
                 "%s\n  each edge in one piece (two pixels within 0.1 ms): %s\n",
                 agree ? "met" : "NOT met", worstSkew <= 0.1 ? "met" : "NOT met");
-    std::printf("  missed frames: %zu\n", missed);
+    std::printf("  missed frames: program %zu of %zu, floor %zu of %zu: %s\n", missed, total,
+                floorMissed, total, missed == 0 ? "met" : "NOT met");
+    std::printf("  never more than the floor: %s\n", missed <= floorMissed ? "met" : "NOT met");
     return met && missed == 0;
 }
 
@@ -959,19 +1095,22 @@ int runFrameLocked(int& argc, char** argv, int fps, int trials, int lastStep,
     FrameBuffer fb;
     fb.map(program.xvfb.frameBufferFile());
     TwoPointPhotodiode diode(fb.at(a.x(), a.y()), fb.at(b.x(), b.y()), 0xFFFFFFu, diodeCpu);
+    // The floor's window, the size of the centre window, right of the program's.
+    FramePresenter floor(program.display, f.frameGeometry().right() + 40, 100, r.Right - r.Left,
+                         r.Bottom - r.Top);
     std::printf("exposure_bench: frame-locked on Xvfb %s with a simulated refresh of %d fps; "
                 "photodiode on CPU %d at (%d, %d) and (%d, %d)\n",
                 program.display.c_str(), fps, diodeCpu.value_or(-1), a.x(), a.y(), b.x(), b.y());
     bool met = true;
     if (idle)
-        met = runFrameLockedPhase(f, diode, "idle machine", trials, lastStep) && met;
+        met = runFrameLockedPhase(f, diode, floor, "idle machine", trials, lastStep) && met;
     if (loaded) {
         const CpuLoad load(cpus, 19, std::chrono::minutes(30));
         settle(500);
         char title[96];
         std::snprintf(title, sizeof title, "every core busy (%zu spinning threads at nice 19)",
                       cpus.size());
-        met = runFrameLockedPhase(f, diode, title, trials, lastStep) && met;
+        met = runFrameLockedPhase(f, diode, floor, title, trials, lastStep) && met;
     }
     std::printf("\nsummary: frame-locked at %d fps -> %s\n", fps,
                 met ? "all targets met" : "targets NOT met");
@@ -994,7 +1133,7 @@ bool flag(int argc, char** argv, const char* name) {
 int main(int argc, char** argv) {
     if (flag(argc, argv, "--help")) {
         std::puts("usage: exposure_bench [--trials N] [--load-nice N] [--no-idle] [--no-load] "
-                  "[--compare-raise] [--frame-locked FPS [--last-step N]]");
+                  "[--compare-raise] [--frame-locked FPS [--last-step N]] [--diode-cpu N]");
         return 0;
     }
     const int trials = std::max(1, intOption(argc, argv, "--trials", 5));
@@ -1004,8 +1143,13 @@ int main(int argc, char** argv) {
     std::vector<int> cpus = allowedCpus();
     std::optional<int> diodeCpu;
     if (cpus.size() > 1) {
-        diodeCpu = cpus.back();
-        cpus.pop_back();
+        // Another CPU where the last one is taken (another benchmark's photodiode).
+        const int asked = intOption(argc, argv, "--diode-cpu", cpus.back());
+        const auto at = std::find(cpus.begin(), cpus.end(), asked);
+        if (at == cpus.end())
+            fail("--diode-cpu: not a CPU this process may run on");
+        diodeCpu = asked;
+        cpus.erase(at);
         pinCallingThread(cpus);
     } else {
         std::fputs("exposure_bench: one CPU only, the photodiode shares it\n", stderr);

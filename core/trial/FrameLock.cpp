@@ -25,6 +25,27 @@ ExposurePath ChooseExposurePath(ExposurePathRequest request, bool presentOffered
                                                        : ExposurePath::Timed;
 }
 
+bool MissedFrame(const TrueExposure& exposure, RefreshRate rate) {
+    const double period = rate.periodMs();
+    return exposure.frames > 0 &&
+           std::abs(exposure.lengthMs - double(exposure.frames) * period) > period / 2;
+}
+
+ExposureOutcome JudgeExposure(const TrueExposure& exposure, RefreshRate rate,
+                              const ExposureEvidence& seen) {
+    if (seen.connectionLost)
+        return ExposureOutcome::DisplayConnectionLost;
+    if (seen.hidden)
+        return ExposureOutcome::WindowNotVisible;
+    const bool timedLate =
+        exposure.frames == 0 && exposure.lengthMs > exposure.step * kTimerTickMs + kTimedLateMs;
+    if (seen.edgeLate || timedLate)
+        return ExposureOutcome::Late;
+    if (MissedFrame(exposure, rate))
+        return ExposureOutcome::MissedFrame;
+    return ExposureOutcome::Ok;
+}
+
 std::optional<std::string> MissedFrameReport(const std::vector<TrueExposure>& series,
                                              RefreshRate rate) {
     const double period = rate.periodMs();
@@ -39,7 +60,7 @@ std::optional<std::string> MissedFrameReport(const std::vector<TrueExposure>& se
             worstDeviation = deviation;
         }
     }
-    if (!worst || worstDeviation <= period / 2)
+    if (!worst || !MissedFrame(*worst, rate))
         return std::nullopt;
     char line[200];
     std::snprintf(line, sizeof line,

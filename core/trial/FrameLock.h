@@ -46,6 +46,22 @@ struct TrueExposure {
     ExposureOutcome outcome = ExposureOutcome::Ok;
 };
 
+// A frame-locked exposure more than half a frame off its target frames.
+bool MissedFrame(const TrueExposure& exposure, RefreshRate rate);
+
+// What the window system told of one exposure besides its length.
+struct ExposureEvidence {
+    bool hidden = false;         // an edge could not be seen: window unmapped, minimised, covered
+    bool edgeLate = false;       // an edge presented after its frame, or given up on
+    bool connectionLost = false; // the connection pictures go through failed meanwhile
+};
+// A timed exposure whose blank came more than this after its deadline was late.
+constexpr double kTimedLateMs = 1.0;
+// The outcome of an exposure, the first that applies of: the connection
+// lost, the window not visible, late, a missed frame; ok otherwise.
+ExposureOutcome JudgeExposure(const TrueExposure& exposure, RefreshRate rate,
+                              const ExposureEvidence& seen);
+
 // For a frame-locked series: the exposure furthest from its target number of
 // frames, when that is more than half a frame off (a frame was missed), as a
 // line for the operator's log; nothing otherwise.

@@ -1,7 +1,5 @@
 #include "app/TfmForm.h"
 
-#include "platform/ThreadPriority.h"
-
 #include "flow/Flow.h"
 #include "flow/FlowState.h"
 #include "params/ParameterTables.h"
@@ -12,6 +10,7 @@
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 #include "results/ResultsCopy.h"
+#include "trial/Exposure.h"
 #include "trial/Presentation.h"
 #include "trial/Scoring.h"
 
@@ -328,7 +327,7 @@ void TfmForm::run(const std::function<void()>& handler) {
 void TfmForm::closeEvent(QCloseEvent* event) {
     // Nothing runs after the window has gone: a pending exposure is dropped.
     tmExp->setEnabled(false);
-    ThreadPriority::Restore();
+    exposure.reset();
     QWidget::closeEvent(event);
 }
 

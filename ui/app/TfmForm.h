@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class Exposure;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -51,6 +52,8 @@ public:
     TColorDialog cgCv2{QStringLiteral("cgCv2"), clBlack};
     TColorDialog cgCv3{QStringLiteral("cgCv3"), clWhite};
     TTimer* tmExp;
+    // The exposure on screen, from onset to blank; none between trials.
+    std::unique_ptr<Exposure> exposure;
 
     // gbMenu1
     QPushButton* btOk1;

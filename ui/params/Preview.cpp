@@ -6,6 +6,7 @@
 #include "platform/Conversions.h"
 #include "platform/MessageBox.h"
 #include "results/ResultsGraph.h"
+#include "trial/Presentation.h"
 
 #include <QComboBox>
 
@@ -75,6 +76,9 @@ void FormCreate(TfmForm& f) {
 }
 
 void pbGraphPaint(TfmForm& f) {
+    // During an exposure the box holds the stimulus, and a repaint shows it.
+    if (ExposureRunning(f))
+        return;
     DrawWorkArea(f);
 }
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #ifdef PERCEPTION_HAVE_XCB
 #include <QtGui/qguiapplication_platform.h>
@@ -152,23 +153,66 @@ TPaintBox::Picture& TPaintBox::blank() {
 }
 
 TPaintBox::Clock::time_point TPaintBox::ShowBlank() {
+    // What the blank's edge saw is noted once it is shown: nothing comes before it.
     if (const auto queued = std::exchange(m_queuedBlank, std::nullopt)) {
-        const auto presented =
-            ServerPicture::AwaitPresented(*queued, m_queuedBlankDue + kFrameLockLate);
+        std::optional<ServerPicture::Presented> presented;
+        if (m_landedBlank)
+            presented = ServerPicture::Presented{m_landedBlank->first, m_landedBlank->second};
+        else
+            presented = ServerPicture::AwaitPresented(*queued, m_queuedBlankDue + kFrameLockLate);
+        m_landedBlank.reset();
         if (presented) {
+            if (presented->msc > m_queuedBlankTarget)
+                m_account.late = true;
             m_image = m_blank.image;
             m_lastShownByServer = true;
             m_lastPresentedLength = presented->ust - m_onsetUst;
             m_blankMsc = presented->msc;
             shown(m_blank);
+            noteEdge();
             return m_lastShown;
         }
+        m_account.late = true;
         leaveFrameLock(QStringLiteral("the blank was not presented within 100 ms of its frame"));
-        m_strays.push_back(*queued);
+        // Black on black when it lands; only the next stimulus waits for it.
+        m_strayBlanks.push_back(*queued);
     }
     // A stimulus given up on goes before the blank, not after it.
-    settleStrays();
-    return show(blank());
+    settle(m_strayStimuli);
+    const auto at = show(blank());
+    noteEdge();
+    return at;
+}
+
+void TPaintBox::BeginExposure(std::int64_t frames) {
+    m_exposureFrames = std::max<std::int64_t>(frames, 1);
+    m_account = {};
+}
+
+bool TPaintBox::InView() const {
+    const QWindow* window = this->window()->windowHandle();
+    return isVisible() && window && window->isExposed() &&
+           !(this->window()->windowState() & Qt::WindowMinimized) &&
+           !ServerPicture::FullyObscured(*this);
+}
+
+void TPaintBox::noteEdge() {
+    if (!InView())
+        m_account.hidden = true;
+    if (ServerPicture::TakeConnectionFailure()) {
+        // Said once, by the exposure's owner; frame lock needs the connection.
+        m_account.connectionLost = true;
+        m_frameLocked = false;
+    }
+}
+
+void TPaintBox::takeLandedBlank() {
+    if (!m_queuedBlank || m_landedBlank)
+        return;
+    if (const auto presented = ServerPicture::AwaitPresented(*m_queuedBlank, Clock::now())) {
+        m_landedBlank = {presented->msc, presented->ust};
+        m_image = m_blank.image;
+    }
 }
 
 void TPaintBox::ReadyBlank() {
@@ -186,14 +230,15 @@ void TPaintBox::ReadyBlank() {
 
 bool TPaintBox::canShowByServer() const {
     const QWindow* window = this->window()->windowHandle();
-    return isVisible() && !m_inPaintHandler && window && window->isExposed();
+    return isVisible() && !m_inPaintHandler && window && window->isExposed() &&
+           !ServerPicture::ConnectionFailed();
 }
 
-void TPaintBox::workOutArea(Picture& picture) {
-    if (picture.areaAgainst == m_image.cacheKey())
+void TPaintBox::workOutArea(Picture& picture, const QImage& after) {
+    if (picture.areaAgainst == after.cacheKey())
         return;
-    picture.area = DifferingArea(m_image, picture.image);
-    picture.areaAgainst = m_image.cacheKey();
+    picture.area = DifferingArea(after, picture.image);
+    picture.areaAgainst = after.cacheKey();
 }
 
 TPaintBox::Clock::time_point TPaintBox::show(Picture& picture) {
@@ -209,7 +254,8 @@ TPaintBox::Clock::time_point TPaintBox::show(Picture& picture) {
             // copy the same rectangle, the stimulus's.
             picture.server->Show(*this, area);
             m_lastSent = picture.server->LastSent();
-            m_lastShownByServer = true;
+            // A connection that failed showed nothing; the toolkit shows it.
+            m_lastShownByServer = !ServerPicture::ConnectionFailed();
         }
     }
     picture.ready = false;
@@ -260,14 +306,13 @@ void TPaintBox::SetFrameLocked(bool on, std::chrono::nanoseconds framePeriod) {
     m_framePeriod = framePeriod;
     m_onsetMsc.reset();
     m_queuedBlank.reset();
+    m_landedBlank.reset();
 }
 
 void TPaintBox::leaveFrameLock(const QString& why) {
     if (m_frameLocked && m_frameLockFailure.isEmpty())
         m_frameLockFailure = why;
     m_frameLocked = false;
-    m_onsetMsc.reset();
-    m_queuedBlank.reset();
 }
 
 QString TPaintBox::TakeFrameLockFailure() {
@@ -278,60 +323,84 @@ std::optional<std::chrono::nanoseconds> TPaintBox::LastPresentedLength() const {
     return m_lastPresentedLength;
 }
 
-void TPaintBox::settleStrays() {
-    for (const std::uint32_t serial : std::exchange(m_strays, {}))
-        ServerPicture::AwaitPresented(serial, Clock::now() + kFrameLockLate);
+void TPaintBox::settle(std::vector<std::uint32_t>& strays) {
+    for (const std::uint32_t serial : std::exchange(strays, {}))
+        ServerPicture::AwaitPresented(serial, Clock::now() + kFollowLate);
 }
 
 TPaintBox::Clock::time_point TPaintBox::ShowAhead() {
-    settleStrays();
+    settle(m_strayStimuli);
+    settle(m_strayBlanks);
+    noteEdge();
     m_onsetMsc.reset();
     m_queuedBlank.reset();
+    m_landedBlank.reset();
     m_lastPresentedLength.reset();
     Picture& picture = m_ahead;
-    if (!m_frameLocked || !canShowByServer())
-        return show(picture);
+    if (!m_frameLocked || !canShowByServer()) {
+        const auto at = show(picture);
+        noteEdge();
+        return at;
+    }
+    // Both edges at once: the blank covers what the stimulus changes.
+    Picture& after = blank();
     holdOnServer(picture);
+    holdOnServer(after);
     workOutArea(picture);
-    const auto serial =
-        picture.server ? picture.server->PresentOn(*this, picture.area, 0) : std::nullopt;
-    if (!serial) {
-        leaveFrameLock(QStringLiteral("the X server did not present the stimulus"));
-        return show(picture);
+    workOutArea(after, picture.image);
+    const auto frame =
+        picture.server && after.server ? ServerPicture::CurrentFrame(*this) : std::nullopt;
+    if (!frame) {
+        leaveFrameLock(QStringLiteral("the X server did not tell its frame"));
+        return ShowAhead();
     }
-    const auto presented =
-        ServerPicture::AwaitPresented(*serial, Clock::now() + m_framePeriod + kFrameLockLate);
+    const std::uint64_t onsetTarget = frame->msc + kLeadFrames;
+    const std::uint64_t blankTarget = onsetTarget + std::uint64_t(m_exposureFrames);
+    // Sent together, then checked with one round trip.
+    const auto queuedOnset = picture.server->PresentOn(*this, picture.area, onsetTarget);
+    const auto queuedEnd =
+        queuedOnset ? after.server->PresentOn(*this, after.area, blankTarget) : std::nullopt;
+    const bool onsetTaken = queuedOnset && ServerPicture::Taken(*queuedOnset);
+    const bool endTaken = queuedEnd && ServerPicture::Taken(*queuedEnd);
+    if (!onsetTaken || !endTaken) {
+        if (onsetTaken)
+            m_strayStimuli.push_back(queuedOnset->serial);
+        if (endTaken)
+            m_strayBlanks.push_back(queuedEnd->serial);
+        leaveFrameLock(QStringLiteral("the X server did not take the exposure"));
+        return ShowAhead();
+    }
+    const std::uint32_t onset = queuedOnset->serial, end = queuedEnd->serial;
+    const auto due = frame->ust + std::int64_t(kLeadFrames) * m_framePeriod;
+    auto presented = ServerPicture::AwaitPresented(onset, due + kFrameLockLate);
     if (!presented) {
+        // The server still holds it and carries it out when it can; shown
+        // another way meanwhile, the stimulus would come twice.
+        m_account.late = true;
         leaveFrameLock(QStringLiteral("the stimulus was not presented within 100 ms of its frame"));
-        m_strays.push_back(*serial);
-        return show(picture);
+        presented = ServerPicture::AwaitPresented(onset, due + kFollowLate);
+        if (!presented) {
+            m_strayStimuli.push_back(onset);
+            m_strayBlanks.push_back(end);
+            const auto at = show(picture);
+            noteEdge();
+            return at;
+        }
     }
+    if (presented->msc > onsetTarget)
+        m_account.late = true;
     m_image = picture.image;
     m_lastShownByServer = true;
     m_onsetMsc = presented->msc;
     m_onsetUst = presented->ust;
+    m_queuedBlank = end;
+    m_queuedBlankTarget = blankTarget;
+    m_queuedBlankDue =
+        presented->ust +
+        std::int64_t(blankTarget - std::min(blankTarget, presented->msc)) * m_framePeriod;
     shown(picture);
-    m_onsetLocal = m_lastShown;
+    noteEdge();
     return m_lastShown;
-}
-
-bool TPaintBox::QueueBlankAfterFrames(std::int64_t frames) {
-    if (!m_frameLocked || !m_onsetMsc)
-        return false;
-    Picture& picture = blank();
-    holdOnServer(picture);
-    workOutArea(picture);
-    const auto serial =
-        picture.server
-            ? picture.server->PresentOn(*this, picture.area, *m_onsetMsc + std::uint64_t(frames))
-            : std::nullopt;
-    if (!serial) {
-        leaveFrameLock(QStringLiteral("the X server did not take the blank"));
-        return false;
-    }
-    m_queuedBlank = serial;
-    m_queuedBlankDue = m_onsetLocal + frames * m_framePeriod;
-    return true;
 }
 
 void TPaintBox::flush(const QRect& logicalRect) {
@@ -356,6 +425,8 @@ void TPaintBox::paintEvent(QPaintEvent* event) {
         if (!pending.isEmpty())
             update(pending);
     } else if (OnPaint) {
+        // A blank already on screen is not to be painted over with the stimulus.
+        takeLandedBlank();
         m_canvas.Font = PaintFont;
         m_canvas.Brush.Color = Color;
         m_inPaintHandler = true;

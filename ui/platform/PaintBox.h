@@ -101,11 +101,14 @@ public:
     Clock::time_point LastSent() const { return m_lastSent; }
 
     // Frame-locked pictures, where the window system presents on frame
-    // boundaries: the picture drawn ahead appears whole at the next refresh
-    // and a blank queued for a later one, and each edge's moment is the one
-    // the window system reports. Whatever fails or comes late (more than
+    // boundaries: both edges of an exposure are queued at once, the picture
+    // drawn ahead for a refresh a little ahead (kLeadFrames) and the blank for
+    // that refresh plus the exposure's frames, and each edge's moment is the
+    // one the window system reports. Whatever fails or comes late (more than
     // kFrameLockLate after its frame) leaves frame lock, says why once, and
-    // the pictures go the timed way again.
+    // the pictures go the timed way again; a presentation given up on as late
+    // is still followed until it lands (up to kFollowLate), since the server
+    // carries it out all the same.
     bool PresentOffered() const;
     // Frames per second as a fraction, where the screen showing the box reports it.
     std::optional<std::pair<std::uint64_t, std::uint64_t>> ReportedRefresh() const;
@@ -113,9 +116,6 @@ public:
     std::optional<std::chrono::nanoseconds> MeasureFramePeriod() const;
     void SetFrameLocked(bool on, std::chrono::nanoseconds framePeriod = {});
     bool FrameLocked() const { return m_frameLocked; }
-    // Queues the blank for that many refreshes after the onset; ShowBlank()
-    // then waits for it instead of drawing it at once.
-    bool QueueBlankAfterFrames(std::int64_t frames);
     // From onset to blank as the window system reported them, where both
     // edges of the last exposure were presented on frames.
     std::optional<std::chrono::nanoseconds> LastPresentedLength() const;
@@ -126,7 +126,25 @@ public:
     // Why frame lock was left, once; empty when it was not.
     QString TakeFrameLockFailure();
     static constexpr std::chrono::milliseconds kFrameLockLate{100};
+    static constexpr std::chrono::seconds kFollowLate{3};
+    static constexpr std::uint64_t kLeadFrames = 2;
 
+    // What the box saw of one exposure, from BeginExposure() through the
+    // ShowBlank() that ends it.
+    struct ExposureAccount {
+        bool hidden = false;         // the window could not show an edge to anyone
+        bool late = false;           // an edge came after its frame, or was given up on
+        bool connectionLost = false; // the connection pictures go through failed meanwhile
+    };
+    // Before the exposure's first picture; frame locked, its blank comes
+    // that many refreshes after its onset.
+    void BeginExposure(std::int64_t frames);
+    const ExposureAccount& ExposureSeen() const { return m_account; }
+    // Whether someone looking at the screen can see the box: shown, its
+    // window mapped, not minimised, not reported fully covered.
+    bool InView() const;
+
+protected:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -149,7 +167,9 @@ private:
     void holdOnServer(Picture& picture);
     Clock::time_point show(Picture& picture);
     bool canShowByServer() const;
-    void workOutArea(Picture& picture);
+    // What differs between the picture and the one it follows on screen.
+    void workOutArea(Picture& picture, const QImage& after);
+    void workOutArea(Picture& picture) { workOutArea(picture, m_image); }
     Picture& blank();
 
     QImage m_image;
@@ -169,18 +189,25 @@ private:
 
     void leaveFrameLock(const QString& why);
     void shown(Picture& picture);
+    void noteEdge();
+    // A queued blank that has landed already, taken without waiting.
+    void takeLandedBlank();
     bool m_frameLocked = false;
     std::chrono::nanoseconds m_framePeriod{0};
+    std::int64_t m_exposureFrames = 1;
+    ExposureAccount m_account;
     std::optional<std::uint64_t> m_onsetMsc;
     std::uint64_t m_blankMsc = 0;
     Clock::time_point m_onsetUst;
-    Clock::time_point m_onsetLocal;
     std::optional<std::uint32_t> m_queuedBlank;
+    std::uint64_t m_queuedBlankTarget = 0;
     Clock::time_point m_queuedBlankDue;
+    std::optional<std::pair<std::uint64_t, Clock::time_point>> m_landedBlank;
     std::optional<std::chrono::nanoseconds> m_lastPresentedLength;
     QString m_frameLockFailure;
     // Presentations given up on as late: the server may still carry them out,
     // and an old picture must not land on a newer one.
-    std::vector<std::uint32_t> m_strays;
-    void settleStrays();
+    std::vector<std::uint32_t> m_strayStimuli;
+    std::vector<std::uint32_t> m_strayBlanks;
+    static void settle(std::vector<std::uint32_t>& strays);
 };

@@ -15,6 +15,7 @@
 #endif
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -33,6 +34,8 @@ xcb_connection_t* toolkitConnection() {
 // reply is read by its event thread and handed on, so the moment a picture is
 // known to be on screen would wait for that thread too, late whenever the
 // machine is busy. On this one the presenting thread reads its replies itself.
+xcb_connection_t* ownConnection = nullptr;
+
 xcb_connection_t* presentingConnection() {
     static xcb_connection_t* const own = []() -> xcb_connection_t* {
         if (!toolkitConnection())
@@ -42,9 +45,33 @@ xcb_connection_t* presentingConnection() {
             xcb_disconnect(c);
             return nullptr;
         }
+        // A connection the server closes must not end the program: writing
+        // to it then fails instead of raising SIGPIPE.
+        struct sigaction pipe {};
+        if (sigaction(SIGPIPE, nullptr, &pipe) == 0 && pipe.sa_handler == SIG_DFL)
+            std::signal(SIGPIPE, SIG_IGN);
+        ownConnection = c;
         return c;
     }();
-    return own;
+    return own && !xcb_connection_has_error(own) ? own : nullptr;
+}
+
+// Windows the server last reported fully covered, as their visibility events
+// come in on the presenting connection.
+std::vector<xcb_window_t> obscuredWindows;
+
+// Events nobody waits for pile up on a connection; the visibility ones are
+// kept, the rest let go.
+void takeEvents(xcb_connection_t* c) {
+    while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
+        if ((event->response_type & 0x7F) == XCB_VISIBILITY_NOTIFY) {
+            const auto* v = reinterpret_cast<xcb_visibility_notify_event_t*>(event);
+            std::erase(obscuredWindows, v->window);
+            if (v->state == XCB_VISIBILITY_FULLY_OBSCURED)
+                obscuredWindows.push_back(v->window);
+        }
+        std::free(event);
+    }
 }
 
 template <typename Reply> struct Freed {
@@ -149,6 +176,27 @@ xcb_connection_t* ServerPicture::Connection() {
     return presentingConnection();
 }
 
+bool ServerPicture::ConnectionFailed() {
+    return ownConnection && xcb_connection_has_error(ownConnection);
+}
+
+bool ServerPicture::TakeConnectionFailure() {
+    static bool told = false;
+    if (told || !ConnectionFailed())
+        return false;
+    told = true;
+    return true;
+}
+
+bool ServerPicture::FullyObscured(const QWidget& widget) {
+    xcb_connection_t* c = presentingConnection();
+    if (!c)
+        return false;
+    takeEvents(c);
+    return std::find(obscuredWindows.begin(), obscuredWindows.end(),
+                     static_cast<xcb_window_t>(widget.window()->winId())) != obscuredWindows.end();
+}
+
 std::unique_ptr<ServerPicture> ServerPicture::Create(const QWidget& widget, const QImage& image) {
     xcb_connection_t* c = presentingConnection();
     if (!c || image.format() != QImage::Format_RGB32 || image.isNull())
@@ -175,6 +223,9 @@ std::unique_ptr<ServerPicture> ServerPicture::Create(const QWidget& widget, cons
     xcb_create_gc(c, server->gc, server->pixmap, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
     server->uploadGc = xcb_generate_id(c);
     xcb_create_gc(c, server->uploadGc, server->pixmap, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+    // Whether the window is covered is told only as it changes; from now on.
+    const std::uint32_t visibility = XCB_EVENT_MASK_VISIBILITY_CHANGE;
+    xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &visibility);
     std::unique_ptr<ServerPicture> picture(new ServerPicture(std::move(server)));
     picture->clipTo(widget);
     picture->Upload(image);
@@ -196,9 +247,7 @@ void ServerPicture::Upload(const QImage& image) {
     // What the toolkit has drawn before goes first: the two connections'
     // requests are not ordered against each other otherwise.
     roundTrip(s.toolkit);
-    // Errors and events nobody waits for pile up on a connection; let them go.
-    while (xcb_generic_event_t* event = xcb_poll_for_event(s.connection))
-        std::free(event);
+    takeEvents(s.connection);
     // In strips that each fit one request.
     constexpr std::size_t kPutImageHeader = 24;
     const std::size_t maxRequest = std::size_t(xcb_get_maximum_request_length(s.connection)) * 4;
@@ -297,6 +346,17 @@ bool presentAnswers() {
     return answers;
 }
 
+// Completions that came in while another was awaited: with both edges of an
+// exposure queued at once, either may be read first.
+struct Completion {
+    std::uint32_t serial = 0;
+    std::uint8_t kind = 0;
+    std::uint64_t msc = 0;
+    std::uint64_t ust = 0;
+};
+std::vector<Completion> completions;
+constexpr std::size_t kKeptCompletions = 64;
+
 // Completions of one window's presentations, on a queue of their own.
 struct PresentEvents {
     xcb_window_t window = 0;
@@ -310,6 +370,7 @@ xcb_special_event_t* eventsFor(xcb_connection_t* c, xcb_window_t window) {
         return presentEvents.queue;
     if (presentEvents.queue)
         xcb_unregister_for_special_event(c, presentEvents.queue);
+    completions.clear();
     const std::uint32_t eid = xcb_generate_id(c);
     xcb_present_select_input(c, eid, window, XCB_PRESENT_EVENT_MASK_COMPLETE_NOTIFY);
     presentEvents.queue = xcb_register_for_special_xge(c, &xcb_present_id, eid, nullptr);
@@ -317,9 +378,19 @@ xcb_special_event_t* eventsFor(xcb_connection_t* c, xcb_window_t window) {
     return presentEvents.queue;
 }
 
-std::optional<xcb_present_complete_notify_event_t>
-awaitCompletion(std::uint32_t serial, std::uint8_t kind,
-                std::chrono::steady_clock::time_point giveUp) {
+std::optional<Completion> takeCompletion(std::uint32_t serial, std::uint8_t kind) {
+    const auto found = std::find_if(completions.begin(), completions.end(), [&](const auto& c) {
+        return c.serial == serial && c.kind == kind;
+    });
+    if (found == completions.end())
+        return std::nullopt;
+    const Completion done = *found;
+    completions.erase(found);
+    return done;
+}
+
+std::optional<Completion> awaitCompletion(std::uint32_t serial, std::uint8_t kind,
+                                          std::chrono::steady_clock::time_point giveUp) {
     xcb_connection_t* c = presentingConnection();
     if (!c || !presentEvents.queue)
         return std::nullopt;
@@ -327,17 +398,18 @@ awaitCompletion(std::uint32_t serial, std::uint8_t kind,
     for (;;) {
         while (xcb_generic_event_t* event = xcb_poll_for_special_event(c, presentEvents.queue)) {
             const auto* present = reinterpret_cast<xcb_present_generic_event_t*>(event);
-            std::optional<xcb_present_complete_notify_event_t> done;
             if (present->evtype == XCB_PRESENT_EVENT_COMPLETE_NOTIFY) {
                 const auto* complete =
                     reinterpret_cast<xcb_present_complete_notify_event_t*>(event);
-                if (complete->serial == serial && complete->kind == kind)
-                    done = *complete;
+                if (completions.size() >= kKeptCompletions)
+                    completions.erase(completions.begin());
+                completions.push_back(
+                    {complete->serial, complete->kind, complete->msc, complete->ust});
             }
             std::free(event);
-            if (done)
-                return done;
         }
+        if (auto done = takeCompletion(serial, kind))
+            return done;
         const auto left = giveUp - std::chrono::steady_clock::now();
         if (left <= std::chrono::steady_clock::duration::zero() || xcb_connection_has_error(c))
             return std::nullopt;
@@ -436,8 +508,8 @@ std::optional<std::chrono::nanoseconds> ServerPicture::MeasureFramePeriod(const 
     return std::chrono::nanoseconds((last->ust - first->ust) * 1000 / (last->msc - first->msc));
 }
 
-std::optional<std::uint32_t> ServerPicture::PresentOn(const QWidget& widget, const QRect& area,
-                                                      std::uint64_t targetMsc) {
+std::optional<ServerPicture::Queued>
+ServerPicture::PresentOn(const QWidget& widget, const QRect& area, std::uint64_t targetMsc) {
     Server& s = *m_server;
     if (!presentAnswers())
         return std::nullopt;
@@ -456,16 +528,40 @@ std::optional<std::uint32_t> ServerPicture::PresentOn(const QWidget& widget, con
         static_cast<std::int16_t>(place.x()), static_cast<std::int16_t>(place.y()), XCB_NONE,
         XCB_NONE, XCB_NONE, XCB_PRESENT_OPTION_NONE, targetMsc, 0, 0, 0, nullptr);
     xcb_xfixes_destroy_region(s.connection, region);
-    if (xcb_generic_error_t* error = xcb_request_check(s.connection, cookie)) {
+    return Queued{serial, cookie.sequence};
+}
+
+bool ServerPicture::Taken(const Queued& queued) {
+    xcb_connection_t* c = presentingConnection();
+    if (!c)
+        return false;
+    if (xcb_generic_error_t* error = xcb_request_check(c, xcb_void_cookie_t{queued.request})) {
         std::free(error);
-        return std::nullopt;
+        return false;
     }
-    return serial;
+    return !xcb_connection_has_error(c);
 }
 
 std::optional<ServerPicture::Presented>
 ServerPicture::AwaitPresented(std::uint32_t serial, std::chrono::steady_clock::time_point giveUp) {
     const auto done = awaitCompletion(serial, XCB_PRESENT_COMPLETE_KIND_PIXMAP, giveUp);
+    if (!done)
+        return std::nullopt;
+    return Presented{done->msc, fromUst(done->ust)};
+}
+
+std::optional<ServerPicture::Presented> ServerPicture::CurrentFrame(const QWidget& widget) {
+    xcb_connection_t* c = presentingConnection();
+    if (!c || !presentAnswers())
+        return std::nullopt;
+    const auto window = static_cast<xcb_window_t>(widget.window()->winId());
+    eventsFor(c, window);
+    // No divisor and a frame already past: the server answers at once with
+    // the frame it is at.
+    const std::uint32_t serial = ++presentEvents.serial;
+    xcb_present_notify_msc(c, window, serial, 0, 0, 0);
+    const auto done = awaitCompletion(serial, XCB_PRESENT_COMPLETE_KIND_NOTIFY_MSC,
+                                      std::chrono::steady_clock::now() + std::chrono::seconds(1));
     if (!done)
         return std::nullopt;
     return Presented{done->msc, fromUst(done->ust)};
@@ -479,6 +575,15 @@ struct ServerPicture::Server {};
 
 xcb_connection_t* ServerPicture::Connection() {
     return nullptr;
+}
+bool ServerPicture::ConnectionFailed() {
+    return false;
+}
+bool ServerPicture::TakeConnectionFailure() {
+    return false;
+}
+bool ServerPicture::FullyObscured(const QWidget&) {
+    return false;
 }
 std::unique_ptr<ServerPicture> ServerPicture::Create(const QWidget&, const QImage&) {
     return nullptr;
@@ -510,11 +615,18 @@ ServerPicture::ReportedRefresh(const QWidget&) {
 std::optional<std::chrono::nanoseconds> ServerPicture::MeasureFramePeriod(const QWidget&) {
     return std::nullopt;
 }
-std::optional<std::uint32_t> ServerPicture::PresentOn(const QWidget&, const QRect&, std::uint64_t) {
+std::optional<ServerPicture::Queued> ServerPicture::PresentOn(const QWidget&, const QRect&,
+                                                              std::uint64_t) {
     return std::nullopt;
+}
+bool ServerPicture::Taken(const Queued&) {
+    return false;
 }
 std::optional<ServerPicture::Presented>
 ServerPicture::AwaitPresented(std::uint32_t, std::chrono::steady_clock::time_point) {
+    return std::nullopt;
+}
+std::optional<ServerPicture::Presented> ServerPicture::CurrentFrame(const QWidget&) {
     return std::nullopt;
 }
 #endif

@@ -23,6 +23,11 @@ public:
     // The X connection pictures go through, a connection of their own beside
     // the toolkit's; none off X11.
     static xcb_connection_t* Connection();
+    // Whether that connection, once made, has failed since (the server closed
+    // it, or it broke): nothing goes through it any more, for the whole run.
+    static bool ConnectionFailed();
+    // True once: the first time it is asked after the connection failed.
+    static bool TakeConnectionFailure();
     ~ServerPicture();
     ServerPicture(const ServerPicture&) = delete;
     ServerPicture& operator=(const ServerPicture&) = delete;
@@ -58,14 +63,26 @@ public:
     // The frame period as the server's own frame counter advances, over a few frames.
     static std::optional<std::chrono::nanoseconds> MeasureFramePeriod(const QWidget& widget);
     // Queues the area (in the picture's pixels) of the picture for frame
-    // targetMsc, 0 for the next one, and returns at once with the serial to
-    // await; nothing where the server refuses it.
-    std::optional<std::uint32_t> PresentOn(const QWidget& widget, const QRect& area,
-                                           std::uint64_t targetMsc);
+    // targetMsc, 0 for the next one, and returns at once, before the server
+    // has seen it, with the serial to await; nothing where it cannot be sent.
+    struct Queued {
+        std::uint32_t serial = 0;
+        unsigned int request = 0;
+    };
+    std::optional<Queued> PresentOn(const QWidget& widget, const QRect& area,
+                                    std::uint64_t targetMsc);
+    // Whether the server took a queued presentation; the first asked waits
+    // for one round trip, which answers for every one queued before it too.
+    static bool Taken(const Queued& queued);
     // Waits until the presentation with this serial has reached the screen,
-    // giving up at the moment given.
+    // giving up at the moment given (now: only looks whether it has).
     static std::optional<Presented> AwaitPresented(std::uint32_t serial,
                                                    std::chrono::steady_clock::time_point giveUp);
+    // The frame the widget's screen showed last, and when; at once.
+    static std::optional<Presented> CurrentFrame(const QWidget& widget);
+    // Whether the X server reported the widget's window fully covered by
+    // others (it does so only where no compositing manager redirects windows).
+    static bool FullyObscured(const QWidget& widget);
 
 private:
     struct Server;

@@ -18,6 +18,7 @@ struct Saved {
     int nice = 0;
 };
 thread_local Saved saved;
+thread_local int scopes = 0;
 
 // The nice value of a thread, not its process: Linux schedules threads.
 id_t callingThread() {
@@ -48,6 +49,16 @@ void Restore() {
 
 bool Raised() {
     return saved.raised;
+}
+
+Scope::Scope() {
+    if (scopes++ == 0)
+        Raise();
+}
+
+Scope::~Scope() {
+    if (--scopes == 0)
+        Restore();
 }
 
 void SetEnabled(bool on) {

@@ -11,6 +11,15 @@ void Raise();
 void Restore();
 // Whether the calling thread runs raised now.
 bool Raised();
+// Raised for as long as it lives. Where several overlap on one thread they
+// share one raise, and the last to go puts back what the first found.
+class Scope {
+public:
+    Scope();
+    ~Scope();
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+};
 // Switches raising on or off for the whole program (on by default); the
 // exposure benchmark compares both.
 void SetEnabled(bool enabled);

@@ -3,7 +3,7 @@
 #include "app/TfmForm.h"
 #include "flow/FlowState.h"
 #include "params/Parameters.h"
-#include "platform/ThreadPriority.h"
+#include "trial/Exposure.h"
 #include "trial/Stimulus.h"
 
 #include <QComboBox>
@@ -15,21 +15,7 @@
 
 namespace {
 ExposurePathRequest pathRequest = ExposurePathRequest::Automatic;
-
-// The whole frames the current step's exposure lasts on a frame-locked screen.
-std::int64_t exposureFrames(const TfmForm& f) {
-    return TargetFrames(ExposureInterval(f.state.ExposureStep), f.state.FrameRate);
-}
-
-// The operator's window shows nothing of this; the log says it once.
-void reportFrameLockFailure(TfmForm& f) {
-    const QString why = f.pbGraph->TakeFrameLockFailure();
-    if (why.isEmpty())
-        return;
-    f.state.Path = ExposurePath::Timed;
-    std::fprintf(stderr, "perception: exposures of this series are timed from now on: %s\n",
-                 why.toLocal8Bit().constData());
-}
+std::function<void()> faultInExposure;
 } // namespace
 
 void SetExposurePathRequest(ExposurePathRequest request) {
@@ -74,27 +60,26 @@ void btOk3Click(TfmForm& f) {
     GenerateStimulus(f);
     const auto k =
         static_cast<int>(NextRandom(f, static_cast<std::uint16_t>(f.state.WindowCount))) + 1;
-    // Until its blank is on screen, nothing else of the machine comes first.
-    ThreadPriority::Raise();
+    // Until its blank is on screen, the exposure has the thread's priority
+    // raised; it is the window's only once it has started.
+    auto exposure = std::make_unique<Exposure>(f);
     DrawStimulus(f, f.state.WindowRects[static_cast<std::size_t>(k)]);
-    // The exposure runs from the moment this stimulus was on screen, so no
-    // drawing time is taken from it; the timer waits out the interval to a
-    // few microseconds (see TTimer) and the blank takes the same way to the
-    // screen as the stimulus did.
-    f.tmExp->CountFrom(f.pbGraph->LastShown());
-    // On a screen's frames the blank is queued for the frame nearest to the
-    // end of the exposure, and the timer's event waits for it.
-    if (f.pbGraph->FrameLocked())
-        f.pbGraph->QueueBlankAfterFrames(exposureFrames(f));
-    reportFrameLockFailure(f);
+    exposure->Started();
+    if (faultInExposure)
+        faultInExposure();
     f.btOk3->setEnabled(false);
     f.btClose3->setEnabled(false);
-    if (f.pbGraph->FrameLocked())
-        f.tmExp->OnAlmostDue = nullptr;
-    else
-        f.tmExp->OnAlmostDue = [&f] { f.pbGraph->ReadyBlank(); };
     f.tmExp->setInterval(ExposureInterval(f.state.ExposureStep));
     f.tmExp->setEnabled(true);
+    f.exposure = std::move(exposure);
+}
+
+bool ExposureRunning(const TfmForm& f) {
+    return f.exposure != nullptr;
+}
+
+void SetFaultInExposure(std::function<void()> fault) {
+    faultInExposure = std::move(fault);
 }
 
 void DrawStimulus(TfmForm& f, TRect R) {
@@ -128,18 +113,12 @@ void DrawStimulus(TfmForm& f, TRect R) {
 
 void tmExpTimer(TfmForm& f) {
     f.tmExp->setEnabled(false);
-    // The blank ends the exposure, so it goes to the screen before anything
-    // else: the whole work area black, as drawing the rectangle (0, 0, W, H)
-    // with a black brush gives, prepared ahead and shown in one piece.
-    TPaintBox& box = *f.pbGraph;
-    const auto onset = box.LastShown();
-    box.Canvas().Brush.Color = clBlack;
-    const auto blank = box.ShowBlank();
-    ThreadPriority::Restore();
-    const auto presented = box.LastPresentedLength();
-    f.state.Exposures.push_back(
-        {f.state.ExposureStep, presented ? exposureFrames(f) : 0,
-         std::chrono::duration<double, std::milli>(presented.value_or(blank - onset)).count()});
-    reportFrameLockFailure(f);
+    // Whatever happens from here, the exposure ends with this event. A timer
+    // driven on its own, with no trial started, still blanks as one would.
+    std::unique_ptr<Exposure> exposure = std::move(f.exposure);
+    if (!exposure)
+        exposure = std::make_unique<Exposure>(f);
+    f.state.Exposures.push_back(exposure->End());
+    exposure.reset();
     EnterState(f, FlowState::Answer);
 }

@@ -16,6 +16,12 @@ void btOk3Click(TfmForm& f);
 void DrawStimulus(TfmForm& f, TRect R);
 void tmExpTimer(TfmForm& f);
 
+// Whether an exposure is on screen, from its onset to its blank.
+bool ExposureRunning(const TfmForm& f);
+// For tests: runs inside every exposure, just after its onset, where a fault
+// thrown must leave nothing of the exposure behind.
+void SetFaultInExposure(std::function<void()> fault);
+
 // At the start of a series: frame-locked exposures where the window system
 // presents on frame boundaries and the screen reports its refresh rate,
 // timed ones otherwise (see FrameLock.h); the series' record starts empty.

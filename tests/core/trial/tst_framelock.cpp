@@ -4,6 +4,7 @@
 
 Q_DECLARE_METATYPE(ExposurePath)
 Q_DECLARE_METATYPE(ExposurePathRequest)
+Q_DECLARE_METATYPE(ExposureOutcome)
 
 namespace {
 RefreshRate hz(std::uint64_t n) {
@@ -92,6 +93,54 @@ private slots:
         QVERIFY2(!text.contains(QLatin1Char('\n')), qPrintable(text));
         // Timed exposures of a series are no frames' business.
         QVERIFY(!MissedFrameReport({{18, 0, 1000.0}}, hz(60)));
+    }
+
+    // At 60 Hz (16.667 ms a frame, half a frame 8.333 ms); timed rows have no frames.
+    void theOutcomeOfAnExposure_data() {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<qint64>("frames");
+        QTest::addColumn<double>("lengthMs");
+        QTest::addColumn<bool>("hidden");
+        QTest::addColumn<bool>("late");
+        QTest::addColumn<bool>("lost");
+        QTest::addColumn<ExposureOutcome>("outcome");
+        using O = ExposureOutcome;
+        QTest::newRow("frames, on target") << 1 << 3ll << 50.01 << false << false << false << O::Ok;
+        QTest::newRow("frames, just inside half a frame")
+            << 1 << 3ll << 58.3 << false << false << false << O::Ok;
+        QTest::newRow("frames, just past half a frame")
+            << 1 << 3ll << 58.4 << false << false << false << O::MissedFrame;
+        QTest::newRow("frames, a frame short")
+            << 18 << 59ll << 966.7 << false << false << false << O::MissedFrame;
+        QTest::newRow("frames, an edge late and a frame short")
+            << 1 << 3ll << 33.3 << false << true << false << O::Late;
+        QTest::newRow("frames, an edge late on its length")
+            << 1 << 3ll << 50.0 << false << true << false << O::Late;
+        QTest::newRow("timed, on time") << 1 << 0ll << 55.02 << false << false << false << O::Ok;
+        QTest::newRow("timed, 1 ms over") << 1 << 0ll << 56.0 << false << false << false << O::Ok;
+        QTest::newRow("timed, just past 1 ms over")
+            << 1 << 0ll << 56.01 << false << false << false << O::Late;
+        QTest::newRow("timed, 990 ms just past 1 ms over")
+            << 18 << 0ll << 991.01 << false << false << false << O::Late;
+        QTest::newRow("timed after giving up on a frame")
+            << 1 << 0ll << 55.0 << false << true << false << O::Late;
+        QTest::newRow("hidden, however long")
+            << 1 << 3ll << 80.0 << true << true << false << O::WindowNotVisible;
+        QTest::newRow("hidden, timed")
+            << 2 << 0ll << 110.0 << true << false << false << O::WindowNotVisible;
+        QTest::newRow("connection lost, before all else")
+            << 1 << 0ll << 300.0 << true << true << true << O::DisplayConnectionLost;
+    }
+    void theOutcomeOfAnExposure() {
+        QFETCH(int, step);
+        QFETCH(qint64, frames);
+        QFETCH(double, lengthMs);
+        QFETCH(bool, hidden);
+        QFETCH(bool, late);
+        QFETCH(bool, lost);
+        QFETCH(ExposureOutcome, outcome);
+        const TrueExposure e{std::int16_t(step), frames, lengthMs};
+        QCOMPARE(JudgeExposure(e, hz(60), {hidden, late, lost}), outcome);
     }
 };
 

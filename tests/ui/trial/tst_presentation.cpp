@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "TestTexts.h"
+#include "platform/ThreadPriority.h"
 #include "trial/Presentation.h"
 #include "trial/Stimulus.h"
 
@@ -14,8 +15,11 @@
 
 #include <cmath>
 #include <set>
+#include <stdexcept>
 
 using namespace TestTexts;
+
+Q_DECLARE_METATYPE(ExposureOutcome)
 
 namespace {
 
@@ -441,6 +445,117 @@ private slots:
         QCOMPARE(counter.events, 0);
         QCOMPARE(f.pbGraph->image(), stimulus); // no blank
         QVERIFY(f.gbMenu5->isHidden());
+    }
+
+    // A repaint of the work area during the exposure (the window system may
+    // ask for one at any time) shows the stimulus again, not the preview that
+    // the paint handler draws otherwise; after the blank, the preview's turn.
+    void aRepaintDuringTheExposureKeepsTheStimulus() {
+        TestSupport::FormFixture fx;
+        TfmForm& f = fx.f();
+        fx.show();
+        BuildWindowRects(f);
+        setUpTrial(f, kMatrix, 3);
+        f.state.ExposureStep = 18;
+        f.btOk3Click();
+        QVERIFY(ExposureRunning(f));
+        const QImage stimulus = f.pbGraph->image();
+        QCOMPARE(TestSupport::pixel(*f.pbGraph, 88, 96), kFill);
+        f.pbGraph->repaint();
+        QCOMPARE(f.pbGraph->image(), stimulus);
+        const QPoint at = f.pbGraph->mapTo(&f, QPoint(88, 96));
+        QImage shot = f.screen()->grabWindow(f.winId()).toImage();
+        QCOMPARE(shot.pixelColor(at * shot.devicePixelRatio()), kFill);
+
+        f.tmExp->fire();
+        QVERIFY(!ExposureRunning(f));
+        QVERIFY(allBlack(f.pbGraph->image()));
+        f.pbGraph->repaint();
+        // The preview: the background colour in the middle quarter.
+        QCOMPARE(TestSupport::pixel(*f.pbGraph, 100, 100), kFill);
+        QCOMPARE(TestSupport::pixel(*f.pbGraph, 20, 20), clBlack);
+    }
+
+    // Where nobody could see the stimulus, the record says so.
+    void anExposureNobodyCouldSee_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<ExposureOutcome>("outcome");
+        QTest::newRow("shown") << QStringLiteral("shown") << ExposureOutcome::Ok;
+        QTest::newRow("never shown") << QStringLiteral("new") << ExposureOutcome::WindowNotVisible;
+        QTest::newRow("hidden") << QStringLiteral("hidden") << ExposureOutcome::WindowNotVisible;
+        QTest::newRow("minimised")
+            << QStringLiteral("minimised") << ExposureOutcome::WindowNotVisible;
+        QTest::newRow("hidden during the exposure")
+            << QStringLiteral("hidden later") << ExposureOutcome::WindowNotVisible;
+    }
+    void anExposureNobodyCouldSee() {
+        QFETCH(QString, window);
+        QFETCH(ExposureOutcome, outcome);
+        TestSupport::FormFixture fx;
+        TfmForm& f = fx.f();
+        if (window != u"new")
+            fx.show();
+        if (window == u"hidden")
+            f.hide();
+        if (window == u"minimised") {
+            f.showMinimized();
+            QTRY_VERIFY(f.isMinimized());
+        }
+        BuildWindowRects(f);
+        f.state.ExposureStep = 1;
+        f.btOk3Click();
+        if (window == u"hidden later")
+            f.hide();
+        f.tmExp->fire();
+        QCOMPARE(f.state.Exposures.size(), std::size_t(1));
+        // Fired at once: well within the step's 55 ms, never late.
+        QVERIFY(f.state.Exposures.back().lengthMs < 55);
+        QCOMPARE(f.state.Exposures.back().outcome, outcome);
+    }
+
+    // However the exposure ends, the thread does not stay raised: a fault
+    // inside it, the window closed or destroyed in the middle of it.
+    void thePriorityIsPutBackHoweverTheExposureEnds_data() {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("the blank") << QStringLiteral("blank");
+        QTest::newRow("a fault thrown inside") << QStringLiteral("fault");
+        QTest::newRow("the window closed") << QStringLiteral("closed");
+        QTest::newRow("the window destroyed") << QStringLiteral("destroyed");
+    }
+    void thePriorityIsPutBackHoweverTheExposureEnds() {
+        QFETCH(QString, end);
+        TestSupport::FormFixture fx;
+        TfmForm& f = fx.f();
+        fx.show();
+        BuildWindowRects(f);
+        f.state.ExposureStep = 18;
+        bool raisedInside = false;
+        SetFaultInExposure([&] {
+            raisedInside = ThreadPriority::Raised();
+            if (end == u"fault")
+                throw std::runtime_error("fault inside the exposure");
+        });
+        if (end == u"fault") {
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error, f.btOk3Click());
+        } else {
+            f.btOk3Click();
+        }
+        SetFaultInExposure({});
+        if (!raisedInside)
+            QSKIP("raising a thread's priority is not allowed here");
+        if (end == u"blank") {
+            QVERIFY(ThreadPriority::Raised());
+            f.tmExp->fire();
+        } else if (end == u"closed") {
+            QVERIFY(ThreadPriority::Raised());
+            QVERIFY(f.close());
+        } else if (end == u"destroyed") {
+            QVERIFY(ThreadPriority::Raised());
+            fx.form.reset();
+        }
+        QVERIFY(!ThreadPriority::Raised());
+        if (fx.form)
+            QVERIFY(!ExposureRunning(f));
     }
 };
 

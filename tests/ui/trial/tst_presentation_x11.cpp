@@ -1,19 +1,92 @@
 // Exposures on an X server with a simulated refresh (Xvfb -fakescreenfps 60):
-// frame-locked ones end to end, checked by the server's completion events.
+// frame-locked ones end to end, checked by the server's completion events,
+// and what each exposure's outcome says. One function runs on a refresh of
+// one frame a second instead (-fakescreenfps 1), where every presentation
+// is late.
 #include "TestSupport.h"
 
+#include "platform/ServerPicture.h"
 #include "trial/Presentation.h"
 #include "trial/Stimulus.h"
 
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryFile>
 #include <QTest>
+#include <QtGui/qguiapplication_platform.h>
 
 #include <cstdio>
 
 #include <unistd.h>
+#include <xcb/xcb.h>
+
+Q_DECLARE_METATYPE(ExposureOutcome)
+
+namespace {
+// What the X server's frame buffer holds of the work area.
+QImage onScreen(const TPaintBox& box) {
+    const QPoint at = box.mapToGlobal(QPoint(0, 0));
+    return box.screen()
+        ->grabWindow(0, at.x(), at.y(), box.width(), box.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+// ... at a point of it.
+QColor onScreen(const TPaintBox& box, int x, int y) {
+    const QPoint at = box.mapToGlobal(QPoint(x, y));
+    return box.screen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage().pixelColor(0, 0);
+}
+
+// The standard error output of a stretch of the test, line by line.
+class StderrLines {
+public:
+    StderrLines() {
+        m_file.open();
+        std::fflush(stderr);
+        m_saved = dup(STDERR_FILENO);
+        dup2(m_file.handle(), STDERR_FILENO);
+    }
+    ~StderrLines() { restore(); }
+    QStringList lines() {
+        restore();
+        m_file.seek(0);
+        return QString::fromLocal8Bit(m_file.readAll())
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+private:
+    void restore() {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        dup2(m_saved, STDERR_FILENO);
+        close(m_saved);
+        m_saved = -1;
+    }
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
+
+// Back to "Провести опыт ?" as the scoring would leave it.
+void nextTrial(TfmForm& f) {
+    f.gbMenu5->setVisible(false);
+    f.gbMenu3->setVisible(true);
+}
+
+void runTrial(TfmForm& f) {
+    f.btOk3Click();
+    QTRY_VERIFY_WITH_TIMEOUT(!f.tmExp->Enabled(), 10000);
+    nextTrial(f);
+}
+
+void frameLock(TfmForm& f) {
+    SetExposurePathRequest(ExposurePathRequest::FrameLocked);
+    ChooseExposurePath(f);
+    QCOMPARE(f.state.Path, ExposurePath::FrameLocked);
+}
+} // namespace
 
 class TestPresentationOnX11 : public QObject {
     Q_OBJECT
@@ -23,7 +96,10 @@ private slots:
         if (QGuiApplication::platformName() != u"xcb")
             QSKIP("needs the X11 platform");
     }
-    void cleanup() { SetExposurePathRequest(ExposurePathRequest::Automatic); }
+    void cleanup() {
+        SetExposurePathRequest(ExposurePathRequest::Automatic);
+        SetFaultInExposure({});
+    }
 
     // Xvfb presents on frames but its screen reports no refresh rate: left to
     // itself the program keeps to the timer.
@@ -133,6 +209,196 @@ private slots:
         QVERIFY(!f.pbGraph->FrameLocked());
         QTRY_VERIFY_WITH_TIMEOUT(!f.tmExp->Enabled(), 5000);
         QCOMPARE(f.state.Exposures.back().frames, 0);
+    }
+
+    // Both edges are queued when the trial starts: a client that stalls
+    // right after the onset, until the blank's frame has long passed, still
+    // has its blank on that frame.
+    void aStalledClientStillHasItsBlankOnItsFrame() {
+        TestSupport::FormFixture fx;
+        fx.show();
+        TfmForm& f = fx.f();
+        frameLock(f);
+        BuildWindowRects(f);
+        f.state.ExposureStep = 2; // 7 frames
+        SetFaultInExposure([&f] {
+            const std::uint64_t onset = f.pbGraph->LastPresentedFrames().first;
+            QVERIFY(onset > 0);
+            while (ServerPicture::CurrentFrame(*f.pbGraph)->msc < onset + 7 + 3) {
+            }
+        });
+        f.btOk3Click();
+        SetFaultInExposure({});
+        QTRY_VERIFY_WITH_TIMEOUT(!f.tmExp->Enabled(), 5000);
+        const auto [onset, blank] = f.pbGraph->LastPresentedFrames();
+        QCOMPARE(blank - onset, 7ull);
+        const TrueExposure& e = f.state.Exposures.back();
+        QCOMPARE(e.frames, 7ll);
+        QCOMPARE(e.outcome, ExposureOutcome::Ok);
+        QCOMPARE(f.state.Path, ExposurePath::FrameLocked);
+    }
+
+    // The screen keeps the stimulus through a repaint during the exposure,
+    // timed and frame locked, and the blank comes as ever.
+    void aRepaintDuringTheExposureKeepsTheStimulus_data() {
+        QTest::addColumn<bool>("frameLocked");
+        QTest::newRow("timed") << false;
+        QTest::newRow("frame locked") << true;
+    }
+    void aRepaintDuringTheExposureKeepsTheStimulus() {
+        QFETCH(bool, frameLocked);
+        TestSupport::FormFixture fx;
+        fx.show();
+        TfmForm& f = fx.f();
+        if (frameLocked)
+            frameLock(f);
+        BuildWindowRects(f);
+        f.state.ExposureStep = 18;
+        f.btOk3Click();
+        const QImage stimulus = f.pbGraph->image();
+        QCOMPARE(onScreen(*f.pbGraph, 88, 96), clWhite); // the window, cgCv1
+        QCOMPARE(onScreen(*f.pbGraph), stimulus);
+        f.pbGraph->repaint();
+        QCoreApplication::processEvents();
+        QCOMPARE(f.pbGraph->image(), stimulus);
+        QCOMPARE(onScreen(*f.pbGraph), stimulus);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.tmExp->Enabled(), 5000);
+        QCOMPARE(onScreen(*f.pbGraph, 88, 96), clBlack);
+        QVERIFY(f.state.Exposures.back().outcome != ExposureOutcome::WindowNotVisible);
+    }
+
+    // Unmapped, or fully covered on this server without a compositor: the
+    // exposure is marked as seen by nobody, and only that one.
+    void anExposureNobodyCouldSee_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("unmapped before") << QStringLiteral("unmapped");
+        QTest::newRow("unmapped during the exposure") << QStringLiteral("unmapped later");
+        QTest::newRow("fully covered") << QStringLiteral("covered");
+    }
+    void anExposureNobodyCouldSee() {
+        QFETCH(QString, how);
+        TestSupport::FormFixture fx;
+        fx.show();
+        TfmForm& f = fx.f();
+        BuildWindowRects(f);
+        f.state.ExposureStep = 1;
+        runTrial(f);
+        QVERIFY(f.state.Exposures.back().outcome != ExposureOutcome::WindowNotVisible);
+
+        QWidget cover;
+        cover.setWindowFlags(Qt::ToolTip | Qt::X11BypassWindowManagerHint);
+        cover.setAutoFillBackground(true);
+        if (how == u"unmapped") {
+            f.hide();
+            QTRY_VERIFY(!f.windowHandle()->isExposed());
+        } else if (how == u"covered") {
+            cover.setGeometry(f.frameGeometry().adjusted(-10, -10, 10, 10));
+            cover.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&cover));
+            QTRY_VERIFY(ServerPicture::FullyObscured(*f.pbGraph));
+        }
+        f.btOk3Click();
+        if (how == u"unmapped later")
+            f.hide();
+        QTRY_VERIFY_WITH_TIMEOUT(!f.tmExp->Enabled(), 5000);
+        QCOMPARE(f.state.Exposures.back().outcome, ExposureOutcome::WindowNotVisible);
+
+        cover.hide();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QTRY_VERIFY(!ServerPicture::FullyObscured(*f.pbGraph));
+        nextTrial(f);
+        runTrial(f);
+        QVERIFY(f.state.Exposures.back().outcome != ExposureOutcome::WindowNotVisible);
+    }
+
+    // One frame a second while the series believes in 60: the stimulus is
+    // given up on as late, yet followed until the server presents it, so it
+    // is on screen once, at its frame; the blank is given up on too and
+    // shown at once. The exposure is marked late, the series goes on timed,
+    // and the standard error output has one line.
+    void aPresentationGivenUpOnIsFollowedUntilItLands() {
+        TestSupport::FormFixture fx;
+        fx.show();
+        TfmForm& f = fx.f();
+        // The program cannot time frames this slow itself.
+        if (f.pbGraph->MeasureFramePeriod())
+            QSKIP("needs a refresh of one frame a second (Xvfb -fakescreenfps 1)");
+        QVERIFY(f.pbGraph->PresentOffered());
+        f.state.Path = ExposurePath::FrameLocked;
+        f.state.FrameRate = RefreshRate{60, 1};
+        f.pbGraph->SetFrameLocked(true, std::chrono::microseconds(16'667));
+        BuildWindowRects(f);
+        f.state.ExposureStep = 1; // 3 frames at 60 Hz
+
+        StderrLines log;
+        f.btOk3Click();
+        // Landed: its frame is known, and the screen shows it.
+        QVERIFY(f.pbGraph->LastPresentedFrames().first > 0);
+        QCOMPARE(onScreen(*f.pbGraph, 88, 96), clWhite);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.tmExp->Enabled(), 5000);
+        QCOMPARE(onScreen(*f.pbGraph, 88, 96), clBlack);
+        QCOMPARE(f.state.Exposures.back().outcome, ExposureOutcome::Late);
+        QCOMPARE(f.state.Path, ExposurePath::Timed);
+        // The next trial waits for the blank given up on, then is timed.
+        nextTrial(f);
+        runTrial(f);
+        QCOMPARE(f.state.Exposures.size(), std::size_t(2));
+        QCOMPARE(f.state.Exposures.back().frames, 0ll);
+        QVERIFY(f.state.Exposures.back().outcome != ExposureOutcome::WindowNotVisible);
+        const QStringList lines = log.lines();
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().contains(QLatin1String("timed from now on")),
+                 qPrintable(lines.first()));
+    }
+
+    // Last: the connection pictures go through is shut down by the server
+    // for the rest of this run. The exposure then under way is marked, the
+    // series goes on through the toolkit, timed, with one line on the
+    // standard error output.
+    void aLostConnectionIsMarkedAndTheSeriesGoesOn() {
+        TestSupport::FormFixture fx;
+        fx.show();
+        TfmForm& f = fx.f();
+        frameLock(f);
+        BuildWindowRects(f);
+        f.state.ExposureStep = 1;
+        runTrial(f);
+        QVERIFY(f.pbGraph->LastShownByServer());
+        QVERIFY(f.state.Exposures.back().outcome != ExposureOutcome::DisplayConnectionLost);
+
+        xcb_connection_t* pictures = ServerPicture::Connection();
+        QVERIFY(pictures);
+        xcb_connection_t* toolkit =
+            qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+        // A resource of that connection names it to the server.
+        const xcb_pixmap_t its = xcb_generate_id(pictures);
+        xcb_create_pixmap(pictures, 24, its,
+                          xcb_setup_roots_iterator(xcb_get_setup(pictures)).data->root, 1, 1);
+        std::free(xcb_get_input_focus_reply(pictures, xcb_get_input_focus(pictures), nullptr));
+        xcb_kill_client(toolkit, its);
+        std::free(xcb_get_input_focus_reply(toolkit, xcb_get_input_focus(toolkit), nullptr));
+
+        StderrLines log;
+        f.btOk3Click();
+        QCOMPARE(TestSupport::pixel(*f.pbGraph, 88, 96), clWhite);
+        QTRY_COMPARE(onScreen(*f.pbGraph, 88, 96), clWhite);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.tmExp->Enabled(), 5000);
+        QVERIFY(ServerPicture::ConnectionFailed());
+        QCOMPARE(f.state.Exposures.back().outcome, ExposureOutcome::DisplayConnectionLost);
+        QCOMPARE(f.state.Path, ExposurePath::Timed);
+        QTRY_COMPARE(onScreen(*f.pbGraph, 88, 96), clBlack);
+        for (int trial = 0; trial < 2; ++trial) {
+            nextTrial(f);
+            runTrial(f);
+            QVERIFY(!f.pbGraph->LastShownByServer());
+            QCOMPARE(f.state.Exposures.back().frames, 0ll);
+            QVERIFY(f.state.Exposures.back().outcome != ExposureOutcome::DisplayConnectionLost);
+        }
+        QCOMPARE(f.state.Exposures.size(), std::size_t(4));
+        const QStringList lines = log.lines();
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().contains(QLatin1String("X connection")), qPrintable(lines.first()));
     }
 };
 

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/ExperimentState.h"
+#include "platform/ThreadPriority.h"
+
+#include <cstdint>
+
+class TfmForm;
+
+// One exposure, from the moment its stimulus is put on screen to its blank,
+// and the one place that knows how it went. While it lives the presenting
+// thread runs raised, whatever ends it: the blank, an error thrown on the
+// way, or the window going away with it. The paint box shows the stimulus
+// through any repaint meanwhile.
+class Exposure {
+public:
+    // Before the stimulus is drawn: frame locked, the blank is queued with
+    // the onset for the step's whole frames.
+    explicit Exposure(TfmForm& f);
+    ~Exposure();
+    Exposure(const Exposure&) = delete;
+    Exposure& operator=(const Exposure&) = delete;
+
+    // Once the stimulus is on screen: the exposure counts from here.
+    void Started();
+    // Shows the blank; the exposure as the screen showed it, with its outcome.
+    TrueExposure End();
+
+private:
+    // The standard error output hears of a failure once.
+    void report();
+
+    TfmForm& m_f;
+    ThreadPriority::Scope m_raised;
+    std::int64_t m_frames = 0;
+    bool m_toldConnection = false;
+};
