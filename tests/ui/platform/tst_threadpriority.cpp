@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <stdexcept>
 #include <thread>
 
 #include <linux/capability.h>
@@ -167,6 +168,38 @@ private slots:
         QVERIFY(setNiceOfThisThread(7));
         ThreadPriority::Restore();
         QCOMPARE(niceOfThisThread(), 7);
+    }
+
+    // A scope puts back what it found however it ends, a fault inside it
+    // included; overlapping scopes share one raise until the last ends.
+    void scopePutsBackAfterAFault() {
+        SKIP_UNLESS_RAISING_IS_ALLOWED();
+        QVERIFY(setNiceOfThisThread(6));
+        int during = 99;
+        try {
+            const ThreadPriority::Scope raised;
+            during = niceOfThisThread();
+            throw std::runtime_error("fault inside the exposure");
+        } catch (const std::runtime_error&) {
+        }
+        QCOMPARE(during, kRaised);
+        QVERIFY(!ThreadPriority::Raised());
+        QCOMPARE(niceOfThisThread(), 6);
+    }
+    void overlappingScopesShareOneRaise() {
+        SKIP_UNLESS_RAISING_IS_ALLOWED();
+        QVERIFY(setNiceOfThisThread(1));
+        {
+            const ThreadPriority::Scope outer;
+            {
+                const ThreadPriority::Scope inner;
+                QCOMPARE(niceOfThisThread(), kRaised);
+            }
+            QVERIFY(ThreadPriority::Raised());
+            QCOMPARE(niceOfThisThread(), kRaised);
+        }
+        QVERIFY(!ThreadPriority::Raised());
+        QCOMPARE(niceOfThisThread(), 1);
     }
 
     // Only the presenting thread: one already running elsewhere keeps its own.
