@@ -6,6 +6,7 @@
 #include "params/Preview.h"
 #include "platform/Conversions.h"
 #include "platform/MessageBox.h"
+#include "results/Journal.h"
 #include "trial/Presentation.h"
 #include "trial/Stimulus.h"
 
@@ -133,6 +134,7 @@ void StartExperiment(TfmForm& f) {
     BuildWindowRects(f);
     s.ExposureStep = static_cast<std::int16_t>(MinStep(f));
     s.TrialNo = 0;
+    JournalSeriesStarts(f);
     ChooseExposurePath(f);
     EnterState(f, FlowState::Ready);
 }

@@ -4,6 +4,7 @@
 #include "flow/FlowState.h"
 #include "params/Parameters.h"
 #include "platform/ThreadPriority.h"
+#include "results/Journal.h"
 #include "trial/Stimulus.h"
 
 #include <QComboBox>
@@ -74,6 +75,9 @@ void btOk3Click(TfmForm& f) {
     GenerateStimulus(f);
     const auto k =
         static_cast<int>(NextRandom(f, static_cast<std::uint16_t>(f.state.WindowCount))) + 1;
+    f.state.WindowNo = static_cast<std::int16_t>(k);
+    // Files are made before the exposure, never during it.
+    JournalTrialStarts(f);
     // Until its blank is on screen, nothing else of the machine comes first.
     ThreadPriority::Raise();
     DrawStimulus(f, f.state.WindowRects[static_cast<std::size_t>(k)]);
