@@ -108,7 +108,7 @@ void TrialJournal::TrialAnswered(const TrialRecord& record) {
 }
 
 bool TrialJournal::open(const QDateTime& now) {
-    const QString folder = m_folder.isEmpty() ? JournalFolder() : m_folder;
+    const QString folder = this->folder();
     if (const auto error = MakePrivateFolder(folder)) {
         fail(*error);
         return false;

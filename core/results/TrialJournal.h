@@ -39,6 +39,7 @@ public:
     bool enabled() const { return m_enabled; }
     // Another folder than JournalFolder() (tests, the benchmark).
     void setFolder(const QString& folder) { m_folder = folder; }
+    QString folder() const { return m_folder.isEmpty() ? JournalFolder() : m_folder; }
 
     // A new experiment: its first trial starts new files.
     void NewExperiment();

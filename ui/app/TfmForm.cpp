@@ -8,6 +8,7 @@
 #include "params/Validation.h"
 #include "platform/ColorDialog.h"
 #include "platform/Conversions.h"
+#include "platform/FileDialog.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 #include "results/ResultsCopy.h"
@@ -92,6 +93,7 @@ TfmForm::TfmForm(QWidget* parent) : QWidget(parent) {
     setTabOrders();
     EnterState(*this, FlowState::FormChoice);
     MessageBox::SetOwner(this);
+    FileDialog::SetOwner(this);
     TColorDialog::SetOwner(this);
     setAccessibleNames();
 }
