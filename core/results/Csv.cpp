@@ -45,6 +45,9 @@ QByteArray CsvCell(const QString& text) {
 }
 
 QByteArray CsvLine(const QStringList& cells) {
+    // A line of one empty cell would be an empty line, which readers skip.
+    if (cells.size() == 1 && cells.front().isEmpty())
+        return "\"\"\r\n";
     QByteArray line;
     for (qsizetype i = 0; i < cells.size(); ++i) {
         if (i)

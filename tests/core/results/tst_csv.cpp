@@ -47,6 +47,9 @@ private slots:
         QTest::addColumn<QStringList>("cells");
         QTest::addColumn<QByteArray>("written");
         QTest::newRow("one cell") << QStringList{"a"} << QByteArray("a\r\n");
+        QTest::newRow("one empty cell, not an empty line")
+            << QStringList{""} << QByteArray("\"\"\r\n");
+        QTest::newRow("two empty cells") << QStringList{"", ""} << QByteArray(",\r\n");
         QTest::newRow("empty cells kept")
             << QStringList{"a", "", "b,c", ""} << QByteArray("a,,\"b,c\",\r\n");
         QTest::newRow("a stimulus of the widest set")
