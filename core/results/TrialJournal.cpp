@@ -77,6 +77,7 @@ TrialJournal::~TrialJournal() {
 
 void TrialJournal::NewExperiment() {
     close();
+    m_experimentBegun = true;
     m_experimentOpen = false;
     m_failed = false;
     m_seriesCount = 0;
@@ -88,6 +89,8 @@ void TrialJournal::SeriesStarts(const ExperimentParameters& params) {
 }
 
 void TrialJournal::TrialStarts(const QDateTime& now) {
+    if (!m_experimentBegun)
+        return;
     if (!m_experimentOpen) {
         m_experimentOpen = true;
         m_started = now;

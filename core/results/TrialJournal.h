@@ -45,8 +45,8 @@ public:
     void NewExperiment();
     // A series of the current experiment starts with these parameters.
     void SeriesStarts(const ExperimentParameters& params);
-    // A trial is about to be shown; at an experiment's first trial the files
-    // are made, at a series' first its parameters written.
+    // A trial of the current experiment is about to be shown; at its first
+    // trial the files are made, at a series' first its parameters written.
     void TrialStarts(const QDateTime& now);
     // The answer is confirmed: its line is on the disk when this returns.
     void TrialAnswered(const TrialRecord& record);
@@ -72,8 +72,9 @@ private:
     Report m_report;
     bool m_enabled = true;
     QString m_folder;
-    bool m_experimentOpen = false; // the current experiment has had its first trial
-    bool m_failed = false;         // and its journal could not be written
+    bool m_experimentBegun = false; // trials outside an experiment are not recorded
+    bool m_experimentOpen = false;  // the current experiment has had its first trial
+    bool m_failed = false;          // and its journal could not be written
     QDateTime m_started;
     int m_seriesCount = 0;
     std::optional<SeriesRecord> m_pendingSeries;

@@ -77,6 +77,11 @@ private slots:
     }
 
     void filesAtTheFirstTrial() {
+        // A trial outside any experiment leaves no trace.
+        journal->TrialStarts(kStart.addSecs(-60));
+        journal->TrialAnswered(trial(1, QStringLiteral("4711")));
+        QVERIFY(!QFile::exists(folder()));
+        QVERIFY(!journal->started().isValid());
         journal->NewExperiment();
         journal->SeriesStarts(ExperimentParameters{});
         QVERIFY(!QFile::exists(folder()));
