@@ -79,7 +79,6 @@ void TrialJournal::NewExperiment() {
     close();
     m_experimentBegun = true;
     m_experimentOpen = false;
-    m_failed = false;
     m_seriesCount = 0;
     m_pendingSeries.reset();
 }
@@ -173,10 +172,9 @@ bool TrialJournal::append(File& file, const QByteArray& line) {
 }
 
 void TrialJournal::fail(const QString& why) {
+    // Closed, the journal writes nothing more until the next experiment, so
+    // this is said once per experiment.
     close();
-    if (m_failed)
-        return;
-    m_failed = true;
     m_report(QStringLiteral("perception: the trial journal of this experiment cannot be written, "
                             "the experiment goes on without it: ") +
              why);

@@ -74,7 +74,6 @@ private:
     QString m_folder;
     bool m_experimentBegun = false; // trials outside an experiment are not recorded
     bool m_experimentOpen = false;  // the current experiment has had its first trial
-    bool m_failed = false;          // and its journal could not be written
     QDateTime m_started;
     int m_seriesCount = 0;
     std::optional<SeriesRecord> m_pendingSeries;
