@@ -124,9 +124,10 @@ bool TrialJournal::open(const QDateTime& now) {
         const QString name = n == 1 ? stem : stem + QStringLiteral("_%1").arg(n);
         m_trials = {create(name + QStringLiteral(".csv")), 0, name + QStringLiteral(".csv")};
         if (m_trials.fd < 0) {
-            if (errno == EEXIST)
+            const int error = errno;
+            if (error == EEXIST)
                 continue;
-            fail(m_trials.path + QStringLiteral(": ") + errorText(errno));
+            fail(m_trials.path + QStringLiteral(": ") + errorText(error));
             return false;
         }
         m_series = {create(name + QStringLiteral("_series.csv")), 0,
