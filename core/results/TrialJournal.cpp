@@ -50,15 +50,19 @@ std::optional<QString> MakePrivateFolder(const QString& path) {
         const qsizetype slash = clean.indexOf(QLatin1Char('/'), from);
         const QString part = slash < 0 ? clean : clean.left(slash);
         const QByteArray name = QFile::encodeName(part);
-        if (!part.isEmpty() && ::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
-            return part + QStringLiteral(": ") + errorText(errno);
+        if (!part.isEmpty() && ::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) {
+            const int error = errno;
+            return part + QStringLiteral(": ") + errorText(error);
+        }
         if (slash < 0)
             break;
         from = slash + 1;
     }
     struct stat info {};
-    if (::stat(QFile::encodeName(clean).constData(), &info) != 0)
-        return clean + QStringLiteral(": ") + errorText(errno);
+    if (::stat(QFile::encodeName(clean).constData(), &info) != 0) {
+        const int error = errno;
+        return clean + QStringLiteral(": ") + errorText(error);
+    }
     if (!S_ISDIR(info.st_mode))
         return clean + QStringLiteral(": ") + errorText(ENOTDIR);
     return std::nullopt;
