@@ -12,6 +12,11 @@ enum class ExperimentForm { Individual, Group };
 enum class SymbolSetKind { Digits, Letters, DigitsAndLetters, AllSymbols };
 enum class LayoutKind { Matrix, Cross, Row, Column };
 
+// One row or one column of symbols, whose count the operator chooses.
+constexpr bool IsRowOrColumn(LayoutKind layout) {
+    return layout == LayoutKind::Row || layout == LayoutKind::Column;
+}
+
 // A colour as the colour dialog stores it, 0xAARRGGBB.
 using StoredColour = std::uint32_t;
 
@@ -39,13 +44,14 @@ struct ExperimentParameters {
     std::int32_t symbolCount = 1;                      // 1..9; counts only for a row or a column
     QString confidenceText = QStringLiteral("0,9545"); // as listed, decimal comma
     double confidence = 0.9545;
-    StoredColour backgroundColour = 0xFFFFFFFF;                    // cgCv1
-    StoredColour windowColour = 0xFF000000;                        // cgCv2
-    StoredColour symbolColour = 0xFFFFFFFF;                        // cgCv3
+    double confidenceFactor = 2;                // of the spread, in the comparison test
+    StoredColour backgroundColour = 0xFFFFFFFF; // cgCv1
+    StoredColour windowColour = 0xFF000000;     // cgCv2
+    StoredColour symbolColour = 0xFFFFFFFF;     // cgCv3
     std::array<bool, 5> windows{false, false, true, false, false}; // ckbPaEx1..5
     ParameterTexts texts;
 
     bool groupForm() const { return form == ExperimentForm::Group; }
-    bool rowOrColumn() const { return layout == LayoutKind::Row || layout == LayoutKind::Column; }
+    bool rowOrColumn() const { return IsRowOrColumn(layout); }
     bool operator==(const ExperimentParameters&) const = default;
 };

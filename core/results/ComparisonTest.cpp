@@ -1,20 +1,12 @@
 #include "results/ComparisonTest.h"
 
+#include "params/ParameterTables.h"
+
 #include <cmath>
 
 double ConfidenceFactor(const QString& confidenceText) {
-    double z = 0;
-    if (confidenceText == u"0,6827")
-        z = 1;
-    if (confidenceText == u"0,9000")
-        z = 1.645;
-    if (confidenceText == u"0,9545")
-        z = 2;
-    if (confidenceText == u"0,9900")
-        z = 2.577;
-    if (confidenceText == u"0,9973")
-        z = 3;
-    return z;
+    const std::optional<Confidence> confidence = ChoiceByText(ConfidenceTable(), confidenceText);
+    return confidence ? confidence->factor : 0;
 }
 
 double ShareSpread(double share, std::int32_t trials) {

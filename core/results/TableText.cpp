@@ -1,5 +1,7 @@
 #include "results/TableText.h"
 
+#include "app/ExperimentState.h"
+
 #include <algorithm>
 #include <set>
 
@@ -49,4 +51,8 @@ QString TableCopyText(const QList<QStringList>& rows, const QList<CellRange>& se
         text += QLatin1Char('\n');
     }
     return text;
+}
+
+QString StepHeader(std::int32_t step) {
+    return QStringLiteral("P(%1)").arg(step * kTimerTickMs);
 }

@@ -4,6 +4,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+
+// The header of the results table's column of an exposure step: "P(t)", t in ms.
+QString StepHeader(std::int32_t step);
+
 // A rectangle of grid cells, inclusive, in grid coordinates (the fixed row and
 // column are row 0 and column 0).
 struct CellRange {

@@ -1,5 +1,6 @@
 #include "trial/StimulusGenerator.h"
 
+#include "params/ParameterRules.h"
 #include "platform/Conversions.h"
 
 #include <algorithm>
@@ -53,35 +54,34 @@ std::int16_t BuildWindowRects(const std::array<bool, kMaxWindows>& checked, int 
     return count;
 }
 
-ShortString<9> GenerateStimulus(std::uint32_t& state, const QString& layout,
-                                const QString& countText, const QString& symbolSet) {
+ShortString<9> GenerateStimulus(std::uint32_t& state, LayoutKind layout, std::int32_t symbolCount,
+                                SymbolSetKind symbolSet) {
     ShortString<9> stimulus;
-    std::int32_t count;
-    if (layout == u"Матрица")
-        count = 4;
-    else if (layout == u"Крест")
-        count = 5;
-    else
-        count = StrToInt(countText);
     // Appending beyond the capacity changes nothing, so a huge count need not
     // be run through.
-    const std::int32_t appended = std::clamp<std::int32_t>(count, 0, 9);
+    const std::int32_t appended =
+        std::clamp<std::int32_t>(StimulusLength(layout, symbolCount), 0, 9);
     for (std::int32_t i = 0; i < appended; ++i)
         stimulus += '#';
 
     for (std::size_t position = 1; position <= stimulus.length(); ++position) {
-        std::uint32_t code;
-        if (symbolSet == u"Цифры") {
+        std::uint32_t code = 0;
+        switch (symbolSet) {
+        case SymbolSetKind::Digits:
             code = NextRandom(state, 10) + 48;
-        } else if (symbolSet == u"Буквы") {
+            break;
+        case SymbolSetKind::Letters:
             code = NextRandom(state, 26) + 65;
-        } else if (symbolSet == u"Циф. и бук.") {
+            break;
+        case SymbolSetKind::DigitsAndLetters:
             // The seven signs between 9 and A are drawn again.
             do
                 code = NextRandom(state, 43) + 48;
             while (code >= 58 && code <= 64);
-        } else {
+            break;
+        case SymbolSetKind::AllSymbols:
             code = NextRandom(state, 66) + 33;
+            break;
         }
         stimulus[position] = static_cast<char>(code);
     }

@@ -2,8 +2,6 @@
 
 #include "app/ExperimentState.h"
 
-#include <QString>
-
 #include <array>
 #include <cstdint>
 
@@ -20,7 +18,7 @@ TRect WindowRect(int box, int w, int h);
 std::int16_t BuildWindowRects(const std::array<bool, kMaxWindows>& checked, int w, int h,
                               std::array<TRect, kMaxWindows + 1>& rects);
 
-// A new stimulus for the layout, the symbol count text (read only for rows and
-// columns; it throws EConvertError when it is no integer) and the symbol set.
-ShortString<9> GenerateStimulus(std::uint32_t& state, const QString& layout,
-                                const QString& countText, const QString& symbolSet);
+// A new stimulus for the layout, the symbol count (read only for rows and
+// columns) and the symbol set.
+ShortString<9> GenerateStimulus(std::uint32_t& state, LayoutKind layout, std::int32_t symbolCount,
+                                SymbolSetKind symbolSet);

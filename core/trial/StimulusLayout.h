@@ -22,8 +22,7 @@ using TextMeasure = std::function<int(const QString&)>;
 // division truncates toward zero, so a line wider than R spills evenly.
 int StimulusLineX(TRect R, int textWidth);
 
-// The lines of a stimulus, top to bottom, placed in R for a layout ("Строка",
-// "Столбец", "Крест"; any other text is the matrix), measured with the
-// current font's width and height.
-std::vector<StimulusLine> LayoutStimulus(const QString& layout, std::string_view stimulus, TRect R,
+// The lines of a stimulus, top to bottom, placed in R for a layout, measured
+// with the current font's width and height.
+std::vector<StimulusLine> LayoutStimulus(LayoutKind layout, std::string_view stimulus, TRect R,
                                          const TextMeasure& width, const TextMeasure& height);

@@ -4,6 +4,7 @@
 
 #include "flow/Flow.h"
 #include "flow/FlowState.h"
+#include "params/ParameterTables.h"
 #include "params/Preview.h"
 #include "params/Validation.h"
 #include "platform/ColorDialog.h"
@@ -60,11 +61,12 @@ QComboBox* makeCombo(QWidget* parent, const char* name, int left, int top, int w
     return combo;
 }
 
-QStringList exposureItems() {
-    QStringList items;
-    for (int step = 1; step <= kMaxExposureStep; ++step)
-        items << QString::number(step * kTimerTickMs);
-    return items;
+// A box that lists a table's texts, starting at the text of a value.
+template <typename T>
+QComboBox* tableCombo(QWidget* parent, const char* name, int left, int top, int width,
+                      ParameterTable<T> table, const T& initial) {
+    return makeCombo(parent, name, left, top, width, ChoiceTexts(table),
+                     ChoiceText(table, initial));
 }
 
 // Letters typed into the answer box become capitals as they are typed,
@@ -148,24 +150,20 @@ void TfmForm::buildControls() {
     lbPaEx11 =
         make<QLabel>(gbMenu2, "lbPaEx11", 8, 368, 147, 16, QStringLiteral("Доверит. вероятность"));
 
-    cbPaEx1 =
-        makeCombo(gbMenu2, "cbPaEx1", 208, 24, 41, {"1", "2", "3", "4", "5", "6", "7", "8"}, "3");
-    cbPaEx2 = makeCombo(gbMenu2, "cbPaEx2", 192, 160, 57, exposureItems(), "55");
-    cbPaEx3 = makeCombo(gbMenu2, "cbPaEx3", 192, 184, 57, exposureItems(), "990");
-    cbPaEx4 = makeCombo(gbMenu2, "cbPaEx4", 192, 208, 57,
-                        {"2", "3", "4", "5", "6", "7", "8", "9", "10", "20"}, "5");
-    cbPaEx5 = makeCombo(gbMenu2, "cbPaEx5", 128, 296, 121,
-                        {QStringLiteral("Цифры"), QStringLiteral("Буквы"),
-                         QStringLiteral("Циф. и бук."), QStringLiteral("Все символы")},
-                        QStringLiteral("Цифры"));
-    cbPaEx6 = makeCombo(gbMenu2, "cbPaEx6", 128, 320, 121,
-                        {QStringLiteral("Матрица"), QStringLiteral("Крест"),
-                         QStringLiteral("Строка"), QStringLiteral("Столбец")},
-                        QStringLiteral("Матрица"));
-    cbPaEx7 = makeCombo(gbMenu2, "cbPaEx7", 208, 344, 41,
-                        {"1", "2", "3", "4", "5", "6", "7", "8", "9"}, "1");
-    cbPaEx8 = makeCombo(gbMenu2, "cbPaEx8", 168, 368, 81,
-                        {"0,6827", "0,9000", "0,9545", "0,9900", "0,9973"}, "0,9545");
+    // Each box lists its table's texts and starts at the value a series has
+    // by default.
+    const ExperimentParameters defaults;
+    cbPaEx1 = tableCombo(gbMenu2, "cbPaEx1", 208, 24, 41, SymbolSizeTable(), defaults.symbolSize);
+    cbPaEx2 = tableCombo(gbMenu2, "cbPaEx2", 192, 160, 57, ExposureTable(), defaults.minExposureMs);
+    cbPaEx3 = tableCombo(gbMenu2, "cbPaEx3", 192, 184, 57, ExposureTable(), defaults.maxExposureMs);
+    cbPaEx4 =
+        tableCombo(gbMenu2, "cbPaEx4", 192, 208, 57, TrialCountTable(), defaults.trialsPerStep);
+    cbPaEx5 = tableCombo(gbMenu2, "cbPaEx5", 128, 296, 121, SymbolSetTable(), defaults.symbolSet);
+    cbPaEx6 = tableCombo(gbMenu2, "cbPaEx6", 128, 320, 121, LayoutTable(), defaults.layout);
+    cbPaEx7 =
+        tableCombo(gbMenu2, "cbPaEx7", 208, 344, 41, SymbolCountTable(), defaults.symbolCount);
+    cbPaEx8 = makeCombo(gbMenu2, "cbPaEx8", 168, 368, 81, ChoiceTexts(ConfidenceTable()),
+                        defaults.confidenceText);
     gbPaEx1 = make<QGroupBox>(gbMenu2, "gbPaEx1", 8, 48, 241, 105, QStringLiteral(" Цвета "));
     gbPaEx2 =
         make<QGroupBox>(gbMenu2, "gbPaEx2", 8, 232, 241, 57, QStringLiteral(" Количество окон "));

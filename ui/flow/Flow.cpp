@@ -17,7 +17,7 @@ namespace {
 void ShowResults(TfmForm& f) {
     FillResultsTable(f);
     EnterState(f, FlowState::ResultsQuestion);
-    if (!GroupForm(f) && f.state.SubjectNo == 2)
+    if (!f.state.Params.groupForm() && f.state.SubjectNo == 2)
         ShowComparisonConclusion(f);
 }
 
@@ -35,7 +35,8 @@ void ReturnToParameters(TfmForm& f, SeriesEnding ending) {
 } // namespace
 
 void FinishSeries(TfmForm& f) {
-    const SeriesEnding ending = SeriesEndingFor(GroupForm(f), f.state.SubjectNo, f.state.SeriesEnd);
+    const SeriesEnding ending =
+        SeriesEndingFor(f.state.Params.groupForm(), f.state.SubjectNo, f.state.SeriesEnd);
     if (ending == SeriesEnding::ShowResults)
         ShowResults(f);
     else
@@ -49,7 +50,7 @@ void btClose3Click(TfmForm& f) {
 
 void lbOk4Click(TfmForm& f) {
     EnterState(f, FlowState::Ready);
-    f.state.ExposureStep = std::int16_t(MinStep(f));
+    f.state.ExposureStep = std::int16_t(MinStep(f.state.Params));
     f.state.TrialNo = 0;
     ChooseExposurePath(f);
 }

@@ -24,7 +24,7 @@ QList<QWidget*> parameterControlsIn(const TfmForm& f, FlowState state) {
     QList<QWidget*> controls = ParameterControls(f);
     // The symbol count belongs to rows and columns only; the confidence to
     // the second series only.
-    if (!RowOrColumnLayout(f))
+    if (!TypedRowOrColumn(f))
         controls.removeAll(static_cast<QWidget*>(f.cbPaEx7));
     if (state == FlowState::SecondSeriesParameters) {
         // Same exposures and trials per step for the second series, and no

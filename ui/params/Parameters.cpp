@@ -1,76 +1,64 @@
 #include "params/Parameters.h"
 
 #include "app/TfmForm.h"
-#include "platform/Conversions.h"
+#include "params/ParameterTables.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
 
-QString SymbolSizeText(const TfmForm& f) {
+ParameterInputs TypedParameters(const TfmForm& f) {
+    ParameterInputs in;
+    in.form = f.rbFoEx2->isChecked() ? ExperimentForm::Group : ExperimentForm::Individual;
+    in.texts = {TypedSymbolSize(f),       f.cbPaEx2->currentText(), f.cbPaEx3->currentText(),
+                f.cbPaEx4->currentText(), f.cbPaEx5->currentText(), f.cbPaEx6->currentText(),
+                f.cbPaEx7->currentText(), f.cbPaEx8->currentText()};
+    in.backgroundColour = f.cgCv1.Color.rgba();
+    in.windowColour = f.cgCv2.Color.rgba();
+    in.symbolColour = f.cgCv3.Color.rgba();
+    in.windows = {f.ckbPaEx1->isChecked(), f.ckbPaEx2->isChecked(), f.ckbPaEx3->isChecked(),
+                  f.ckbPaEx4->isChecked(), f.ckbPaEx5->isChecked()};
+    in.workWidth = f.pbGraph->Width();
+    in.workHeight = f.pbGraph->Height();
+    return in;
+}
+
+QString TypedSymbolSize(const TfmForm& f) {
     return f.cbPaEx1->currentText();
 }
 
-std::int32_t SymbolSize(const TfmForm& f) {
-    return StrToInt(SymbolSizeText(f));
+bool TypedRowOrColumn(const TfmForm& f) {
+    const std::optional<LayoutKind> layout = ChoiceByText(LayoutTable(), f.cbPaEx6->currentText());
+    return layout && IsRowOrColumn(*layout);
 }
 
-std::int32_t MinExposure(const TfmForm& f) {
-    return StrToInt(f.cbPaEx2->currentText());
-}
-
-std::int32_t MaxExposure(const TfmForm& f) {
-    return StrToInt(f.cbPaEx3->currentText());
-}
-
-std::int32_t MinStep(const TfmForm& f) {
-    return ExposureStepOf(MinExposure(f));
-}
-
-std::int32_t MaxStep(const TfmForm& f) {
-    return ExposureStepOf(MaxExposure(f));
-}
-
-std::int32_t TrialsPerStep(const TfmForm& f) {
-    return StrToInt(f.cbPaEx4->currentText());
-}
-
-QString SymbolSet(const TfmForm& f) {
-    return f.cbPaEx5->currentText();
-}
-
-QString SymbolLayout(const TfmForm& f) {
-    return f.cbPaEx6->currentText();
-}
-
-bool RowOrColumnLayout(const TfmForm& f) {
-    return IsRowOrColumn(SymbolLayout(f));
-}
-
-QString SymbolCountText(const TfmForm& f) {
-    return f.cbPaEx7->currentText();
-}
-
-QString ConfidenceText(const TfmForm& f) {
-    return f.cbPaEx8->currentText();
-}
-
-bool GroupForm(const TfmForm& f) {
-    return f.rbFoEx2->isChecked();
-}
-
-TFont SymbolFontAt(long long points, const QColor& symbolColour) {
+TFont SymbolFontAt(long long points, const QColor& colour) {
     TFont font;
     font.Name = QStringLiteral("Courier");
-    font.Color = symbolColour;
+    font.Color = colour;
     font.Bold = true;
     font.Size = points;
     return font;
 }
 
-TFont SymbolFont(const TfmForm& f) {
-    return SymbolFontAt(SymbolFontSize(SymbolSize(f)), f.cgCv3.Color);
+TFont SymbolFont(std::int32_t symbolSize, const QColor& symbolColour) {
+    return SymbolFontAt(SymbolFontSize(symbolSize), symbolColour);
+}
+
+TFont SymbolFont(const ExperimentParameters& p) {
+    return SymbolFont(p.symbolSize, ColourOf(p.symbolColour));
+}
+
+SymbolExtent MeasureSymbol(std::int32_t symbolSize) {
+    TCanvas probe;
+    probe.Font = SymbolFont(symbolSize, Qt::white);
+    const QString symbol = QStringLiteral("#");
+    return {probe.TextWidth(symbol), probe.TextHeight(symbol)};
+}
+
+QColor ColourOf(StoredColour colour) {
+    return QColor::fromRgba(colour);
 }
 
 QList<QWidget*> ParameterControls(const TfmForm& f) {

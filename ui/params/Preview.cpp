@@ -19,7 +19,7 @@ const QString kFallbackSize = QStringLiteral("3");
 bool complaining = false;
 
 void drawPreview(TfmForm& f) {
-    const QString sizeText = complaining ? kFallbackSize : SymbolSizeText(f);
+    const QString sizeText = complaining ? kFallbackSize : TypedSymbolSize(f);
     const std::optional<std::int32_t> size = TryStrToInt(sizeText);
     if (!size) {
         complaining = true;
@@ -40,10 +40,6 @@ void chooseColour(TfmForm& f, TColorDialog& dialog) {
 }
 } // namespace
 
-void SetSymbolFont(TCanvas& canvas, std::int32_t symbolSize, const QColor& symbolColour) {
-    canvas.Font = SymbolFontAt(SymbolFontSize(symbolSize), symbolColour);
-}
-
 void DrawPreview(TCanvas& canvas, int w, int h, const QColor& background,
                  const QColor& windowColour, const QColor& symbolColour, std::int32_t symbolSize) {
     canvas.Brush.Color = clBlack;
@@ -52,7 +48,7 @@ void DrawPreview(TCanvas& canvas, int w, int h, const QColor& background,
     canvas.Rectangle(int(Round(w / 4.0)), int(Round(h / 4.0)), int(Round(3.0 * w / 4.0)),
                      int(Round(3.0 * h / 4.0)));
     canvas.Brush.Color = windowColour;
-    SetSymbolFont(canvas, symbolSize, symbolColour);
+    canvas.Font = SymbolFont(symbolSize, symbolColour);
     const int tw = canvas.TextWidth(kSymbol);
     const int th = canvas.TextHeight(kSymbol);
     canvas.TextOut((w - tw) / 2, (h - th) / 2, kSymbol);
@@ -87,7 +83,7 @@ void cbPaEx1Change(TfmForm& f) {
 }
 
 void cbPaEx6Change(TfmForm& f) {
-    f.cbPaEx7->setEnabled(RowOrColumnLayout(f));
+    f.cbPaEx7->setEnabled(TypedRowOrColumn(f));
 }
 
 void btCv1Click(TfmForm& f) {

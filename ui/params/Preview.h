@@ -1,7 +1,5 @@
 #pragma once
 
-#include "params/ParameterRules.h"
-
 #include <QColor>
 
 #include <cstdint>
@@ -22,9 +20,6 @@ void cbPaEx6Change(TfmForm& f);
 void btCv1Click(TfmForm& f);
 void btCv2Click(TfmForm& f);
 void btCv3Click(TfmForm& f);
-
-// Gives the canvas the symbol font: "Courier", bold, in the symbol colour.
-void SetSymbolFont(TCanvas& canvas, std::int32_t symbolSize, const QColor& symbolColour);
 
 // The preview on a w x h canvas: the black area, the centre window in the
 // background colour and "#" on a cell of the window colour, centred in the

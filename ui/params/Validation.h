@@ -1,13 +1,9 @@
 #pragma once
 
-#include "params/ParameterRules.h"
-
-#include <QString>
-
 class TfmForm;
 
-// The tests between what the operator typed and the trial engine, and the
-// start of a series.
+// The tests between what the operator typed and the trial engine, each on
+// its own, and the start of a series.
 bool SymbolSizeValid(TfmForm& f);
 bool MinExposureValid(TfmForm& f);
 bool MaxExposureValid(TfmForm& f);
@@ -20,5 +16,6 @@ bool ColoursDiffer(TfmForm& f);
 bool AnyWindowChosen(TfmForm& f);
 bool SymbolsFit(TfmForm& f);
 
+// Reads and tests the panel once; what it accepts is the series' value.
 void btOk2Click(TfmForm& f);
 void StartExperiment(TfmForm& f);

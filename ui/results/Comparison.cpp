@@ -1,13 +1,14 @@
 #include "results/Comparison.h"
 
 #include "app/TfmForm.h"
-#include "params/Parameters.h"
+#include "params/ParameterRules.h"
 #include "platform/MessageBox.h"
 #include "results/ComparisonTest.h"
 
 bool SeriesAreSame(TfmForm& f) {
-    return FirstDisagreeingStep(f.state.ResultMatrix, MinStep(f), MaxStep(f), TrialsPerStep(f),
-                                ConfidenceFactor(ConfidenceText(f))) == 0;
+    const ExperimentParameters& p = f.state.Params;
+    return FirstDisagreeingStep(f.state.ResultMatrix, MinStep(p), MaxStep(p), p.trialsPerStep,
+                                p.confidenceFactor) == 0;
 }
 
 void ShowComparisonConclusion(TfmForm& f) {

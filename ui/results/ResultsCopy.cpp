@@ -7,7 +7,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QRadioButton>
 
 QString TableCopyText(const TStringGrid& grid) {
     QList<QStringList> rows;
@@ -33,7 +32,7 @@ bool GraphShown(const TfmForm& f) {
     case FlowState::Graph:
     case FlowState::GraphResultsQuestion:
     case FlowState::PairChoice:
-        return ResultsReady(f.rbFoEx2->isChecked(), f.state.SubjectNo) && f.sgTab->isHidden();
+        return ResultsReady(f.state.Params.groupForm(), f.state.SubjectNo) && f.sgTab->isHidden();
     default:
         return false;
     }

@@ -89,8 +89,8 @@ void DrawSubjectCurves(TfmForm& f, std::uint8_t First, std::uint8_t Second) {
         return;
     TCanvas& c = f.pbGraph->Canvas();
     const GraphGeometry g = geometryOf(f);
-    const int minStep = MinStep(f);
-    const int maxStep = MaxStep(f);
+    const int minStep = MinStep(f.state.Params);
+    const int maxStep = MaxStep(f.state.Params);
 
     c.Brush.Color = clBlack;
     drawCurve(f, g, First, minStep, maxStep);
@@ -152,6 +152,6 @@ bool ShowResultsInstead(TfmForm& f) {
     default:
         // A group experiment that is still running already counts as having
         // results; its panels and the trial's drawing stay as they are.
-        return ResultsReady(GroupForm(f), s.SubjectNo);
+        return ResultsReady(s.Params.groupForm(), s.SubjectNo);
     }
 }

@@ -1,23 +1,25 @@
 #include "results/ResultsTable.h"
 
 #include "app/TfmForm.h"
-#include "params/Parameters.h"
+#include "params/ParameterRules.h"
 #include "platform/Conversions.h"
+#include "results/TableText.h"
 
 QList<QStringList> ResultsTableRows(const TfmForm& f, QChar decimalSeparator) {
-    const std::int32_t minExposure = MinExposure(f);
-    const int minStep = ExposureStepOf(minExposure);
-    const int maxStep = ExposureStepOf(MaxExposure(f));
+    const ExperimentParameters& p = f.state.Params;
+    const std::int32_t minStep = MinStep(p);
+    const std::int32_t steps = StepCount(p);
     const int rows = f.state.subjectRow();
 
+    // Column c holds exposure step minStep + c - 1.
     QList<QStringList> table;
     QStringList header{QStringLiteral("N\\P(t)")};
-    for (int c = 1; c <= maxStep - minStep + 1; ++c)
-        header << QStringLiteral("P(%1)").arg(minExposure + (c - 1) * kTimerTickMs);
+    for (int c = 1; c <= steps; ++c)
+        header << StepHeader(minStep + c - 1);
     table << header;
     for (int r = 1; r <= rows; ++r) {
         QStringList row{QString::number(r)};
-        for (int c = 1; c <= maxStep - minStep + 1; ++c)
+        for (int c = 1; c <= steps; ++c)
             row << ShareCellText(f.state.ResultMatrix[static_cast<std::size_t>(r - 1)]
                                                      [static_cast<std::size_t>(minStep + c - 1)],
                                  decimalSeparator);
@@ -31,7 +33,7 @@ void FillResultsTable(TfmForm& f) {
     grid.setVisible(true);
 
     // Bounds first, so nothing of an earlier, larger table is left.
-    grid.setColCount((MaxExposure(f) - MinExposure(f)) / kTimerTickMs + 2);
+    grid.setColCount(StepCount(f.state.Params) + 1);
     grid.setRowCount(f.state.SubjectNo + 1);
     // A selection left from an earlier table would make a copy take only part of this one.
     grid.clearSelection();

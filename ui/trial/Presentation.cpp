@@ -110,13 +110,14 @@ void DrawStimulus(TfmForm& f, TRect R) {
         const TPaintBox::DrawAhead ahead(box);
         canvas.Brush.Color = clBlack;
         canvas.Rectangle(0, 0, box.Width(), box.Height());
-        canvas.Brush.Color = f.cgCv1.Color;
+        const ExperimentParameters& p = f.state.Params;
+        canvas.Brush.Color = ColourOf(p.backgroundColour);
         canvas.Rectangle(R.Left, R.Top, R.Right, R.Bottom);
-        canvas.Brush.Color = f.cgCv2.Color;
-        canvas.Font = SymbolFont(f);
+        canvas.Brush.Color = ColourOf(p.windowColour);
+        canvas.Font = SymbolFont(p);
 
         const auto lines = LayoutStimulus(
-            SymbolLayout(f), f.state.Stimulus.view(), R,
+            p.layout, f.state.Stimulus.view(), R,
             [&](const QString& t) { return canvas.TextWidth(t); },
             [&](const QString& t) { return canvas.TextHeight(t); });
         for (const StimulusLine& line : lines)

@@ -17,8 +17,9 @@ constexpr long long kVerdictPoints = 21;
 
 void WriteVerdict(TfmForm& f, bool right) {
     TCanvas& canvas = f.pbGraph->Canvas();
-    canvas.Brush.Color = f.cgCv2.Color;
-    canvas.Font = SymbolFontAt(kVerdictPoints, f.cgCv3.Color);
+    const ExperimentParameters& p = f.state.Params;
+    canvas.Brush.Color = ColourOf(p.windowColour);
+    canvas.Font = SymbolFontAt(kVerdictPoints, ColourOf(p.symbolColour));
     const QString verdict = right ? QStringLiteral("ПРАВИЛЬНО") : QStringLiteral("НЕПРАВИЛЬНО");
     const int x = (f.pbGraph->Width() - canvas.TextWidth(verdict)) / 2;
     const int y = (f.pbGraph->Height() - canvas.TextHeight(verdict)) / 2;
@@ -28,14 +29,13 @@ void WriteVerdict(TfmForm& f, bool right) {
 } // namespace
 
 void ScoreAnswer(TfmForm& f, bool announce) {
-    const std::int32_t trialsPerStep = TrialsPerStep(f);
-    const std::int32_t maxStep = MaxStep(f);
+    const ExperimentParameters& p = f.state.Params;
 
     const QString answer = f.edMenu5->text();
     const bool right = AnswerIsRight(answer, f.state.Stimulus);
     // On the disk before the verdict is on the screen.
     JournalAnswer(f, answer, right);
-    const AnswerOutcome outcome = CountAnswer(f.state, right, trialsPerStep, maxStep);
+    const AnswerOutcome outcome = CountAnswer(f.state, right, p.trialsPerStep, MaxStep(p));
     WriteVerdict(f, right);
     f.edMenu5->setText(QString());
 
@@ -44,7 +44,7 @@ void ScoreAnswer(TfmForm& f, bool announce) {
         return;
     }
     ReportMissedFrames(f);
-    if (GroupForm(f) && f.state.SubjectNo < kMaxSubjects) {
+    if (p.groupForm() && f.state.SubjectNo < kMaxSubjects) {
         if (announce)
             ShowMessage(QStringLiteral("Испытание человека завершено."));
         EnterState(f, FlowState::AnotherSubject);

@@ -10,6 +10,7 @@
 
 #include <QMetaType>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 
 Q_DECLARE_METATYPE(TRect)
@@ -23,6 +24,22 @@ inline const QString kDigits = QStringLiteral("Цифры");
 inline const QString kLetters = QStringLiteral("Буквы");
 inline const QString kMixed = QStringLiteral("Циф. и бук.");
 inline const QString kAll = QStringLiteral("Все символы");
+
+// The twelve refusals of the parameter panel in the order of their tests.
+inline const QStringList kParameterMessages = {
+    QStringLiteral("Размер символа некорректен."),
+    QStringLiteral("Минимальная экспозиция некорректна."),
+    QStringLiteral("Максимальная экспозиция некорректна."),
+    QStringLiteral("Соотношение экспозиций некорректно."),
+    QStringLiteral("Количество опытов некорректно."),
+    QStringLiteral("Набор символов некорректен."),
+    QStringLiteral("Тип формуляра некорректен."),
+    QStringLiteral("Число символов некорректно."),
+    QStringLiteral("Доверительная вероятность некорректна."),
+    QStringLiteral("Цвет фона совпадает с цветом окна."),
+    QStringLiteral("Выберете хотя бы одно окно."),
+    QStringLiteral("Слишком много больших символов."),
+};
 
 // The five windows of the design-size work area (345 x 377).
 inline constexpr TRect kUpperLeft{0, 0, 172, 188};
@@ -42,7 +59,7 @@ inline void addDesignWindowRows() {
     QTest::newRow("lower right") << 5 << kLowerRight;
 }
 // Columns symbolSet and stimulus: the first stimulus from program start, the
-// matrix of four, for each text of the symbol-set list (and one of none).
+// matrix of four, for each text of the symbol-set list.
 inline void addFirstStimulusRows() {
     QTest::addColumn<QString>("symbolSet");
     QTest::addColumn<QByteArray>("stimulus");
@@ -50,7 +67,6 @@ inline void addFirstStimulusRows() {
     QTest::newRow("letters") << kLetters << QByteArray("AAWF");
     QTest::newRow("digits and letters") << kMixed << QByteArray("01U8");
     QTest::newRow("all symbols") << kAll << QByteArray("!#Y.");
-    QTest::newRow("any other text") << QStringLiteral("цифры") << QByteArray("!#Y.");
 }
 
 // The graph's places in the design-size work area: x of each exposure step

@@ -2,7 +2,7 @@
 // own pseudo-random sequence from its start and what each draw becomes.
 
 #include "TestTexts.h"
-#include "platform/Conversions.h"
+#include "params/ParameterTables.h"
 #include "trial/StimulusGenerator.h"
 
 #include <QTest>
@@ -10,6 +10,15 @@
 #include <set>
 
 using namespace TestTexts;
+
+namespace {
+SymbolSetKind symbolSetOf(const QString& text) {
+    return ChoiceByText(SymbolSetTable(), text).value();
+}
+LayoutKind layoutOf(const QString& text) {
+    return ChoiceByText(LayoutTable(), text).value();
+}
+} // namespace
 
 class TestStimulusGenerator : public QObject {
     Q_OBJECT
@@ -95,33 +104,32 @@ private slots:
         QFETCH(QString, symbolSet);
         QFETCH(QByteArray, stimulus);
         std::uint32_t state = 0;
-        const ShortString<9> got = GenerateStimulus(state, kMatrix, QString(), symbolSet);
+        const ShortString<9> got =
+            GenerateStimulus(state, LayoutKind::Matrix, 0, symbolSetOf(symbolSet));
         QCOMPARE(QByteArray::fromStdString(got.str()), stimulus);
     }
 
     void lengthFollowsTheLayout_data() {
         QTest::addColumn<QString>("layout");
-        QTest::addColumn<QString>("count");
+        QTest::addColumn<int>("count");
         QTest::addColumn<int>("length");
-        QTest::newRow("matrix ignores the count") << kMatrix << QStringLiteral("abc") << 4;
-        QTest::newRow("cross ignores the count") << kCross << QStringLiteral("7") << 5;
-        QTest::newRow("row of 1") << kRow << QStringLiteral("1") << 1;
-        QTest::newRow("column of 9") << kColumn << QStringLiteral("9") << 9;
-        QTest::newRow("other layout text uses the count")
-            << QStringLiteral("x") << QStringLiteral("3") << 3;
-        QTest::newRow("ten stops at capacity") << kRow << QStringLiteral("10") << 9;
-        QTest::newRow("largest count stops at capacity")
-            << kRow << QStringLiteral("2147483647") << 9;
-        QTest::newRow("zero is empty") << kRow << QStringLiteral("0") << 0;
-        QTest::newRow("negative is empty") << kColumn << QStringLiteral("-5") << 0;
-        QTest::newRow("smallest is empty") << kColumn << QStringLiteral("-2147483648") << 0;
+        QTest::newRow("matrix ignores the count") << kMatrix << 7 << 4;
+        QTest::newRow("cross ignores the count") << kCross << 7 << 5;
+        QTest::newRow("row of 1") << kRow << 1 << 1;
+        QTest::newRow("column of 9") << kColumn << 9 << 9;
+        QTest::newRow("ten stops at capacity") << kRow << 10 << 9;
+        QTest::newRow("largest count stops at capacity") << kRow << 2147483647 << 9;
+        QTest::newRow("zero is empty") << kRow << 0 << 0;
+        QTest::newRow("negative is empty") << kColumn << -5 << 0;
+        QTest::newRow("smallest is empty") << kColumn << int(-2147483647 - 1) << 0;
     }
     void lengthFollowsTheLayout() {
         QFETCH(QString, layout);
-        QFETCH(QString, count);
+        QFETCH(int, count);
         QFETCH(int, length);
         std::uint32_t state = 0;
-        const ShortString<9> stimulus = GenerateStimulus(state, layout, count, kDigits);
+        const ShortString<9> stimulus =
+            GenerateStimulus(state, layoutOf(layout), count, SymbolSetKind::Digits);
         QCOMPARE(int(stimulus.length()), length);
         // one draw per symbol, none for the placeholders beyond the capacity
         std::uint32_t replay = 0;
@@ -131,12 +139,6 @@ private slots:
         QCOMPARE(state, replay);
     }
 
-    void malformedCountIsNotGuarded() {
-        std::uint32_t state = 0;
-        QVERIFY_THROWS_EXCEPTION(EConvertError, GenerateStimulus(state, kRow, u" 3 "_qs, kDigits));
-        QCOMPARE(state, 0u);
-    }
-
     void mixedSetRedrawsTheSignsBetweenNineAndA() {
         // The stimuli must be the raw draws of 0..42 with the codes 58..64 left
         // out, every rejected draw still consuming a step.
@@ -144,7 +146,8 @@ private slots:
         std::uint32_t raw = 0;
         int rejected = 0;
         for (int trial = 0; trial < 200; ++trial) {
-            const ShortString<9> stimulus = GenerateStimulus(state, kColumn, u"9"_qs, kMixed);
+            const ShortString<9> stimulus =
+                GenerateStimulus(state, LayoutKind::Column, 9, SymbolSetKind::DigitsAndLetters);
             QCOMPARE(int(stimulus.length()), 9);
             for (std::size_t pos = 1; pos <= 9; ++pos) {
                 std::uint32_t code = NextRandom(raw, 43) + 48;
@@ -180,7 +183,8 @@ private slots:
         std::uint32_t state = 0;
         std::set<char> seen;
         for (int trial = 0; trial < 1000; ++trial) {
-            const ShortString<9> stimulus = GenerateStimulus(state, kCross, QString(), symbolSet);
+            const ShortString<9> stimulus =
+                GenerateStimulus(state, LayoutKind::Cross, 0, symbolSetOf(symbolSet));
             for (char c : stimulus.view())
                 seen.insert(c);
         }

@@ -2,6 +2,7 @@
 // the worked examples: no font, no window.
 
 #include "TestTexts.h"
+#include "params/ParameterTables.h"
 #include "trial/StimulusLayout.h"
 
 #include <QTest>
@@ -50,9 +51,6 @@ private slots:
             << kRow << "ABCDEFGH" << kCentre << 25 << 20 << Lines{{"ABCDEFGH", 73, 178}};
         QTest::newRow("row, odd height")
             << kRow << "AB" << kCentre << 15 << 21 << Lines{{"AB", 157, 178}};
-        QTest::newRow("any other text is the matrix")
-            << QStringLiteral("Строка ") << "0082" << kCentre << 15 << 20
-            << Lines{{"00", 157, 168}, {"82", 157, 188}};
     }
     void placementRule() {
         QFETCH(QString, layout);
@@ -63,7 +61,8 @@ private slots:
         QFETCH(Lines, lines);
         const std::string symbols = stimulus.toStdString();
         const auto placed = LayoutStimulus(
-            layout, symbols, window, [&](const QString& t) { return charWidth * int(t.size()); },
+            ChoiceByText(LayoutTable(), layout).value(), symbols, window,
+            [&](const QString& t) { return charWidth * int(t.size()); },
             [&](const QString&) { return lineHeight; });
         QCOMPARE(Lines(placed.begin(), placed.end()), lines);
     }

@@ -43,16 +43,6 @@ const QString kSeriesSame =
                    "Кривые принадлежат к одной генеральной совокупности.");
 
 // The table as rows of cell texts, headers included.
-QList<QStringList> table(TfmForm& f) {
-    QList<QStringList> rows;
-    for (int r = 0; r < f.sgTab->RowCount(); ++r) {
-        QStringList row;
-        for (int c = 0; c < f.sgTab->ColCount(); ++c)
-            row << f.sgTab->Cell(c, r);
-        rows << row;
-    }
-    return rows;
-}
 
 // With the design size 345 x 377: where the graph puts exposure step s and
 // share P, and the black legend circle of the first of two curves.
@@ -132,9 +122,10 @@ private slots:
         QCOMPARE(fx.recorder.messages, QStringList{kSeriesDiffer});
         QCOMPARE(stateAtVerdict, (QStringList{"gbMenu6", "sgTab"}));
         QCOMPARE(strip(f), QStringList{"gbMenu6"});
-        QCOMPARE(table(f), (QList<QStringList>{{"N\\P(t)", "P(55)", "P(110)", "P(165)"},
-                                               {"1", "0,4", "1", "0"},
-                                               {"2", "1", "0,6", "0,2"}}));
+        QCOMPARE(TestSupport::gridTexts(f),
+                 (QList<QStringList>{{"N\\P(t)", "P(55)", "P(110)", "P(165)"},
+                                     {"1", "0,4", "1", "0"},
+                                     {"2", "1", "0,6", "0,2"}}));
         QVERIFY(f.sgTab->isVisible());
 
         // Graph: both series with the legend.
@@ -181,7 +172,7 @@ private slots:
         FlowDriver::startSeries(f, p);
         FlowDriver::runSubject(f, pattern({3}, 4));
         QCOMPARE(fx.recorder.messages, (QStringList{kFirstSeriesDone, kSeriesSame}));
-        QCOMPARE(table(f),
+        QCOMPARE(TestSupport::gridTexts(f),
                  (QList<QStringList>{{"N\\P(t)", "P(990)"}, {"1", "0,75"}, {"2", "0,75"}}));
         f.btClose6->click();
         QCOMPARE(f.state.SubjectNo, 0);
@@ -207,7 +198,8 @@ private slots:
         QCOMPARE(f.state.SubjectNo, 1);
         f.btClose4->click();
         QCOMPARE(strip(f), QStringList{"gbMenu6"});
-        QCOMPARE(table(f), (QList<QStringList>{{"N\\P(t)", "P(550)"}, {"1", "0,5"}}));
+        QCOMPARE(TestSupport::gridTexts(f),
+                 (QList<QStringList>{{"N\\P(t)", "P(550)"}, {"1", "0,5"}}));
         f.btOk6->click();
         FlowDriver::settle();
         QCOMPARE(strip(f), QStringList{"gbMenu7"});
@@ -247,7 +239,7 @@ private slots:
         QCOMPARE(strip(f), QStringList{"gbMenu4"});
         QCOMPARE(f.state.SubjectNo, 2);
         f.btClose4->click();
-        QCOMPARE(table(f),
+        QCOMPARE(TestSupport::gridTexts(f),
                  (QList<QStringList>{
                      {"N\\P(t)", "P(110)", "P(165)"}, {"1", "1", "0,25"}, {"2", "0,5", "0,75"}}));
         // Straight to both curves; no pair is asked for.
@@ -283,10 +275,10 @@ private slots:
         }
         QVERIFY(fx.recorder.messages.isEmpty());
         f.btClose4->click();
-        QCOMPARE(table(f), (QList<QStringList>{{"N\\P(t)", "P(55)", "P(110)"},
-                                               {"1", "1", "0"},
-                                               {"2", "0,5", "0,5"},
-                                               {"3", "0", "1"}}));
+        QCOMPARE(TestSupport::gridTexts(f), (QList<QStringList>{{"N\\P(t)", "P(55)", "P(110)"},
+                                                                {"1", "1", "0"},
+                                                                {"2", "0,5", "0,5"},
+                                                                {"3", "0", "1"}}));
 
         // Pair choice: the empty axes.
         f.btOk6->click();
@@ -400,7 +392,8 @@ private slots:
             // Only the completed subjects; the broken-off one is not shown.
             QCOMPARE(f.sgTab->RowCount(), completed + 1);
             for (int r = 1; r <= completed; ++r)
-                QCOMPARE(table(f)[r], (QStringList{QString::number(r), "1", "0,5", "0"}));
+                QCOMPARE(TestSupport::gridTexts(f)[r],
+                         (QStringList{QString::number(r), "1", "0,5", "0"}));
             // The parameters stay locked until the results are left.
             for (QWidget* control : TestSupport::parameterControls(f))
                 QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));

@@ -29,6 +29,7 @@ void enterRunningSeries(FormFixture& fx, bool group, FlowState state) {
     (group ? f.rbFoEx2 : f.rbFoEx1)->setChecked(true);
     f.cbPaEx3->setEditText(QStringLiteral("165"));
     f.cbPaEx4->setEditText(QStringLiteral("2"));
+    QVERIFY(TestSupport::keepParameters(f));
     f.btOk1Click();
     f.state.SeriesEnd = 1;
     EnterState(f, state);

@@ -1,4 +1,7 @@
 #include "TestSupport.h"
+#include "TestTexts.h"
+#include "params/ParameterTables.h"
+#include "params/Parameters.h"
 #include "params/Preview.h"
 #include "params/Validation.h"
 #include "platform/Canvas.h"
@@ -15,21 +18,7 @@ namespace {
 const QString kStartupMessage =
     QStringLiteral("Перед проведением лабораторной работы ознакомтесь с методическими указаниями");
 
-// The twelve messages in the order of their tests.
-const QStringList kMessages = {
-    QStringLiteral("Размер символа некорректен."),
-    QStringLiteral("Минимальная экспозиция некорректна."),
-    QStringLiteral("Максимальная экспозиция некорректна."),
-    QStringLiteral("Соотношение экспозиций некорректно."),
-    QStringLiteral("Количество опытов некорректно."),
-    QStringLiteral("Набор символов некорректен."),
-    QStringLiteral("Тип формуляра некорректен."),
-    QStringLiteral("Число символов некорректно."),
-    QStringLiteral("Доверительная вероятность некорректна."),
-    QStringLiteral("Цвет фона совпадает с цветом окна."),
-    QStringLiteral("Выберете хотя бы одно окно."),
-    QStringLiteral("Слишком много больших символов."),
-};
+const QStringList& kMessages = TestTexts::kParameterMessages;
 
 QComboBox* combo(TfmForm& f, int number) {
     QComboBox* boxes[] = {f.cbPaEx1, f.cbPaEx2, f.cbPaEx3, f.cbPaEx4,
@@ -136,7 +125,7 @@ void marked(ExperimentState& s) {
 // The extent of "#" in the symbol font of size s, measured on its own.
 QSize symbolExtent(int symbolSize) {
     TCanvas probe;
-    SetSymbolFont(probe, symbolSize, clWhite);
+    probe.Font = SymbolFont(symbolSize, clWhite);
     return {probe.TextWidth(QStringLiteral("#")), probe.TextHeight(QStringLiteral("#"))};
 }
 } // namespace
@@ -445,8 +434,6 @@ private slots:
         QTest::newRow("column of 3, 63 high") << column << 3 << 0 << 63 << false;
         QTest::newRow("matrix, huge") << QStringLiteral("Матрица") << 9 << 9999 << 9999 << true;
         QTest::newRow("cross, huge") << QStringLiteral("Крест") << 9 << 9999 << 9999 << true;
-        QTest::newRow("row in lower case is no row")
-            << QStringLiteral("строка") << 9 << 9999 << 9999 << true;
         QTest::newRow("no count") << row << 0 << 0 << 0 << false;
     }
     void fitRule() {
@@ -455,7 +442,9 @@ private slots:
         QFETCH(int, width);
         QFETCH(int, height);
         QFETCH(bool, fits);
-        QCOMPARE(SymbolsFitExtent(layout, count, 345, 377, width, height), fits);
+        QCOMPARE(SymbolsFitExtent(ChoiceByText(LayoutTable(), layout).value(), count, 345, 377,
+                                  width, height),
+                 fits);
     }
 
     // The fit test on the form, against the extent of "#" measured in each

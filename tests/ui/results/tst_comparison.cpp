@@ -18,6 +18,7 @@ class TestComparison : public QObject {
         f().cbPaEx3->setEditText(QString::number(maxExposure));
         f().cbPaEx4->setEditText(QString::number(trials));
         f().cbPaEx8->setEditText(confidence);
+        QVERIFY(TestSupport::keepParameters(f()));
     }
 
 private slots:

@@ -57,6 +57,7 @@ class TestResultsCopy : public QObject {
         (group ? f().rbFoEx2 : f().rbFoEx1)->setChecked(true);
         f().cbPaEx2->setEditText(QString::number(minExposure));
         f().cbPaEx3->setEditText(QString::number(maxExposure));
+        QVERIFY(TestSupport::keepParameters(f()));
         f().state.SubjectNo = subjects;
         for (int r = 0; r < 100; ++r)
             for (int s = 1; s <= 18; ++s)
@@ -181,6 +182,7 @@ private slots:
             f().btOk6Click();
         } else if (state == u"running") {
             f().rbFoEx2->setChecked(true);
+            QVERIFY(TestSupport::keepParameters(f()));
             f().state.SubjectNo = 1;
         }
         TPaintBox* box = f().pbGraph;

@@ -106,6 +106,7 @@ class TestResultsGraph : public QObject {
         (group ? f().rbFoEx2 : f().rbFoEx1)->setChecked(true);
         f().cbPaEx2->setEditText(QString::number(minExposure));
         f().cbPaEx3->setEditText(QString::number(maxExposure));
+        QVERIFY(TestSupport::keepParameters(f()));
         f().state.SubjectNo = subjects;
         f().state.Flow = FlowState::GraphResultsQuestion;
         f().state.ResultMatrix = {};

@@ -71,6 +71,7 @@ class TestResultsSave : public QObject {
         (group ? f().rbFoEx2 : f().rbFoEx1)->setChecked(true);
         f().cbPaEx2->setEditText(QStringLiteral("55"));
         f().cbPaEx3->setEditText(QStringLiteral("165"));
+        QVERIFY(TestSupport::keepParameters(f()));
         f().state.SubjectNo = subjects;
         const double shares[3][4] = {{9, 0.5, 0.25, 1.0}, {9, 0.0, 0.125, 0.75}, {9, 1, 1, 1}};
         for (int r = 0; r < 3; ++r)

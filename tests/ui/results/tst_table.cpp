@@ -31,6 +31,7 @@ class TestResultsTable : public QObject {
     void setExperiment(int minExposure, int maxExposure, int subjects) {
         f().cbPaEx2->setEditText(QString::number(minExposure));
         f().cbPaEx3->setEditText(QString::number(maxExposure));
+        QVERIFY(TestSupport::keepParameters(f()));
         f().state.SubjectNo = subjects;
         auto& m = f().state.ResultMatrix;
         for (int r = 0; r < 100; ++r)
@@ -142,6 +143,7 @@ private slots:
         QFETCH(QString, text);
         f().cbPaEx2->setEditText(QStringLiteral("110"));
         f().cbPaEx3->setEditText(QStringLiteral("165"));
+        QVERIFY(TestSupport::keepParameters(f()));
         f().state.SubjectNo = 2;
         f().state.ResultMatrix = {};
         f().state.ResultMatrix[1][3] = share(right, trials);
@@ -155,6 +157,7 @@ private slots:
         QLocale::setDefault(QLocale::c());
         f().cbPaEx2->setEditText(QStringLiteral("55"));
         f().cbPaEx3->setEditText(QStringLiteral("55"));
+        QVERIFY(TestSupport::keepParameters(f()));
         f().state.SubjectNo = 1;
         f().state.ResultMatrix[0][1] = share(3, 8);
         FillResultsTable(f());

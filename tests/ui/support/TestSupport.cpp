@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "params/Parameters.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 
@@ -91,6 +92,25 @@ void typeKeys(QWidget* widget, const QString& text) {
         QApplication::sendEvent(widget, &press);
         QApplication::sendEvent(widget, &release);
     }
+}
+
+bool keepParameters(TfmForm& f) {
+    const ParameterReading reading = ReadParameters(TypedParameters(f), MeasureSymbol);
+    if (!reading.params)
+        return false;
+    f.state.Params = *reading.params;
+    return true;
+}
+
+QList<QStringList> gridTexts(TfmForm& f) {
+    QList<QStringList> rows;
+    for (int r = 0; r < f.sgTab->RowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < f.sgTab->ColCount(); ++c)
+            row << f.sgTab->Cell(c, r);
+        rows << row;
+    }
+    return rows;
 }
 
 QStringList strip(TfmForm& f) {

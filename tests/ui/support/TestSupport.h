@@ -75,6 +75,14 @@ void pick(QComboBox* combo, const QString& item);
 // Keystrokes at the end of what is there; any letters, Cyrillic included.
 void typeKeys(QWidget* widget, const QString& text);
 
+// Keeps what the parameter panel holds as the series' parameters, as "Далее"
+// does, without starting a series: for a state set up by hand. False when the
+// panel would be refused.
+bool keepParameters(TfmForm& f);
+
+// The results grid's texts, row by row.
+QList<QStringList> gridTexts(TfmForm& f);
+
 // The question panels of the strip that are in use, by name.
 QStringList strip(TfmForm& f);
 

@@ -52,6 +52,7 @@ void setUpTrial(TfmForm& f, const QString& layout, int size) {
     f.cgCv1.Color = kFill;
     f.cgCv2.Color = kCell;
     f.cgCv3.Color = kSymbol;
+    QVERIFY(TestSupport::keepParameters(f));
 }
 
 // Counts the timer's events while still running the form's handler.
@@ -238,6 +239,7 @@ private slots:
         fx.show();
         for (QCheckBox* box : {f.ckbPaEx1, f.ckbPaEx2, f.ckbPaEx3, f.ckbPaEx4, f.ckbPaEx5})
             box->setChecked(true);
+        QVERIFY(TestSupport::keepParameters(f));
         BuildWindowRects(f);
         QCOMPARE(f.state.WindowCount, 5);
         setUpTrial(f, kMatrix, 3);

@@ -26,6 +26,7 @@ void enterAnswerState(FormFixture& fx, const QString& trials = QStringLiteral("5
     f.cbPaEx2->setEditText(QStringLiteral("55"));
     f.cbPaEx3->setEditText(QStringLiteral("165"));
     f.cbPaEx4->setEditText(trials);
+    QVERIFY(TestSupport::keepParameters(f));
     f.btOk1Click();
     f.state.SeriesEnd = 1;
     f.state.ExposureStep = 1;
@@ -124,6 +125,7 @@ private slots:
         enterAnswerState(fx);
         f.cgCv2.Color = QColor(0, 0, 200);
         f.cgCv3.Color = QColor(250, 250, 0);
+        QVERIFY(TestSupport::keepParameters(f));
         f.state.Stimulus = "0082";
         TestSupport::typeInto(f.edMenu5, answer);
         f.btOk5->click();

@@ -23,6 +23,7 @@ private slots:
         QCheckBox* boxes[] = {f.ckbPaEx1, f.ckbPaEx2, f.ckbPaEx3, f.ckbPaEx4, f.ckbPaEx5};
         for (int i = 0; i < 5; ++i)
             boxes[i]->setChecked(i + 1 == box);
+        QVERIFY(TestSupport::keepParameters(f));
         BuildWindowRects(f);
         QCOMPARE(f.state.WindowCount, std::int16_t(1));
         QCOMPARE(f.state.WindowRects[1], rect);
@@ -38,14 +39,16 @@ private slots:
         f.ckbPaEx3->setChecked(false);
         f.ckbPaEx2->setChecked(true);
         f.ckbPaEx5->setChecked(true);
+        QVERIFY(TestSupport::keepParameters(f));
         BuildWindowRects(f);
         QCOMPARE(f.state.WindowCount, std::int16_t(2));
         QCOMPARE(f.state.WindowRects[1], (TRect{172, 0, 345, 188}));
         QCOMPARE(f.state.WindowRects[2], (TRect{172, 188, 345, 377}));
 
         // no box: count 0, entries left as they were
-        f.ckbPaEx2->setChecked(false);
-        f.ckbPaEx5->setChecked(false);
+        // The panel refuses no window at all; the windows of a series are
+        // what it kept.
+        f.state.Params.windows = {false, false, false, false, false};
         BuildWindowRects(f);
         QCOMPARE(f.state.WindowCount, std::int16_t(0));
         QCOMPARE(f.state.WindowRects[1], (TRect{172, 0, 345, 188}));
@@ -71,6 +74,7 @@ private slots:
         TestSupport::FormFixture fixture;
         TfmForm& f = fixture.f();
         f.cbPaEx5->setEditText(symbolSet);
+        QVERIFY(TestSupport::keepParameters(f));
         GenerateStimulus(f);
         QCOMPARE(QByteArray::fromStdString(f.state.Stimulus.str()), stimulus);
     }
