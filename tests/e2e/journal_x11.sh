@@ -7,6 +7,7 @@
 # - a data folder that cannot be made (its parent is a regular file): the
 #   experiment runs to its results and the program says so in one line on
 #   its standard error output;
+# - the timing check (--check-timing) writes no journal;
 # - KILLS more runs killed with -9 at a random moment of a running group
 #   experiment (during an exposure, while an answer is typed, right after its
 #   Enter, or after its verdict): every trial whose verdict was seen is in
@@ -239,6 +240,13 @@ lines=$(grep -c "trial journal" "$work/program.log" || true)
 stop "$program_pid"
 program_pid=
 step "unwritable data folder: the experiment ran to its results, one line: $(grep "trial journal" "$work/program.log")"
+
+# --- the timing check keeps no journal -------------------------------------------
+env QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 XDG_DATA_HOME="$work/check" "$program" --check-timing --trials 1 \
+    >"$work/program.log" 2>&1 || true
+grep -q "^perception --check-timing" "$work/program.log" || fail "the timing check did not run"
+[[ ! -e $work/check/perception ]] || fail "the timing check wrote a journal: $(ls -R "$work/check")"
+step "the timing check ran and wrote no journal"
 
 # --- kill -9 at random moments ------------------------------------------------------
 RANDOM=$seed

@@ -1,7 +1,10 @@
+#include "app/CommandLine.h"
 #include "app/DisplayPlatform.h"
 #include "app/TfmForm.h"
+#include "app/TimingCheck.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
+#include "results/Journal.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -16,15 +19,30 @@ static bool displayAvailable() {
 }
 
 int main(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine command = ParseCommandLine(arguments);
+    switch (command.action) {
+    case CommandLine::Action::Help:
+        std::fputs(UsageText().toLocal8Bit().constData(), stdout);
+        return EXIT_SUCCESS;
+    case CommandLine::Action::Version:
+        std::puts("perception " PERCEPTION_VERSION);
+        return EXIT_SUCCESS;
+    case CommandLine::Action::Error:
+        std::fprintf(stderr, "%s\n", command.error.toLocal8Bit().constData());
+        return kCommandLineErrorStatus;
+    case CommandLine::Action::Run:
+    case CommandLine::Action::CheckTiming:
+        break;
+    }
     if (!displayAvailable()) {
         std::fputs("perception: no display to show the window on (neither DISPLAY nor "
                    "WAYLAND_DISPLAY is set); start it from a graphical session.\n",
                    stderr);
         return EXIT_FAILURE;
     }
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
     const QString platform = PreferredPlatform(QProcessEnvironment::systemEnvironment(), arguments);
     if (!platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform.toLocal8Bit());
@@ -36,6 +54,11 @@ int main(int argc, char** argv) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     QApplication::setFont(WindowFont());
 
+    if (command.action == CommandLine::Action::CheckTiming) {
+        // The check is no experiment: it keeps no trials.
+        SetJournalEnabled(false);
+        return RunTimingCheck(command.trials);
+    }
     const auto fmForm = TfmForm::Create();
     fmForm->show();
     return QApplication::exec();

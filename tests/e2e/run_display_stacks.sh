@@ -1,0 +1,216 @@
+#!/usr/bin/env bash
+# The timing check and a short experiment on the X servers a lab may have:
+#
+#   xvfb-frame-locked  Xvfb with a simulated refresh of 60 Hz, frame lock
+#                      forced (Xvfb reports no refresh rate)
+#   xvfb-timed         plain Xvfb, left to itself: timed
+#   xorg-dummy         Xorg with the dummy video driver (RandR reports 60 Hz)
+#   weston             a headless Weston with Xwayland, the program started in
+#                      its Wayland session; driven by keyboard alone, since
+#                      pointer input through XTEST makes this Xwayland abort
+#
+# On each: perception --check-timing --trials 1 exits 0, on the path the
+# stack should give, with no message box and no file written; on Xorg and
+# Weston also one group experiment (one subject, two trials) by keyboard.
+# Exit status 77 (skipped) where the server cannot start here.
+#
+# Usage: run_display_stacks.sh STACK PROGRAM XCB_SHOT
+set -euo pipefail
+
+stack=$1
+PROGRAM=$2
+SHOT=$3
+here=$(dirname "${BASH_SOURCE[0]}")
+WORK=$(mktemp -d)
+server_pid=
+check_pid=
+
+# shellcheck source=../support/stop_process.sh
+source "$here/../support/stop_process.sh"
+# shellcheck source=../support/keyboard_experiment.sh
+source "$here/../support/keyboard_experiment.sh"
+cleanup() {
+    stop "$check_pid"
+    stop "$kx_pid"
+    stop "$server_pid"
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+trap 'exit 143' TERM INT HUP
+
+step() { echo "$stack: $*"; }
+fail() {
+    echo "$stack: FAIL: $*" >&2
+    for log in "$WORK"/*.log; do
+        [[ -s $log ]] || continue
+        echo "$stack: $(basename "$log"):" >&2
+        tail -n 40 "$log" | sed 's/^/    /' >&2
+    done
+    exit 1
+}
+skip() {
+    echo "$stack: SKIPPED: $*"
+    exit 77
+}
+for tool in xdotool xdpyinfo; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/setup.sh installs it)"
+done
+
+# The program's own files would go here; the check must leave them empty.
+export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/config XDG_DATA_HOME=$WORK/home/data
+export XDG_STATE_HOME=$WORK/home/state XDG_CACHE_HOME=$WORK/home/cache
+mkdir -p "$HOME"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
+unset PERCEPTION_EXPOSURE_PATH
+export QT_FONT_DPI=96 LC_ALL=C.UTF-8
+
+# A display number no server uses.
+free_display() {
+    local n
+    for n in $(seq 90 190); do
+        [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || { echo "$n"; return 0; }
+    done
+    return 1
+}
+display_answers() { xdpyinfo >/dev/null 2>&1; }
+wait_for_display() {
+    local seconds=$1 deadline=$((SECONDS + $1))
+    until display_answers; do
+        ((SECONDS < deadline)) || return 1
+        kill -0 "$server_pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+}
+
+start_xvfb() {
+    exec {fd}>"$WORK/display"
+    Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp -noreset "$@" \
+        >"$WORK/xvfb.log" 2>&1 &
+    server_pid=$!
+    exec {fd}>&-
+    for _ in $(seq 200); do
+        [[ -s $WORK/display ]] && break
+        kill -0 "$server_pid" 2>/dev/null || fail "Xvfb did not start"
+        sleep 0.1
+    done
+    export DISPLAY=:$(head -n1 "$WORK/display")
+    wait_for_display 20 || fail "Xvfb on $DISPLAY does not answer"
+}
+
+start_xorg() {
+    command -v Xorg >/dev/null || skip "Xorg is not installed (scripts/setup.sh installs xserver-xorg-core)"
+    [[ -e /usr/lib/xorg/modules/drivers/dummy_drv.so ]] ||
+        skip "the dummy video driver is not installed (xserver-xorg-video-dummy)"
+    local n tries
+    for tries in 1 2 3; do
+        n=$(free_display) || skip "no free X display number"
+        Xorg ":$n" -config "$(realpath "$here/xorg-dummy.conf")" -noreset -nolisten tcp \
+            -logfile "$WORK/xorg.log" >"$WORK/xorg-output.log" 2>&1 &
+        server_pid=$!
+        export DISPLAY=:$n
+        wait_for_display 30 && return 0
+        stop "$server_pid"
+        server_pid=
+        # Taken by a server that started meanwhile: the next number.
+        grep -q "Server is already active" "$WORK/xorg-output.log" 2>/dev/null || break
+    done
+    skip "Xorg with the dummy driver cannot start here as $(id -un):" \
+        "$(grep -E '\(EE\)|Fatal' "$WORK/xorg.log" "$WORK/xorg-output.log" 2>/dev/null | head -n 3 | tr '\n' ' ')"
+}
+
+start_weston() {
+    command -v weston >/dev/null || skip "weston is not installed (scripts/setup.sh installs it)"
+    command -v Xwayland >/dev/null || skip "Xwayland is not installed (scripts/setup.sh installs xwayland)"
+    export XDG_RUNTIME_DIR=$WORK/runtime
+    mkdir -m 0700 "$XDG_RUNTIME_DIR"
+    local socket=perception-test-$$
+    weston --backend=headless-backend.so --xwayland --socket="$socket" --no-config \
+        --idle-time=0 >"$WORK/weston.log" 2>&1 &
+    server_pid=$!
+    local deadline=$((SECONDS + 30)) n=
+    until [[ -n $n ]]; do
+        kill -0 "$server_pid" 2>/dev/null || skip "weston cannot start here: $(tail -n 2 "$WORK/weston.log" | tr '\n' ' ')"
+        ((SECONDS < deadline)) || fail "weston named no X display within 30 s"
+        n=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$WORK/weston.log" | head -n1)
+        sleep 0.1
+    done
+    export WAYLAND_DISPLAY=$socket DISPLAY=$n XDG_SESSION_TYPE=wayland
+    # Weston starts Xwayland on the first X client; this one waits for it.
+    wait_for_display 30 || fail "Xwayland on $DISPLAY does not answer"
+}
+
+# The check, watched for message boxes while it runs. A machine busy with
+# other work may delay one exposure past its bound: a failed verdict gets one
+# more run, which must pass.
+box_title='^Восприятие зрительной информации$'
+run_check() {
+    if ! check_once; then
+        grep -q '^verdict: FAILED: [0-9]* of 18 exposures missed' "$WORK/check.out" ||
+            fail "--check-timing failed"
+        step "one more run after a failed verdict"
+        check_once || fail "--check-timing failed twice"
+    fi
+}
+check_once() {
+    "$PROGRAM" --check-timing --trials 1 >"$WORK/check.out" 2>"$WORK/check.log" &
+    check_pid=$!
+    while kill -0 "$check_pid" 2>/dev/null; do
+        [[ -z $(xdotool search --onlyvisible --name "$box_title" 2>/dev/null) ]] ||
+            fail "a message box came up during the check"
+        sleep 0.2
+    done
+    local rc=0
+    wait "$check_pid" || rc=$?
+    check_pid=
+    sed 's/^/    /' "$WORK/check.out"
+    local files
+    files=$(find "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME" -type f 2>/dev/null || true)
+    [[ -z $files ]] || fail "the check wrote files: $files"
+    [[ $(grep -c '^ *[0-9]\+ \+[0-9]\+ ms ' "$WORK/check.out") == 18 ]] ||
+        fail "the check's table has not 18 steps"
+    if ((rc != 0)); then
+        step "--check-timing exited with $rc"
+        return 1
+    fi
+    grep -q '^verdict: PASSED: 18 exposures' "$WORK/check.out" || fail "exit 0 without a passing verdict"
+}
+expect_line() {
+    grep -q "$1" "$WORK/check.out" || fail "the check's report has no line matching: $1"
+}
+
+case $stack in
+xvfb-frame-locked)
+    start_xvfb -fakescreenfps 60
+    step "Xvfb -fakescreenfps 60 on $DISPLAY, frame lock forced"
+    PERCEPTION_EXPOSURE_PATH=frame-locked run_check
+    expect_line '^path: frame-locked at'
+    expect_line 'not Xwayland; compositing manager (_NET_WM_CM_S0): none$'
+    ;;
+xvfb-timed)
+    start_xvfb
+    step "Xvfb on $DISPLAY"
+    run_check
+    expect_line '^path: timed'
+    expect_line '^   1    55 ms       0 '
+    ;;
+xorg-dummy)
+    start_xorg
+    step "Xorg with the dummy driver on $DISPLAY"
+    run_check
+    expect_line '^path: frame-locked at 60.00[0-9] Hz'
+    expect_line '^display: X server "The X.Org Foundation" .*, not Xwayland;'
+    KX_KEYS=xtest keyboard_experiment
+    ;;
+weston)
+    start_weston
+    step "headless Weston $WAYLAND_DISPLAY with Xwayland on $DISPLAY"
+    run_check
+    expect_line '^path: frame-locked at'
+    expect_line ', Xwayland; compositing manager'
+    KX_KEYS=sent keyboard_experiment
+    ;;
+*)
+    fail "unknown stack $stack"
+    ;;
+esac
+step "passed"

@@ -1,0 +1,168 @@
+#include "app/TimingCheck.h"
+
+#include "app/TfmForm.h"
+#include "flow/FlowState.h"
+#include "platform/DisplayProbe.h"
+#include "platform/MessageBox.h"
+#include "trial/Presentation.h"
+#include "trial/TimingCheck.h"
+
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+// Runs the event loop until the condition holds or the time is up.
+bool waitFor(const std::function<bool()>& condition, int milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > milliseconds)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+void settle(int milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Keys and clicks meant for something else (a key held down, a stray click)
+// must not answer or start anything in the check's window.
+class InputShield : public QObject {
+public:
+    InputShield() { QCoreApplication::instance()->installEventFilter(this); }
+    ~InputShield() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+void say(const QString& line) {
+    std::fprintf(stderr, "perception: %s\n", line.toLocal8Bit().constData());
+}
+} // namespace
+
+ExposurePathRequest CheckPathRequest() {
+    const QByteArray path = qgetenv("PERCEPTION_EXPOSURE_PATH");
+    if (path == "frame-locked")
+        return ExposurePathRequest::FrameLocked;
+    if (path == "timed")
+        return ExposurePathRequest::Timed;
+    if (!path.isEmpty())
+        say(QStringLiteral("PERCEPTION_EXPOSURE_PATH=%1 is neither frame-locked nor timed; "
+                           "the path is chosen as usual")
+                .arg(QString::fromLocal8Bit(path)));
+    return ExposurePathRequest::Automatic;
+}
+
+CheckRun RunCheckExposures(TfmForm& f, int trials, const std::function<void()>& afterEach) {
+    const InputShield shield;
+    // A series with the default parameters, started as "Далее" starts one,
+    // so the path is chosen where an experiment chooses it.
+    f.btOk1Click();
+    f.btOk2Click();
+    if (f.state.Flow != FlowState::Ready) {
+        say(QStringLiteral("the series did not start"));
+        return {};
+    }
+    const ExposurePath chosen = f.state.Path;
+    QEventLoop* waiting = nullptr;
+    const auto handler = f.tmExp->OnTimer;
+    f.tmExp->OnTimer = [&waiting, handler] {
+        handler();
+        if (waiting)
+            waiting->quit();
+    };
+    bool ok = true;
+    for (int step = 1; step <= kMaxExposureStep && ok; ++step) {
+        for (int n = 0; n < trials && ok; ++n) {
+            f.state.ExposureStep = std::int16_t(step);
+            const std::size_t before = f.state.Exposures.size();
+            QEventLoop loop;
+            waiting = &loop;
+            QTimer stuck;
+            stuck.setSingleShot(true);
+            QObject::connect(&stuck, &QTimer::timeout, &loop, &QEventLoop::quit);
+            stuck.start(ExposureInterval(std::int16_t(step)) + 5000);
+            f.btOk3Click();
+            if (f.tmExp->Enabled())
+                loop.exec();
+            waiting = nullptr;
+            if (f.state.Exposures.size() != before + 1) {
+                say(QStringLiteral("an exposure of step %1 did not end").arg(step));
+                ok = false;
+                break;
+            }
+            if (afterEach)
+                afterEach();
+            // Back to "Провести опыт ?" without scoring: the check is no
+            // experiment and keeps no answers. The pause stands for the
+            // subject's answer, so no exposure starts on the last one's frame.
+            EnterState(f, FlowState::Ready);
+            settle(30);
+        }
+    }
+    f.tmExp->OnTimer = handler;
+    return {ok, chosen};
+}
+
+int RunTimingCheck(int trials) {
+    // The reminder at start-up and anything else the window would say go to
+    // the standard error output: the check shows no box.
+    MessageBox::SetHandler([](const QString& text) {
+        if (!text.startsWith(QStringLiteral("Перед проведением")))
+            say(text);
+    });
+    SetExposurePathRequest(CheckPathRequest());
+    const auto form = TfmForm::Create();
+    TfmForm& f = *form;
+    f.show();
+    if (!waitFor([&] { return f.windowHandle() && f.windowHandle()->isExposed(); }, 20000)) {
+        say(QStringLiteral("the window did not appear on the display"));
+        return 1;
+    }
+    // Mapped is not yet drawn: let the first paints reach the screen.
+    settle(300);
+
+    std::printf("perception --check-timing: %d exposure%s of each step, 55 to 990 ms\n", trials,
+                trials == 1 ? "" : "s");
+    std::fflush(stdout);
+    const DisplayStack display = ProbeDisplayStack();
+    const CheckRun run = RunCheckExposures(f, trials);
+    const ExperimentState& s = f.state;
+    TimingVerdict verdict = JudgeTiming(s.Exposures, run.chosen, s.Path, s.FrameRate);
+    if (!run.completed) {
+        verdict.passed = false;
+        verdict.line = "verdict: FAILED: the check stopped before its last exposure";
+    }
+    const std::string report = TimingReportText(display, run.chosen, s.FrameRate,
+                                                SummariseSteps(s.Exposures, s.FrameRate), verdict);
+    std::fputs(report.c_str(), stdout);
+    std::fflush(stdout);
+    f.close();
+    return verdict.passed ? 0 : 1;
+}
