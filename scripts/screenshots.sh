@@ -9,7 +9,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${1:-$root/build/default}
-program=$build/ui/perception
+program=$build/perception
 shot=$build/tests/xcb_shot
 stimuli=$build/tests/stimulus_list
 out=$root/doc/images
