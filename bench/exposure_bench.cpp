@@ -29,6 +29,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ThreadPriority.h"
 #include "platform/Timer.h"
+#include "results/Journal.h"
 #include "trial/FrameLock.h"
 #include "trial/Presentation.h"
 #include "trial/Stimulus.h"
@@ -38,6 +39,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QStyleFactory>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 
@@ -452,7 +454,9 @@ void settle(int milliseconds) {
     loop.exec();
 }
 
-enum class Presenter { Program, ProgramNotRaised, Coarse, Floor };
+// "journal": the program with each trial's line written to its journal, as
+// an answer writes it, after the blank.
+enum class Presenter { Program, ProgramNotRaised, Coarse, Floor, ProgramJournal };
 
 const char* nameOf(Presenter p) {
     switch (p) {
@@ -464,6 +468,8 @@ const char* nameOf(Presenter p) {
         return "coarse";
     case Presenter::Floor:
         return "floor";
+    case Presenter::ProgramJournal:
+        return "journal";
     }
     return "?";
 }
@@ -529,6 +535,8 @@ struct Bench {
                 fail(std::string("the photodiode saw no exposure of the ") + nameOf(who));
             QCoreApplication::processEvents();
         }
+        if (who == Presenter::ProgramJournal)
+            JournalAnswer(f, QStringLiteral("0000"), false);
         if (who != Presenter::Floor) {
             // Back to "Провести опыт ?" as the scoring would leave it.
             f.gbMenu5->hide();
@@ -697,6 +705,15 @@ bool runPhase(Bench& bench, const char* title, Load load, int trials,
         std::snprintf(what, sizeof what, "p95 %.1f x smaller than the coarse timer's (>= 20)",
                       ratio(coarse.p95, program.p95));
         target(coarse.p95 >= 20 * program.p95, what);
+    }
+    if (all.count(Presenter::ProgramJournal)) {
+        const Figures journal = figuresOf(all[Presenter::ProgramJournal]);
+        char what[112];
+        std::snprintf(what, sizeof what, "journal on: median %+.3f, p95 %.3f ms; off: %+.3f, %.3f",
+                      journal.median, journal.p95, program.median, program.p95);
+        target(std::abs(journal.median - program.median) <= 0.02 &&
+                   std::abs(journal.p95 - program.p95) <= 0.02,
+               what);
     }
     if (all.count(Presenter::ProgramNotRaised)) {
         const Figures plain = figuresOf(all[Presenter::ProgramNotRaised]);
@@ -1133,7 +1150,8 @@ bool flag(int argc, char** argv, const char* name) {
 int main(int argc, char** argv) {
     if (flag(argc, argv, "--help")) {
         std::puts("usage: exposure_bench [--trials N] [--load-nice N] [--no-idle] [--no-load] "
-                  "[--compare-raise] [--frame-locked FPS [--last-step N]] [--diode-cpu N]");
+                  "[--compare-raise] [--journal] [--frame-locked FPS [--last-step N]] "
+                  "[--diode-cpu N]");
         return 0;
     }
     const int trials = std::max(1, intOption(argc, argv, "--trials", 5));
@@ -1201,6 +1219,18 @@ int main(int argc, char** argv) {
     std::vector<Presenter> presenters{Presenter::Program, Presenter::Floor, Presenter::Coarse};
     if (flag(argc, argv, "--compare-raise"))
         presenters.push_back(Presenter::ProgramNotRaised);
+    // The journal of one experiment, in a folder of the benchmark's own.
+    QTemporaryDir journalFolder;
+    if (flag(argc, argv, "--journal")) {
+        presenters.push_back(Presenter::ProgramJournal);
+        f.journal.setFolder(journalFolder.path());
+        f.journal.NewExperiment();
+        f.journal.SeriesStarts(f.state.Params);
+        f.journal.TrialStarts(QDateTime::currentDateTime());
+        if (f.journal.trialPath().isEmpty())
+            fail("no journal in " + journalFolder.path().toStdString());
+        std::printf("journal: %s\n", f.journal.trialPath().toLocal8Bit().constData());
+    }
 
     std::vector<std::pair<std::string, bool>> summary;
     if (!flag(argc, argv, "--no-idle"))

@@ -2,7 +2,7 @@
 # Installs what a fresh Debian 12 machine lacks to build, run, package and test the program.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev
+packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
           fonts-liberation2 fonts-dejavu-core xvfb xdotool x11-utils xauth desktop-file-utils
           dpkg-dev file lintian appstream
           libxcb1-dev libxcb-present-dev libxcb-xfixes0-dev libxcb-randr0-dev

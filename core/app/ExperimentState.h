@@ -92,6 +92,8 @@ struct ExperimentState {
     // Entries 1..5; entry 0 is never used.
     std::array<TRect, kMaxWindows + 1> WindowRects{};
     ShortString<9> Stimulus;
+    // The entry of WindowRects the current (or last) trial's stimulus went to.
+    std::int16_t WindowNo = 0;
     std::uint8_t CompareFirst = 0;
     std::uint8_t CompareSecond = 0;
     // Subjects (group form) or series (individual form) completed; also the

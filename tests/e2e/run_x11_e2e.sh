@@ -169,7 +169,7 @@ answer_panel_shown() { [[ $(px $((win_x + answer_probe[0])) $((win_y + answer_pr
 question_panel_shown() { ! answer_panel_shown; }
 
 # --- start-up ------------------------------------------------------------------
-env QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 "$program" >"$work/program.log" 2>&1 &
+env QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 XDG_DATA_HOME="$work/data" "$program" >"$work/program.log" 2>&1 &
 program_pid=$!
 step "started $program (pid $program_pid)"
 

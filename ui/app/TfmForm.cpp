@@ -7,6 +7,7 @@
 #include "params/Validation.h"
 #include "platform/ColorDialog.h"
 #include "platform/Conversions.h"
+#include "platform/FileDialog.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 #include "results/ResultsCopy.h"
@@ -93,6 +94,7 @@ TfmForm::TfmForm(QWidget* parent) : QWidget(parent) {
     setTabOrders();
     EnterState(*this, FlowState::FormChoice);
     MessageBox::SetOwner(this);
+    FileDialog::SetOwner(this);
     TColorDialog::SetOwner(this);
     setAccessibleNames();
 }

@@ -5,6 +5,7 @@
 #include "platform/PaintBox.h"
 #include "platform/StringGrid.h"
 #include "platform/Timer.h"
+#include "results/TrialJournal.h"
 
 #include <QWidget>
 
@@ -36,6 +37,8 @@ public:
     static constexpr int kClientHeight = 459;
 
     ExperimentState state;
+    // Every trial on the disk as the experiment goes.
+    TrialJournal journal;
 
     // Direct children of the window, in creation order.
     QGroupBox* gbMenu1;

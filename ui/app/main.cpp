@@ -4,6 +4,7 @@
 #include "app/TimingCheck.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
+#include "results/Journal.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -53,8 +54,11 @@ int main(int argc, char** argv) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     QApplication::setFont(WindowFont());
 
-    if (command.action == CommandLine::Action::CheckTiming)
+    if (command.action == CommandLine::Action::CheckTiming) {
+        // The check is no experiment: it keeps no trials.
+        SetJournalEnabled(false);
         return RunTimingCheck(command.trials);
+    }
     const auto fmForm = TfmForm::Create();
     fmForm->show();
     return QApplication::exec();

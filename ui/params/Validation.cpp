@@ -5,6 +5,7 @@
 #include "params/Parameters.h"
 #include "params/Preview.h"
 #include "platform/MessageBox.h"
+#include "results/Journal.h"
 #include "trial/Presentation.h"
 #include "trial/Stimulus.h"
 
@@ -79,6 +80,7 @@ void StartExperiment(TfmForm& f) {
     BuildWindowRects(f);
     s.ExposureStep = static_cast<std::int16_t>(MinStep(s.Params));
     s.TrialNo = 0;
+    JournalSeriesStarts(f);
     ChooseExposurePath(f);
     EnterState(f, FlowState::Ready);
 }

@@ -1,6 +1,7 @@
 #include "results/ResultsCopy.h"
 
 #include "app/TfmForm.h"
+#include "results/ResultsSave.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -51,6 +52,14 @@ void InstallResultsCopy(TfmForm& f) {
     copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     QObject::connect(copy, &QAction::triggered, grid, [grid] { CopyResultsTable(*grid); });
     grid->addAction(copy);
+    auto* save = new QAction(QStringLiteral("Сохранить…"), grid);
+    save->setObjectName(QStringLiteral("actSaveTable"));
+    QObject::connect(save, &QAction::triggered, grid, [&f] { SaveResultsTable(f); });
+    grid->addAction(save);
+    auto* folder = new QAction(QStringLiteral("Открыть папку записей"), grid);
+    folder->setObjectName(QStringLiteral("actOpenJournalFolder"));
+    QObject::connect(folder, &QAction::triggered, grid, [&f] { OpenJournalFolder(f); });
+    grid->addAction(folder);
     grid->setContextMenuPolicy(Qt::ActionsContextMenu);
 
     TPaintBox* box = f.pbGraph;
@@ -61,6 +70,9 @@ void InstallResultsCopy(TfmForm& f) {
             return;
         QMenu menu(box);
         menu.addAction(QStringLiteral("Копировать график"), box, [box] { CopyResultsGraph(*box); });
+        menu.addAction(QStringLiteral("Сохранить график…"), box, [&f] { SaveResultsGraph(f); });
+        menu.addAction(QStringLiteral("Открыть папку записей"), box,
+                       [&f] { OpenJournalFolder(f); });
         menu.exec(box->mapToGlobal(at));
     });
 }

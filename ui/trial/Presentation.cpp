@@ -3,6 +3,7 @@
 #include "app/TfmForm.h"
 #include "flow/FlowState.h"
 #include "params/Parameters.h"
+#include "results/Journal.h"
 #include "trial/Exposure.h"
 #include "trial/Stimulus.h"
 
@@ -60,6 +61,9 @@ void btOk3Click(TfmForm& f) {
     GenerateStimulus(f);
     const auto k =
         static_cast<int>(NextRandom(f, static_cast<std::uint16_t>(f.state.WindowCount))) + 1;
+    f.state.WindowNo = static_cast<std::int16_t>(k);
+    // Files are made before the exposure, never during it.
+    JournalTrialStarts(f);
     // Until its blank is on screen, the exposure has the thread's priority
     // raised; it is the window's only once it has started.
     auto exposure = std::make_unique<Exposure>(f);

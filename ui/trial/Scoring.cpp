@@ -5,6 +5,7 @@
 #include "flow/FlowState.h"
 #include "params/Parameters.h"
 #include "platform/MessageBox.h"
+#include "results/Journal.h"
 #include "trial/Presentation.h"
 
 #include <QLineEdit>
@@ -30,7 +31,10 @@ void WriteVerdict(TfmForm& f, bool right) {
 void ScoreAnswer(TfmForm& f, bool announce) {
     const ExperimentParameters& p = f.state.Params;
 
-    const bool right = AnswerIsRight(f.edMenu5->text(), f.state.Stimulus);
+    const QString answer = f.edMenu5->text();
+    const bool right = AnswerIsRight(answer, f.state.Stimulus);
+    // On the disk before the verdict is on the screen.
+    JournalAnswer(f, answer, right);
     const AnswerOutcome outcome = CountAnswer(f.state, right, p.trialsPerStep, MaxStep(p));
     WriteVerdict(f, right);
     f.edMenu5->setText(QString());

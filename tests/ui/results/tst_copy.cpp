@@ -112,7 +112,8 @@ private slots:
         TStringGrid* grid = f().sgTab;
         if (byMenu) {
             QCOMPARE(contextMenu(grid->viewport(), {20, 20}, QStringLiteral("Копировать")),
-                     QStringList{QStringLiteral("Копировать")});
+                     (QStringList{QStringLiteral("Копировать"), QStringLiteral("Сохранить…"),
+                                  QStringLiteral("Открыть папку записей")}));
         } else {
             grid->setFocus();
             QTRY_VERIFY(grid->hasFocus());
@@ -197,7 +198,9 @@ private slots:
             QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
             return;
         }
-        QCOMPARE(menu, QStringList{QStringLiteral("Копировать график")});
+        QCOMPARE(menu, (QStringList{QStringLiteral("Копировать график"),
+                                    QStringLiteral("Сохранить график…"),
+                                    QStringLiteral("Открыть папку записей")}));
         const QImage copied = QGuiApplication::clipboard()->image();
         QVERIFY(!copied.isNull());
         QCOMPARE(copied.convertToFormat(QImage::Format_RGB32),

@@ -1,0 +1,129 @@
+#include "trial/TrialRecord.h"
+
+namespace {
+
+QString twoDigits(int value) {
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+QString formText(ExperimentForm form) {
+    return form == ExperimentForm::Group ? QStringLiteral("group") : QStringLiteral("individual");
+}
+
+QString colourText(StoredColour colour) {
+    return QStringLiteral("#%1").arg(colour & 0xFFFFFFu, 6, 16, QLatin1Char('0')).toUpper();
+}
+
+} // namespace
+
+std::int32_t WindowPlace(const std::array<bool, 5>& windows, std::int32_t entry) {
+    std::int32_t chosen = 0;
+    for (std::size_t box = 0; box < windows.size(); ++box)
+        if (windows[box] && ++chosen == entry)
+            return static_cast<std::int32_t>(box) + 1;
+    return 0;
+}
+
+TrialRecord RecordTrial(const ExperimentState& s, const QString& answer, bool right,
+                        const QDateTime& confirmed) {
+    TrialRecord r;
+    r.form = s.Params.form;
+    r.subject = s.SubjectNo + 1;
+    r.step = s.ExposureStep;
+    r.trial = s.TrialNo + 1;
+    if (!s.Exposures.empty()) {
+        const TrueExposure& shown = s.Exposures.back();
+        r.frames = shown.frames;
+        r.path = shown.frames > 0 ? ExposurePath::FrameLocked : ExposurePath::Timed;
+        r.lengthMs = shown.lengthMs;
+        r.outcome = shown.outcome;
+    }
+    r.window = WindowPlace(s.Params.windows, s.WindowNo);
+    r.stimulus = QString::fromLatin1(s.Stimulus.view().data(), qsizetype(s.Stimulus.length()));
+    r.answer = answer;
+    r.right = right;
+    r.confirmed = confirmed;
+    return r;
+}
+
+QStringList TrialRecordHeader() {
+    return {QStringLiteral("form"),     QStringLiteral("subject"),    QStringLiteral("step"),
+            QStringLiteral("trial"),    QStringLiteral("nominal_ms"), QStringLiteral("path"),
+            QStringLiteral("frames"),   QStringLiteral("length_ms"),  QStringLiteral("window"),
+            QStringLiteral("stimulus"), QStringLiteral("answer"),     QStringLiteral("verdict"),
+            QStringLiteral("time"),     QStringLiteral("outcome")};
+}
+
+QStringList TrialRecordCells(const TrialRecord& r) {
+    const bool locked = r.path == ExposurePath::FrameLocked;
+    return {formText(r.form), QString::number(r.subject), QString::number(r.step),
+            QString::number(r.trial), QString::number(r.step * kTimerTickMs),
+            locked ? QStringLiteral("frame-locked") : QStringLiteral("timed"),
+            locked ? QString::number(r.frames) : QString(),
+            // QString::number is the C locale's: a decimal point, never a comma.
+            QString::number(r.lengthMs, 'f', 3), QString::number(r.window), r.stimulus, r.answer,
+            r.right ? QStringLiteral("right") : QStringLiteral("wrong"), IsoTime(r.confirmed),
+            QString::fromLatin1(OutcomeText(r.outcome).data(),
+                                qsizetype(OutcomeText(r.outcome).size()))};
+}
+
+QStringList SeriesRecordHeader() {
+    return {QStringLiteral("series"),          QStringLiteral("form"),
+            QStringLiteral("started"),         QStringLiteral("symbol_size"),
+            QStringLiteral("min_exposure_ms"), QStringLiteral("max_exposure_ms"),
+            QStringLiteral("trials_per_step"), QStringLiteral("symbol_set"),
+            QStringLiteral("layout"),          QStringLiteral("symbol_count"),
+            QStringLiteral("confidence"),      QStringLiteral("background_colour"),
+            QStringLiteral("window_colour"),   QStringLiteral("symbol_colour"),
+            QStringLiteral("windows")};
+}
+
+QStringList SeriesRecordCells(const SeriesRecord& r) {
+    const ExperimentParameters& p = r.params;
+    QStringList windows;
+    for (std::size_t box = 0; box < p.windows.size(); ++box)
+        if (p.windows[box])
+            windows << QString::number(box + 1);
+    // The confidence is one of the listed texts, written with a decimal point.
+    QString confidence = p.texts.confidence;
+    confidence.replace(QLatin1Char(','), QLatin1Char('.'));
+    return {QString::number(r.series),
+            formText(p.form),
+            IsoTime(r.started),
+            p.texts.symbolSize,
+            p.texts.minExposure,
+            p.texts.maxExposure,
+            p.texts.trialsPerStep,
+            p.texts.symbolSet,
+            p.texts.layout,
+            p.texts.symbolCount,
+            confidence,
+            colourText(p.backgroundColour),
+            colourText(p.windowColour),
+            colourText(p.symbolColour),
+            windows.join(QLatin1Char(' '))};
+}
+
+QString IsoTime(const QDateTime& time) {
+    const QDate d = time.date();
+    const QTime t = time.time();
+    const int offset = time.offsetFromUtc();
+    const int minutes = (offset < 0 ? -offset : offset) / 60;
+    return QStringLiteral("%1-%2-%3T%4:%5:%6.%7%8%9:%10")
+        .arg(d.year(), 4, 10, QLatin1Char('0'))
+        .arg(twoDigits(d.month()), twoDigits(d.day()), twoDigits(t.hour()), twoDigits(t.minute()),
+             twoDigits(t.second()))
+        .arg(t.msec(), 3, 10, QLatin1Char('0'))
+        .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+        .arg(twoDigits(minutes / 60), twoDigits(minutes % 60));
+}
+
+QString TimeStem(const QDateTime& time) {
+    const QDateTime local = time.toLocalTime();
+    const QDate d = local.date();
+    const QTime t = local.time();
+    return QStringLiteral("%1-%2-%3_%4-%5-%6")
+        .arg(d.year(), 4, 10, QLatin1Char('0'))
+        .arg(twoDigits(d.month()), twoDigits(d.day()), twoDigits(t.hour()), twoDigits(t.minute()),
+             twoDigits(t.second()));
+}

@@ -1,0 +1,153 @@
+// A trial and a series as the journal writes them, from the experiment state.
+
+#include "trial/TrialRecord.h"
+
+#include <QTest>
+#include <QTimeZone>
+
+namespace {
+QDateTime at(int offsetSeconds) {
+    return QDateTime(QDate(2026, 12, 23), QTime(9, 5, 7, 25), QTimeZone(offsetSeconds));
+}
+} // namespace
+
+class TestTrialRecord : public QObject {
+    Q_OBJECT
+private slots:
+    void isoTime_data() {
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("UTC") << 0 << "2026-12-23T09:05:07.025+00:00";
+        QTest::newRow("Moscow") << 3 * 3600 << "2026-12-23T09:05:07.025+03:00";
+        QTest::newRow("west, half hours") << -(9 * 3600 + 1800) << "2026-12-23T09:05:07.025-09:30";
+        QTest::newRow("east, quarter hours") << 5 * 3600 + 2700 << "2026-12-23T09:05:07.025+05:45";
+    }
+    void isoTime() {
+        QFETCH(int, offset);
+        QFETCH(QString, text);
+        QCOMPARE(IsoTime(at(offset)), text);
+    }
+
+    void timeStem() {
+        const QDateTime local(QDate(2026, 1, 2), QTime(3, 4, 5, 600));
+        QCOMPARE(TimeStem(local), QStringLiteral("2026-01-02_03-04-05"));
+    }
+
+    void windowPlace_data() {
+        QTest::addColumn<int>("boxes"); // bit b: window box b + 1 checked
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<int>("place");
+        QTest::newRow("centre alone") << 0b00100 << 1 << 3;
+        QTest::newRow("first of 2 and 5") << 0b10010 << 1 << 2;
+        QTest::newRow("second of 2 and 5") << 0b10010 << 2 << 5;
+        QTest::newRow("all, the fourth") << 0b11111 << 4 << 4;
+        QTest::newRow("beyond the chosen") << 0b00100 << 2 << 0;
+        QTest::newRow("no trial yet") << 0b00100 << 0 << 0;
+    }
+    void windowPlace() {
+        QFETCH(int, boxes);
+        QFETCH(int, entry);
+        QFETCH(int, place);
+        std::array<bool, 5> windows{};
+        for (int b = 0; b < 5; ++b)
+            windows[std::size_t(b)] = boxes & (1 << b);
+        QCOMPARE(WindowPlace(windows, entry), place);
+    }
+
+    // The trial just answered, before CountAnswer moves the counters on.
+    void recordFromState_data() {
+        QTest::addColumn<bool>("group");
+        QTest::addColumn<qint64>("frames");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QStringList>("cells");
+        QTest::newRow("individual, timed") << false << qint64(0) << int(ExposureOutcome::Ok)
+                                           << QStringList{"individual",
+                                                          "2",
+                                                          "4",
+                                                          "3",
+                                                          "220",
+                                                          "timed",
+                                                          "",
+                                                          "220.004",
+                                                          "5",
+                                                          "-1\"",
+                                                          "-1\"",
+                                                          "right",
+                                                          "2026-12-23T09:05:07.025+03:00",
+                                                          "ok"};
+        QTest::newRow("group, frame-locked, a missed frame")
+            << true << qint64(13) << int(ExposureOutcome::MissedFrame)
+            << QStringList{"group",
+                           "2",
+                           "4",
+                           "3",
+                           "220",
+                           "frame-locked",
+                           "13",
+                           "220.004",
+                           "5",
+                           "-1\"",
+                           "-1\"",
+                           "right",
+                           "2026-12-23T09:05:07.025+03:00",
+                           "missed frame"};
+    }
+    void recordFromState() {
+        QFETCH(bool, group);
+        QFETCH(qint64, frames);
+        QFETCH(int, outcome);
+        QFETCH(QStringList, cells);
+        ExperimentState s;
+        s.Params.form = group ? ExperimentForm::Group : ExperimentForm::Individual;
+        s.Params.windows = {false, true, false, false, true};
+        s.SubjectNo = 1;
+        s.ExposureStep = 4;
+        s.TrialNo = 2;
+        s.WindowNo = 2;
+        s.Stimulus = "-1\"";
+        s.Exposures.push_back({3, 7, 1.0, ExposureOutcome::Late});
+        s.Exposures.push_back({4, frames, 220.0044, ExposureOutcome(outcome)});
+        const TrialRecord r = RecordTrial(s, QStringLiteral("-1\""), true, at(3 * 3600));
+        QCOMPARE(TrialRecordCells(r), cells);
+        QCOMPARE(TrialRecordCells(r).size(), TrialRecordHeader().size());
+    }
+
+    void wrongAnswerNoExposure() {
+        ExperimentState s;
+        s.ExposureStep = 18;
+        s.Stimulus = "ab";
+        const TrialRecord r = RecordTrial(s, QString(), false, at(0));
+        QCOMPARE(TrialRecordCells(r),
+                 (QStringList{"individual", "1", "18", "1", "990", "timed", "", "0.000", "0", "ab",
+                              "", "wrong", "2026-12-23T09:05:07.025+00:00", "ok"}));
+    }
+
+    void header() {
+        QCOMPARE(TrialRecordHeader().join(u','),
+                 QStringLiteral("form,subject,step,trial,nominal_ms,path,frames,length_ms,window,"
+                                "stimulus,answer,verdict,time,outcome"));
+        QCOMPARE(SeriesRecordHeader().join(u','),
+                 QStringLiteral("series,form,started,symbol_size,min_exposure_ms,max_exposure_ms,"
+                                "trials_per_step,symbol_set,layout,symbol_count,confidence,"
+                                "background_colour,window_colour,symbol_colour,windows"));
+    }
+
+    void seriesCells() {
+        SeriesRecord r;
+        r.series = 2;
+        r.started = at(3 * 3600);
+        r.params.form = ExperimentForm::Group;
+        r.params.backgroundColour = 0xFF00FF80;
+        r.params.windowColour = 0xFF000000;
+        r.params.symbolColour = 0xFFFFFFFF;
+        r.params.windows = {true, false, true, false, true};
+        r.params.texts = {" 4", "110", "165", "3", "Все символы", "Строка", "9", "0,9900"};
+        QCOMPARE(SeriesRecordCells(r),
+                 (QStringList{"2", "group", "2026-12-23T09:05:07.025+03:00", " 4", "110", "165",
+                              "3", "Все символы", "Строка", "9", "0.9900", "#00FF80", "#000000",
+                              "#FFFFFF", "1 3 5"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTrialRecord)
+#include "tst_trialrecord.moc"

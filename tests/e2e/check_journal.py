@@ -1,0 +1,102 @@
+#!/usr/bin/env python3
+"""Reads a trial journal with Python's csv module (strict) and checks every
+line: its header, 14 cells of the documented kinds, CR LF after each line
+(no torn last line), and optionally the trials it must hold."""
+import argparse
+import csv
+import re
+import sys
+
+HEADER = ["form", "subject", "step", "trial", "nominal_ms", "path", "frames", "length_ms",
+          "window", "stimulus", "answer", "verdict", "time", "outcome"]
+SERIES_HEADER = ["series", "form", "started", "symbol_size", "min_exposure_ms",
+                 "max_exposure_ms", "trials_per_step", "symbol_set", "layout", "symbol_count",
+                 "confidence", "background_colour", "window_colour", "symbol_colour", "windows"]
+ISO = re.compile(r"^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}[+-]\d{2}:\d{2}$")
+OUTCOMES = {"ok", "missed frame", "late", "window not visible", "display connection lost"}
+
+
+def read(path, header):
+    raw = open(path, "rb").read()
+    raw.decode("utf-8")
+    if raw and not raw.endswith(b"\r\n"):
+        sys.exit(f"{path}: the last line is torn: {raw[-60:]!r}")
+    with open(path, newline="", encoding="utf-8") as f:
+        rows = list(csv.reader(f, strict=True))
+    if not rows or rows[0] != header:
+        sys.exit(f"{path}: header {rows[:1]!r}")
+    return rows[1:]
+
+
+def cell(text):
+    return text[1:] if text.startswith("'") else text
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("journal")
+    ap.add_argument("--exactly", type=int)
+    ap.add_argument("--at-least", type=int, default=0)
+    ap.add_argument("--at-most", type=int)
+    ap.add_argument("--trial", action="append", default=[],
+                    help="subject,step,trial,nominal_ms,stimulus,answer,verdict of each line")
+    ap.add_argument("--answers-from", type=int, help="the answers are N, N+1, ... in order")
+    ap.add_argument("--series")
+    ap.add_argument("--series-row", action="append", default=[],
+                    help="the series' cells; an empty one matches anything")
+    a = ap.parse_args()
+
+    rows = read(a.journal, HEADER)
+    problems = []
+    for no, r in enumerate(rows, 1):
+        if len(r) != len(HEADER):
+            problems.append(f"line {no}: {len(r)} cells: {r!r}")
+            continue
+        d = dict(zip(HEADER, r))
+        ok = (d["form"] in ("individual", "group")
+              and all(d[k].isdigit() for k in ("subject", "step", "trial", "nominal_ms", "window"))
+              and int(d["nominal_ms"]) == 55 * int(d["step"])
+              and d["path"] in ("timed", "frame-locked")
+              and (d["frames"] == "") == (d["path"] == "timed")
+              and (d["frames"] == "" or d["frames"].isdigit())
+              and re.fullmatch(r"\d+\.\d{3}", d["length_ms"]) is not None
+              and 1 <= int(d["window"]) <= 5
+              and d["verdict"] in ("right", "wrong")
+              and (d["verdict"] == "right") == (cell(d["answer"]) == cell(d["stimulus"]))
+              and ISO.match(d["time"]) is not None
+              and d["outcome"] in OUTCOMES)
+        if not ok:
+            problems.append(f"line {no}: {r!r}")
+        if a.answers_from is not None and cell(d["answer"]) != str(a.answers_from + no - 1):
+            problems.append(f"line {no}: answer {d['answer']!r}, typed {a.answers_from + no - 1}")
+    if a.exactly is not None and len(rows) != a.exactly:
+        problems.append(f"{len(rows)} trials, expected {a.exactly}")
+    if len(rows) < a.at_least:
+        problems.append(f"{len(rows)} trials, at least {a.at_least} were confirmed")
+    if a.at_most is not None and len(rows) > a.at_most:
+        problems.append(f"{len(rows)} trials, only {a.at_most} answers were sent")
+    for no, want in enumerate(a.trial, 1):
+        if no > len(rows):
+            break
+        r = rows[no - 1]
+        got = [r[1], r[2], r[3], r[4], cell(r[9]), cell(r[10]), r[11]]
+        if got != want.split(","):
+            problems.append(f"line {no}: {got!r}, expected {want.split(',')!r}")
+    if a.series:
+        srows = read(a.series, SERIES_HEADER)
+        if len(srows) != len(a.series_row):
+            problems.append(f"{len(srows)} series, expected {len(a.series_row)}: {srows!r}")
+        for got, want in zip(srows, a.series_row):
+            want = want.split(",")
+            if len(got) != len(want) or any(w and g != w for g, w in zip(got, want)):
+                problems.append(f"series {got!r}, expected {want!r}")
+            elif not ISO.match(got[2]):
+                problems.append(f"series started {got[2]!r}")
+    if problems:
+        print("\n".join(f"{a.journal}: {p}" for p in problems), file=sys.stderr)
+        for r in rows:
+            print("    " + ",".join(r), file=sys.stderr)
+        sys.exit(1)
+
+
+main()

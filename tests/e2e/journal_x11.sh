@@ -1,0 +1,295 @@
+#!/usr/bin/env bash
+# The trial journal with the real program on a real X server, driven by X
+# input as a person drives it:
+# - a group experiment of three confirmed trials (one answer wrong), then
+#   kill -9 during the fourth exposure: the journal holds exactly the three,
+#   as shown and as answered, and parses; the file is the user's alone;
+# - a data folder that cannot be made (its parent is a regular file): the
+#   experiment runs to its results and the program says so in one line on
+#   its standard error output;
+# - the timing check (--check-timing) writes no journal;
+# - KILLS more runs killed with -9 at a random moment of a running group
+#   experiment (during an exposure, while an answer is typed, right after its
+#   Enter, or after its verdict): every trial whose verdict was seen is in
+#   the journal, at most the one whose Enter was sent besides, and no line is
+#   torn.
+#
+# Usage: journal_x11.sh PROGRAM XWD_PIXEL [KILLS [SEED]]
+set -euo pipefail
+
+program=$1
+pixel_tool=$2
+kills=${3:-3}
+seed=${4:-${JOURNAL_SEED:-17}}
+for tool in Xvfb xdotool python3; do
+    command -v "$tool" >/dev/null || { echo "journal: FAIL: $tool is not installed (scripts/setup.sh installs it)" >&2; exit 1; }
+done
+here=$(dirname "${BASH_SOURCE[0]}")
+checker=$here/check_journal.py
+
+work=$(mktemp -d)
+xvfb_pid=
+program_pid=
+# shellcheck source=../support/stop_process.sh
+source "$here/../support/stop_process.sh"
+cleanup() {
+    stop "$program_pid"
+    stop "$xvfb_pid"
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 143' TERM INT HUP
+
+step() { echo "journal: $*"; }
+fail() {
+    echo "journal: FAIL: $*" >&2
+    if [[ -s $work/program.log ]]; then
+        echo "journal: the program's output:" >&2
+        sed 's/^/    /' "$work/program.log" >&2
+    fi
+    exit 1
+}
+wait_until() {
+    local what=$1 seconds=$2
+    shift 2
+    local deadline=$((SECONDS + seconds))
+    until "$@"; do
+        ((SECONDS < deadline)) || fail "no $what after ${seconds} s"
+        kill -0 "$program_pid" 2>/dev/null || fail "the program ended while waiting for $what"
+        sleep 0.05
+    done
+}
+
+# --- the X server ------------------------------------------------------------
+mkdir "$work/fb"
+exec {display_fd}>"$work/display"
+Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -dpi 96 -fbdir "$work/fb" \
+    -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec {display_fd}>&-
+for _ in $(seq 200); do
+    [[ -s $work/display && -s $work/fb/Xvfb_screen0 ]] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
+    sleep 0.1
+done
+[[ -s $work/display ]] || fail "Xvfb gave no display number within 20 s"
+export DISPLAY=:$(head -n1 "$work/display")
+unset WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
+screen=$work/fb/Xvfb_screen0
+px() { "$pixel_tool" "$screen" "$@"; }
+
+# --- the window ------------------------------------------------------------------
+title_re='^Эргономическое исследование восприятия  человеком зрительной информации\.$'
+main_window=
+win_x=0
+win_y=0
+visible_windows() { xdotool search --onlyvisible --name "${1:-.}" 2>/dev/null || true; }
+main_window_shown() { [[ -n $(visible_windows "$title_re") ]]; }
+dialog() {
+    local w
+    for w in $(visible_windows); do
+        [[ $w != "$main_window" ]] && { echo "$w"; return 0; }
+    done
+    return 1
+}
+has_dialog() { dialog >/dev/null; }
+window_gone() { ! visible_windows | grep -qx "$1"; }
+answer_message() {
+    wait_until "message box ($1)" 30 has_dialog
+    local box
+    box=$(dialog)
+    xdotool key Return
+    for _ in $(seq 100); do window_gone "$box" && return 0; sleep 0.05; done
+    fail "the message box ($1) did not close on Enter"
+}
+click() {
+    xdotool mousemove $((win_x + $1)) $((win_y + $2)) click 1
+    xdotool mousemove $((win_x + 130)) $((win_y + 200))
+}
+type_into_combo() {
+    click "$1" "$2"
+    xdotool key ctrl+a
+    xdotool type --delay 30 "$3"
+}
+answer_probe=(496 432)
+answer_panel_shown() { [[ $(px $((win_x + answer_probe[0])) $((win_y + answer_probe[1]))) == FFFFFF ]]; }
+question_panel_shown() { ! answer_panel_shown; }
+# The table over the work area: grey fixed cells at its top left.
+table_shown() {
+    local corner
+    corner=$(px $((win_x + 290)) $((win_y + 34)))
+    [[ $corner != 000000 && $corner != FFFFFF ]]
+}
+
+rbFoEx2=(168 40)
+btOk1=(84 72)
+cbPaEx2=(218 180)
+cbPaEx3=(218 204)
+cbPaEx4=(218 228)
+btOk2=(84 432)
+btOk3=(468 436)
+lbOk4=(468 436)
+btClose4=(572 436)
+
+# Starts the program with its data folder, answers the reminder and sets up a
+# group experiment of 55..110 ms, 2 trials per step.
+start_group() {
+    local data=$1
+    env QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 XDG_DATA_HOME="$data" "$program" >"$work/program.log" 2>&1 &
+    program_pid=$!
+    wait_until "start-up message" 60 has_dialog
+    answer_message "start-up"
+    wait_until "main window" 30 main_window_shown
+    main_window=$(visible_windows "$title_re" | head -n1)
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$main_window")"
+    win_x=$X
+    win_y=$Y
+    click "${rbFoEx2[@]}"
+    click "${btOk1[@]}"
+    type_into_combo "${cbPaEx2[@]}" 55
+    type_into_combo "${cbPaEx3[@]}" 110
+    type_into_combo "${cbPaEx4[@]}" 2
+    click "${btOk2[@]}"
+    wait_until "the parameters accepted" 15 \
+        eval '[[ $(px $((win_x + 280 + 100)) $((win_y + 24 + 150))) == 000000 ]]'
+    has_dialog && fail "the parameters were refused (a message box came up)"
+    return 0
+}
+
+# One trial up to the answer panel.
+expose() {
+    click "${btOk3[@]}"
+    wait_until "answer panel" 30 answer_panel_shown
+}
+# Enter on a typed answer; back when its verdict is out: the question panel,
+# or the message at the end of a subject.
+confirm() {
+    xdotool key Return
+    wait_until "the verdict" 15 eval 'question_panel_shown || has_dialog'
+}
+crash() {
+    kill -9 "$program_pid"
+    wait "$program_pid" 2>/dev/null || true
+    program_pid=
+}
+
+# The generator from program start: four digits per trial, then the window.
+rng=0
+stimuli=()
+for _ in $(seq 8); do
+    stimulus=
+    for _ in 1 2 3 4; do
+        rng=$(((rng * 134775813 + 1) & 0xFFFFFFFF))
+        stimulus+=$(((rng * 10) >> 32))
+    done
+    rng=$(((rng * 134775813 + 1) & 0xFFFFFFFF))
+    stimuli+=("$stimulus")
+done
+wrong() { echo "$(((${1:0:1} + 1) % 10))${1:1}"; }
+
+# --- three trials, then kill -9 during the fourth exposure ------------------------
+data=$work/data
+start_group "$data"
+step "group experiment 55..110 ms, 2 trials per step"
+answers=("${stimuli[0]}" "$(wrong "${stimuli[1]}")" "${stimuli[2]}")
+for a in "${answers[@]}"; do
+    expose
+    xdotool type --delay 30 "$a"
+    confirm
+done
+click "${btOk3[@]}"
+crash
+step "killed with -9 during the fourth exposure"
+shopt -s nullglob
+journals=("$data"/perception/*[0-9].csv)
+((${#journals[@]} == 1)) || fail "expected one journal in $data/perception, found: $(ls -la "$data/perception" 2>&1)"
+journal=${journals[0]}
+series=${journal%.csv}_series.csv
+[[ $(basename "$journal") =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}_[0-9]{2}-[0-9]{2}-[0-9]{2}\.csv$ ]] ||
+    fail "the journal's name is not the start time: $(basename "$journal")"
+[[ $(stat -c %a "$journal") == 600 && $(stat -c %a "$series") == 600 ]] ||
+    fail "the journal's files are not the user's alone: $(stat -c '%a %n' "$journal" "$series")"
+[[ $(stat -c %a "$data/perception") == 700 ]] || fail "the journal's folder is $(stat -c %a "$data/perception")"
+python3 "$checker" "$journal" --exactly 3 \
+    --trial "1,1,1,55,${stimuli[0]},${answers[0]},right" \
+    --trial "1,1,2,55,${stimuli[1]},${answers[1]},wrong" \
+    --trial "1,2,1,110,${stimuli[2]},${answers[2]},right" \
+    --series "$series" --series-row "1,group,,3,55,110,2,Цифры,Матрица,1,0.9545,#FFFFFF,#000000,#FFFFFF,3" ||
+    fail "the journal after the kill (above)"
+step "journal: the three confirmed trials as shown and answered, mode 600 in a 700 folder"
+
+# --- a data folder that cannot be made ----------------------------------------------
+: >"$work/not-a-folder"
+start_group "$work/not-a-folder/data"
+for a in 1111 2222 3333; do
+    expose
+    xdotool type --delay 30 "$a"
+    confirm
+done
+expose
+xdotool type --delay 30 4444
+xdotool key Return
+answer_message "end of the subject"
+wait_until "\"Другой человек ?\"" 15 question_panel_shown
+click "${btClose4[@]}"
+wait_until "the results table" 15 table_shown
+has_dialog && fail "a message box came up with the results"
+lines=$(grep -c "trial journal" "$work/program.log" || true)
+((lines == 1)) || fail "$lines lines about the journal on standard error, expected one"
+stop "$program_pid"
+program_pid=
+step "unwritable data folder: the experiment ran to its results, one line: $(grep "trial journal" "$work/program.log")"
+
+# --- the timing check keeps no journal -------------------------------------------
+env QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 XDG_DATA_HOME="$work/check" "$program" --check-timing --trials 1 \
+    >"$work/program.log" 2>&1 || true
+grep -q "^perception --check-timing" "$work/program.log" || fail "the timing check did not run"
+[[ ! -e $work/check/perception ]] || fail "the timing check wrote a journal: $(ls -R "$work/check")"
+step "the timing check ran and wrote no journal"
+
+# --- kill -9 at random moments ------------------------------------------------------
+RANDOM=$seed
+phases=(exposure typing entered verdict)
+for run in $(seq "$kills"); do
+    data=$work/kill-$run
+    start_group "$data"
+    target=$((1 + RANDOM % 7))
+    phase=${phases[RANDOM % 4]}
+    seen=0
+    sent=0
+    for trial in $(seq "$target"); do
+        if ((trial > 1 && (trial - 1) % 4 == 0)); then
+            # A subject is done: the message, then the next subject.
+            answer_message "end of a subject"
+            wait_until "\"Другой человек ?\"" 15 question_panel_shown
+            click "${lbOk4[@]}"
+        fi
+        last=$((trial == target))
+        if ((last)) && [[ $phase == exposure ]]; then
+            click "${btOk3[@]}"
+            break
+        fi
+        expose
+        if ((last)) && [[ $phase == typing ]]; then
+            xdotool type --delay 30 12
+            break
+        fi
+        xdotool type --delay 30 "$((1000 + trial))"
+        if ((last)) && [[ $phase == entered ]]; then
+            xdotool key Return
+            sent=$((sent + 1))
+            break
+        fi
+        confirm
+        sent=$((sent + 1))
+        seen=$((seen + 1))
+    done
+    crash
+    journals=("$data"/perception/*[0-9].csv)
+    ((${#journals[@]} == 1)) || fail "run $run: expected one journal, found ${#journals[@]}"
+    python3 "$checker" "${journals[0]}" --at-least "$seen" --at-most "$sent" --answers-from 1001 ||
+        fail "run $run (kill at trial $target, $phase): the journal (above)"
+    step "kill $run of $kills at trial $target ($phase): $seen seen, $sent sent, $(($(wc -l <"${journals[0]}") - 1)) in the journal, none torn"
+done
+step "passed (seed $seed)"

@@ -1,0 +1,222 @@
+// The results saved as files on request, and the journal's folder opened,
+// through the window's context menus; the dialog and the desktop answered
+// without blocking.
+
+#include "TestSupport.h"
+#include "platform/FileDialog.h"
+#include "results/ResultsTable.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QGroupBox>
+#include <QMenu>
+#include <QPainter>
+#include <QRadioButton>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <sys/stat.h>
+
+namespace {
+// Opens the context menu of `target` at `at` and chooses the entry `choose`.
+QStringList contextMenu(QWidget* target, QPoint at, const QString& choose) {
+    QStringList texts;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        poll.stop();
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions()) {
+            texts << action->text();
+            if (action->text() == choose)
+                chosen = action;
+        }
+        menu->close();
+        if (chosen)
+            chosen->trigger();
+    });
+    poll.start();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &event);
+    QCoreApplication::processEvents();
+    return texts;
+}
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+}
+
+const QDateTime kStart(QDate(2026, 12, 23), QTime(13, 5, 7));
+} // namespace
+
+class TestResultsSave : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestSupport::FormFixture> fixture;
+    TfmForm& f() { return fixture->f(); }
+    QTemporaryDir dir;
+    // What the file dialog was asked, and what it answers.
+    QStringList asked;
+    QString answer;
+    QList<QUrl> opened;
+
+    void endedExperiment(bool group, int subjects) {
+        (group ? f().rbFoEx2 : f().rbFoEx1)->setChecked(true);
+        f().cbPaEx2->setEditText(QStringLiteral("55"));
+        f().cbPaEx3->setEditText(QStringLiteral("165"));
+        QVERIFY(TestSupport::keepParameters(f()));
+        f().state.SubjectNo = subjects;
+        const double shares[3][4] = {{9, 0.5, 0.25, 1.0}, {9, 0.0, 0.125, 0.75}, {9, 1, 1, 1}};
+        for (int r = 0; r < 3; ++r)
+            for (int s = 1; s <= 3; ++s)
+                f().state.ResultMatrix[r][s] = shares[r][s];
+        // The experiment's first trial, as the journal took it.
+        f().journal.setEnabled(false);
+        f().journal.NewExperiment();
+        f().journal.TrialStarts(kStart);
+        FillResultsTable(f());
+    }
+
+private slots:
+    void initTestCase() {
+        TestSupport::pinEnvironment();
+        QVERIFY(dir.isValid());
+        // The documents folder as a desktop without its own settings has it.
+        qputenv("HOME", "/home/operator");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + QStringLiteral("/config")));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path() + QStringLiteral("/data")));
+        FileDialog::SetHandler(
+            [this](const QString& caption, const QString& proposed, const QStringList& filters) {
+                asked << caption << proposed << filters;
+                return answer;
+            });
+        Desktop::SetHandler([this](const QUrl& url) {
+            opened << url;
+            return true;
+        });
+    }
+    void cleanupTestCase() {
+        FileDialog::SetHandler({});
+        Desktop::SetHandler({});
+    }
+    void init() {
+        fixture = std::make_unique<TestSupport::FormFixture>();
+        fixture->recorder.clear(); // the reminder at start-up
+        asked.clear();
+        opened.clear();
+        answer.clear();
+    }
+    void cleanup() { fixture.reset(); }
+
+    void tableSaved() {
+        fixture->show();
+        endedExperiment(false, 2);
+        answer = dir.path() + QStringLiteral("/saved/table.csv");
+        QVERIFY(QDir().mkpath(dir.path() + QStringLiteral("/saved")));
+        QCOMPARE(contextMenu(f().sgTab->viewport(), {20, 20}, QStringLiteral("Сохранить…")),
+                 (QStringList{"Копировать", "Сохранить…", "Открыть папку записей"}));
+        QCOMPARE(asked, (QStringList{"Сохранить таблицу",
+                                     "/home/operator/Documents/2026-12-23_13-05-07_table.csv",
+                                     "Таблица CSV (*.csv)"}));
+        // The table as the grid shows it, with decimal points.
+        QCOMPARE(contents(answer), QByteArray("N\\P(t),P(55),P(110),P(165)\r\n"
+                                              "1,0.5,0.25,1\r\n"
+                                              "2,0,0.12,0.75\r\n"));
+        QCOMPARE(f().sgTab->Cell(2, 2), QStringLiteral("0,12"));
+        QCOMPARE(fixture->recorder.messages, QStringList{});
+    }
+
+    void cancelledSavesNothing() {
+        fixture->show();
+        endedExperiment(true, 3);
+        answer.clear();
+        contextMenu(f().sgTab->viewport(), {20, 20}, QStringLiteral("Сохранить…"));
+        QCOMPARE(asked.size(), 3);
+        QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.csv")}), QStringList{});
+        QVERIFY(fixture->recorder.messages.isEmpty());
+    }
+
+    void unwritablePlaceSaysSo() {
+        fixture->show();
+        endedExperiment(true, 3);
+        answer = QStringLiteral("/proc/no/such/table.csv");
+        contextMenu(f().sgTab->viewport(), {20, 20}, QStringLiteral("Сохранить…"));
+        QCOMPARE(fixture->recorder.messages,
+                 QStringList{"Не удалось сохранить файл /proc/no/such/table.csv."});
+    }
+
+    void graphSaved_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("PNG") << "graph.png";
+        QTest::newRow("SVG") << "graph.svg";
+    }
+    void graphSaved() {
+        QFETCH(QString, name);
+        fixture->show();
+        endedExperiment(false, 2);
+        f().btOk6Click();
+        TPaintBox* box = f().pbGraph;
+        QTRY_COMPARE(TestSupport::pixel(*box, 10, 10), QColor(clWhite));
+        answer = dir.path() + QLatin1Char('/') + name;
+        QCOMPARE(contextMenu(box, {100, 100}, QStringLiteral("Сохранить график…")),
+                 (QStringList{"Копировать график", "Сохранить график…", "Открыть папку записей"}));
+        QCOMPARE(asked, (QStringList{"Сохранить график",
+                                     "/home/operator/Documents/2026-12-23_13-05-07_graph.png",
+                                     "Изображение PNG (*.png)", "Рисунок SVG (*.svg)"}));
+        QImage saved;
+        if (name.endsWith(u".svg")) {
+            QVERIFY(contents(answer).startsWith("<?xml"));
+            QSvgRenderer svg(answer);
+            QVERIFY(svg.isValid());
+            QCOMPARE(svg.viewBox(), QRect(0, 0, 345, 377));
+            saved = QImage(345, 377, QImage::Format_RGB32);
+            QPainter painter(&saved);
+            svg.render(&painter);
+        } else {
+            QVERIFY(contents(answer).startsWith("\x89PNG"));
+            QVERIFY(saved.load(answer));
+        }
+        // The graph as the work area shows it: axis at x 24, series I's
+        // marker at step 3 (x 68) with P 1 (y 94).
+        QCOMPARE(saved.size(), QSize(345, 377));
+        QCOMPARE(saved.pixelColor(24, 200), QColor(clBlack));
+        QCOMPARE(saved.pixelColor(100, 200), QColor(clWhite));
+        QCOMPARE(saved.pixelColor(68, 94), QColor(clBlack));
+        QVERIFY(f().gbMenu7->isVisible());
+    }
+
+    void journalFolderOpened_data() {
+        QTest::addColumn<bool>("fromGraph");
+        QTest::newRow("table") << false;
+        QTest::newRow("graph") << true;
+    }
+    void journalFolderOpened() {
+        QFETCH(bool, fromGraph);
+        fixture->show();
+        endedExperiment(false, 2);
+        QWidget* target = f().sgTab->viewport();
+        if (fromGraph) {
+            f().btOk6Click();
+            QTRY_COMPARE(TestSupport::pixel(*f().pbGraph, 10, 10), QColor(clWhite));
+            target = f().pbGraph;
+        }
+        const QString folder = dir.path() + QStringLiteral("/data/perception");
+        QDir(folder).removeRecursively();
+        contextMenu(target, {100, 100}, QStringLiteral("Открыть папку записей"));
+        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(folder)});
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(folder).constData(), &info), 0);
+        QCOMPARE(int(info.st_mode & 0777), 0700);
+        QVERIFY(asked.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestResultsSave)
+#include "tst_save.moc"

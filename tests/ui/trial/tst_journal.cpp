@@ -1,0 +1,174 @@
+// The trial journal as the window's experiments write it: a line per
+// confirmed answer with the trial's own counters, on the disk before the
+// handler goes on; a line per series; a new pair of files per experiment;
+// none when the journal is off.
+
+#include "../flow/FlowDriver.h"
+#include "TestSupport.h"
+#include "results/Journal.h"
+#include "trial/Presentation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+// The trial file's lines after its header, each cut to the cells from
+// `subject` to `verdict` but for the measured length and the window
+// (they depend on the machine's timing and on the generator).
+QStringList trials(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("(no file %1)").arg(path)};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+    if (lines.isEmpty() || !lines.takeFirst().startsWith(QStringLiteral("form,subject,step")))
+        return {QStringLiteral("(no header)")};
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QString& line : lines) {
+        QStringList cells = line.split(u',');
+        if (cells.size() != 14)
+            continue;
+        line = QStringList{cells[0], cells[1], cells[2],  cells[3],  cells[4],
+                           cells[5], cells[9], cells[10], cells[11], cells[13]}
+                   .join(u',');
+    }
+    return lines;
+}
+
+QStringList seriesLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("(no file %1)").arg(path)};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+    lines.removeFirst();
+    lines.removeLast();
+    for (QString& line : lines) {
+        QStringList cells = line.split(u',');
+        cells.removeAt(2); // the start time
+        line = cells.join(u',');
+    }
+    return lines;
+}
+} // namespace
+
+class TestJournal : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestSupport::FormFixture> fixture;
+    TfmForm& f() { return fixture->f(); }
+    std::unique_ptr<QTemporaryDir> data;
+    QString folder() const { return data->path() + QStringLiteral("/perception"); }
+
+private slots:
+    void initTestCase() {
+        TestSupport::pinEnvironment();
+        SetExposurePathRequest(ExposurePathRequest::Timed);
+    }
+    void init() {
+        data = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data->path()));
+        fixture = std::make_unique<TestSupport::FormFixture>();
+        // Shown, as an experiment's window is: a hidden one marks its exposures.
+        fixture->show();
+    }
+    void cleanup() {
+        fixture.reset();
+        SetJournalEnabled(true);
+    }
+
+    // Two series of the individual form, 55..110 ms, 2 trials per step: one
+    // pair of files; the second series' layout and set differ.
+    void individualExperiment() {
+        FlowDriver::Parameters first;
+        first.maxExposure = QStringLiteral("110");
+        FlowDriver::startExperiment(f(), first);
+        QVERIFY(!QFile::exists(folder())); // nothing before the first trial
+        FlowDriver::runSubject(f(), {true, false, true, true});
+        QCOMPARE(fixture->recorder.messages.last(), QStringLiteral("Первая серия завершена."));
+        const QString path = f().journal.trialPath();
+        FlowDriver::Parameters second = first;
+        second.symbolSet = QStringLiteral("Все символы");
+        FlowDriver::startSeries(f(), second);
+        FlowDriver::runSubject(f(), {false, true, true, false});
+        QCOMPARE(f().journal.trialPath(), path);
+        QCOMPARE(QDir(folder()).entryList(QDir::Files).size(), 2);
+        QCOMPARE(trials(path), (QStringList{
+                                   "individual,1,1,1,55,timed,0082,0082,right,ok",
+                                   "individual,1,1,2,55,timed,6313,631,wrong,ok",
+                                   "individual,1,2,1,110,timed,0408,0408,right,ok",
+                                   "individual,1,2,2,110,timed,2937,2937,right,ok",
+                                   "individual,2,1,1,55,timed,OXP5,OXP,wrong,ok",
+                                   "individual,2,1,2,55,timed,6?1W,6?1W,right,ok",
+                                   "individual,2,2,1,110,timed,\"'@*Z3\",\"'@*Z3\",right,ok",
+                                   "individual,2,2,2,110,timed,aA[W,AA[,wrong,ok",
+                               }));
+        QCOMPARE(
+            seriesLines(f().journal.seriesPath()),
+            (QStringList{"1,individual,3,55,110,2,Цифры,Матрица,1,0.9545,#FFFFFF,#000000,#FFFFFF,3",
+                         "2,individual,3,55,110,2,Все символы,Матрица,1,0.9545,#FFFFFF,#000000,"
+                         "#FFFFFF,3"}));
+    }
+
+    // Group form: the subject's last line is on the disk while the end of the
+    // subject is announced; "Нет" and a new experiment start new files.
+    void groupExperiments() {
+        FlowDriver::Parameters p;
+        p.group = true;
+        p.maxExposure = QStringLiteral("55");
+        QStringList seenAtMessage;
+        fixture->recorder.onMessage = [&](const QString& text) {
+            if (text == u"Испытание человека завершено.")
+                seenAtMessage = trials(f().journal.trialPath());
+        };
+        FlowDriver::startExperiment(f(), p);
+        FlowDriver::runSubject(f(), {true, false}, FlowDriver::Confirm::Enter);
+        QCOMPARE(seenAtMessage, (QStringList{"group,1,1,1,55,timed,0082,0082,right,ok",
+                                             "group,1,1,2,55,timed,6313,631,wrong,ok"}));
+        f().lbOk4->click();
+        FlowDriver::runSubject(f(), {false, false}, FlowDriver::Confirm::Enter);
+        QCOMPARE(seenAtMessage.size(), 4);
+        QCOMPARE(seenAtMessage.mid(2), (QStringList{"group,2,1,1,55,timed,0408,040,wrong,ok",
+                                                    "group,2,1,2,55,timed,2937,293,wrong,ok"}));
+        const QString first = f().journal.trialPath();
+        f().btClose4->click(); // the results
+        f().btClose6->click(); // back to the parameters: the experiment is over
+        FlowDriver::startSeries(f(), p);
+        FlowDriver::trial(f(), true);
+        QVERIFY(f().journal.trialPath() != first);
+        QCOMPARE(trials(f().journal.trialPath()),
+                 QStringList{"group,1,1,1,55,timed,6873,6873,right,ok"});
+        QCOMPARE(trials(first).size(), 4);
+        QCOMPARE(seriesLines(f().journal.seriesPath()).size(), 1);
+        QCOMPARE(QDir(folder()).entryList(QDir::Files).size(), 4);
+    }
+
+    // A series broken off before its first trial leaves no files.
+    void noTrialNoFiles() {
+        FlowDriver::startExperiment(f(), {});
+        f().btClose3->click();
+        QVERIFY(!QFile::exists(folder()));
+    }
+
+    void off() {
+        SetJournalEnabled(false);
+        FlowDriver::Parameters p;
+        p.group = true;
+        p.maxExposure = QStringLiteral("55");
+        FlowDriver::startExperiment(f(), p);
+        FlowDriver::runSubject(f(), {true, false});
+        f().btClose4->click();
+        QVERIFY(f().sgTab->isVisibleTo(&f())); // the experiment ran to its results
+        QVERIFY(!QFile::exists(folder()));
+        QVERIFY(f().journal.trialPath().isEmpty());
+        // Turned on again, the next experiment has its journal.
+        SetJournalEnabled(true);
+        f().btClose6->click();
+        FlowDriver::startSeries(f(), p);
+        FlowDriver::trial(f(), true);
+        QCOMPARE(QDir(folder()).entryList(QDir::Files).size(), 2);
+    }
+};
+
+QTEST_MAIN(TestJournal)
+#include "tst_journal.moc"

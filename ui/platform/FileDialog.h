@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+
+class QWidget;
+
+// Where to save a file: Qt's file dialog, through one seam that tests answer
+// without blocking.
+namespace FileDialog {
+// The chosen file name, or empty when cancelled. `filters` are name filters
+// such as "Изображение PNG (*.png)"; a name typed without a suffix gets the
+// one of the filter chosen.
+using Handler = std::function<QString(const QString& caption, const QString& proposedPath,
+                                      const QStringList& filters)>;
+QString SaveFileName(const QString& caption, const QString& proposedPath,
+                     const QStringList& filters);
+// Replaces the dialog; an empty handler restores the real one. Returns the old one.
+Handler SetHandler(Handler handler);
+void SetOwner(QWidget* owner);
+} // namespace FileDialog
+
+// The desktop's file manager or viewer for a place, through one seam.
+namespace Desktop {
+using Handler = std::function<bool(const QUrl& url)>;
+bool OpenUrl(const QUrl& url);
+Handler SetHandler(Handler handler);
+} // namespace Desktop

@@ -1,0 +1,27 @@
+#include "results/Journal.h"
+
+#include "app/TfmForm.h"
+
+namespace {
+bool journalEnabled = true;
+} // namespace
+
+void SetJournalEnabled(bool enabled) {
+    journalEnabled = enabled;
+}
+
+void JournalSeriesStarts(TfmForm& f) {
+    if (f.state.SubjectNo == 0) {
+        f.journal.NewExperiment();
+        f.journal.setEnabled(journalEnabled);
+    }
+    f.journal.SeriesStarts(f.state.Params);
+}
+
+void JournalTrialStarts(TfmForm& f) {
+    f.journal.TrialStarts(QDateTime::currentDateTime());
+}
+
+void JournalAnswer(TfmForm& f, const QString& answer, bool right) {
+    f.journal.TrialAnswered(RecordTrial(f.state, answer, right, QDateTime::currentDateTime()));
+}
