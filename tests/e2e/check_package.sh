@@ -19,6 +19,8 @@ xvfb_pid=
 program_pid=
 # shellcheck source=../support/stop_process.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/stop_process.sh"
+# shellcheck source=../support/x_session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_session.sh"
 cleanup() {
     stop "$program_pid"
     stop "$xvfb_pid"
@@ -35,17 +37,6 @@ fail() {
         sed 's/^/    /' "$work/program.log" >&2
     fi
     exit 1
-}
-wait_until() {
-    local what=$1 seconds=$2
-    shift 2
-    local deadline=$((SECONDS + seconds))
-    until "$@"; do
-        ((SECONDS < deadline)) || fail "no $what after ${seconds} s"
-        [[ -z $program_pid ]] || kill -0 "$program_pid" 2>/dev/null ||
-            fail "the program ended while waiting for $what"
-        sleep 0.1
-    done
 }
 
 for tool in dpkg-deb lintian appstreamcli desktop-file-validate Xvfb xdotool xwininfo; do
@@ -130,18 +121,8 @@ step "metainfo and launcher validate"
 program=$(PATH=$root/usr/bin:$PATH command -v "$(value Exec)") || fail "Exec=$(value Exec) not found"
 [[ $program == "$root/usr/bin/perception" ]] || fail "Exec=$(value Exec) is $program, not the packaged one"
 
-exec {display_fd}>"$work/display"
-Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset \
-    >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec {display_fd}>&-
-for _ in $(seq 200); do
-    [[ -s $work/display ]] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
-    sleep 0.1
-done
-[[ -s $work/display ]] || fail "Xvfb gave no display number within 20 s"
-display=:$(head -n1 "$work/display")
+start_xvfb
+display=$DISPLAY
 
 # A Wayland session's environment with XWayland's display. No Wayland server
 # answers here: Qt left to itself would try Wayland first and say so before it
@@ -151,22 +132,19 @@ env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR DISPLAY="$display" WAYLAND_DISPLAY=way
 program_pid=$!
 export DISPLAY=$display
 
-visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1; }
-title='^Эргономическое исследование восприятия  человеком зрительной информации\.$'
-has_window() { [[ -n $(visible .) ]]; }
-main_shown() { [[ -n $(visible "$title") ]]; }
+has_window() { [[ -n $(visible_windows) ]]; }
 # First the reminder to read the instructions; its OK has the focus.
 wait_until "window of the program" 60 has_window
-box=$(visible .)
+box=$(visible_windows | head -n1)
 step "the program's first window: $(xdotool getwindowname "$box")"
 xdotool key Return
-for _ in $(seq 50); do main_shown && break; sleep 0.1; done
-if ! main_shown; then
+for _ in $(seq 50); do main_window_shown && break; sleep 0.1; done
+if ! main_window_shown; then
     eval "$(xdotool getwindowgeometry --shell "$box")"
     xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 25)) click 1
 fi
-wait_until "main window" 30 main_shown
-main=$(visible "$title")
+wait_until "main window" 30 main_window_shown
+main=$(visible_windows "$title_re" | head -n1)
 xwininfo -id "$main" | grep -q 'Map State: IsViewable' || fail "the main window is not viewable"
 step "main window on $DISPLAY: $(xwininfo -id "$main" | grep -E 'Width|Height' | tr -s ' \n' ' ')"
 ! grep -qi wayland "$work/program.log" || fail "the program tried Wayland first"

@@ -25,6 +25,8 @@ program_rc=
 
 # shellcheck source=../support/stop_process.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/stop_process.sh"
+# shellcheck source=../support/x_session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_session.sh"
 cleanup() {
     stop "$program_pid"
     stop "$xvfb_pid"
@@ -48,59 +50,19 @@ fail() {
     exit 1
 }
 
-# Polls a condition (a command) for up to a number of seconds.
-wait_until() {
-    local what=$1 seconds=$2
-    shift 2
-    local deadline=$((SECONDS + seconds))
-    until "$@"; do
-        ((SECONDS < deadline)) || fail "no $what after ${seconds} s"
-        kill -0 "$program_pid" 2>/dev/null || fail "the program ended while waiting for $what"
-        sleep 0.1
-    done
-}
-
 # --- the X server ------------------------------------------------------------
-mkdir "$work/fb"
-exec {display_fd}>"$work/display"
-# -displayfd: the server takes the first free display and tells its number.
-Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -dpi 96 -fbdir "$work/fb" \
-    -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec {display_fd}>&-
-for _ in $(seq 200); do
-    [[ -s $work/display && -s $work/fb/Xvfb_screen0 ]] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
-    sleep 0.1
-done
-[[ -s $work/display ]] || fail "Xvfb gave no display number within 20 s"
-export DISPLAY=:$(head -n1 "$work/display")
+start_xvfb --fb
 unset WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
 step "Xvfb on $DISPLAY"
 
-screen=$work/fb/Xvfb_screen0
 # Colour (RRGGBB) of screen pixels.
 px() { "$pixel_tool" "$screen" "$@"; }
 # With E2E_SHOTS set to a folder, the screen at each stage is kept there.
 shot() { [[ -z ${E2E_SHOTS:-} ]] || cp "$screen" "$E2E_SHOTS/$1.xwd"; }
 
 # --- windows -------------------------------------------------------------------
-title_re='^Эргономическое исследование восприятия  человеком зрительной информации\.$'
-main_window=
 win_x=0
 win_y=0
-
-visible_windows() { xdotool search --onlyvisible --name "${1:-.}" 2>/dev/null || true; }
-main_window_shown() { [[ -n $(visible_windows "$title_re") ]]; }
-# A window other than the main one: the program's message box.
-dialog() {
-    local w
-    for w in $(visible_windows); do
-        [[ $w != "$main_window" ]] && { echo "$w"; return 0; }
-    done
-    return 1
-}
-has_dialog() { dialog >/dev/null; }
 
 # The message box's OK button has the focus: Enter closes the box. Should the
 # key go astray, the button is clicked: centred under the text.
