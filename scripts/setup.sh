@@ -6,7 +6,8 @@ packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libg
           fonts-liberation2 fonts-dejavu-core xvfb xdotool x11-utils xauth desktop-file-utils
           dpkg-dev file lintian appstream
           libxcb1-dev libxcb-present-dev libxcb-xfixes0-dev libxcb-randr0-dev
-          xserver-xorg-core xserver-xorg-video-dummy weston xwayland)
+          xserver-xorg-core xserver-xorg-video-dummy weston xwayland
+          libgsl-dev locales-all python3-scipy poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

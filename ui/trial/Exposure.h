@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-class TfmForm;
+class TPaintBox;
+class TTimer;
 
 // One exposure, from the moment its stimulus is put on screen to its blank,
 // and the one place that knows how it went. While it lives the presenting
@@ -16,7 +17,7 @@ class Exposure {
 public:
     // Before the stimulus is drawn: frame locked, the blank is queued with
     // the onset for the step's whole frames.
-    explicit Exposure(TfmForm& f);
+    Exposure(TPaintBox& box, TTimer& timer, ExperimentState& state);
     ~Exposure();
     Exposure(const Exposure&) = delete;
     Exposure& operator=(const Exposure&) = delete;
@@ -30,7 +31,9 @@ private:
     // The standard error output hears of a failure once.
     void report();
 
-    TfmForm& m_f;
+    TPaintBox& m_box;
+    TTimer& m_timer;
+    ExperimentState& m_state;
     ThreadPriority::Scope m_raised;
     std::int64_t m_frames = 0;
     bool m_toldConnection = false;

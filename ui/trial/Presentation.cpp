@@ -66,7 +66,7 @@ void btOk3Click(TfmForm& f) {
     JournalTrialStarts(f);
     // Until its blank is on screen, the exposure has the thread's priority
     // raised; it is the window's only once it has started.
-    auto exposure = std::make_unique<Exposure>(f);
+    auto exposure = std::make_unique<Exposure>(*f.pbGraph, *f.tmExp, f.state);
     DrawStimulus(f, f.state.WindowRects[static_cast<std::size_t>(k)]);
     exposure->Started();
     if (faultInExposure)
@@ -121,7 +121,7 @@ void tmExpTimer(TfmForm& f) {
     // driven on its own, with no trial started, still blanks as one would.
     std::unique_ptr<Exposure> exposure = std::move(f.exposure);
     if (!exposure)
-        exposure = std::make_unique<Exposure>(f);
+        exposure = std::make_unique<Exposure>(*f.pbGraph, *f.tmExp, f.state);
     f.state.Exposures.push_back(exposure->End());
     exposure.reset();
     EnterState(f, FlowState::Answer);
