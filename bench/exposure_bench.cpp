@@ -29,6 +29,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ThreadPriority.h"
 #include "platform/Timer.h"
+#include "present/PicturePresenter.h"
 #include "results/Journal.h"
 #include "trial/FrameLock.h"
 #include "trial/Presentation.h"
@@ -975,7 +976,7 @@ bool runFrameLockedPhase(TfmForm& f, TwoPointPhotodiode& diode, FramePresenter& 
         t.skewClean = std::max(seen.onsetGap, seen.blankGap) <= 0.05;
         t.missed = std::abs(t.completionMs - double(t.frames) * period) > period / 2;
         if (t.missed) {
-            const auto [onsetMsc, blankMsc] = f.pbGraph->LastPresentedFrames();
+            const auto [onsetMsc, blankMsc] = PicturePresenter::Of(*f.pbGraph).LastPresentedFrames();
             std::printf("  missed: step %d, %lld frames targeted, the blank came %lld frames after "
                         "the onset, %.3f ms by the completions, %.3f ms by the photodiode\n",
                         step, static_cast<long long>(t.frames),

@@ -2,8 +2,8 @@
 
 #include "app/TfmForm.h"
 #include "flow/FlowState.h"
-#include "platform/DisplayProbe.h"
 #include "platform/MessageBox.h"
+#include "present/RefreshProbe.h"
 #include "trial/Presentation.h"
 #include "trial/TimingCheck.h"
 

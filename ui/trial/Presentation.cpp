@@ -3,6 +3,7 @@
 #include "app/TfmForm.h"
 #include "flow/FlowState.h"
 #include "params/Parameters.h"
+#include "present/PicturePresenter.h"
 #include "results/Journal.h"
 #include "trial/Exposure.h"
 #include "trial/Stimulus.h"
@@ -13,6 +14,7 @@
 #include <QPushButton>
 
 #include <cstdio>
+#include <tuple>
 
 namespace {
 ExposurePathRequest pathRequest = ExposurePathRequest::Automatic;
@@ -24,26 +26,9 @@ void SetExposurePathRequest(ExposurePathRequest request) {
 }
 
 void ChooseExposurePath(TfmForm& f) {
-    TPaintBox& box = *f.pbGraph;
     ExperimentState& s = f.state;
     s.Exposures.clear();
-    const bool offered = pathRequest != ExposurePathRequest::Timed && box.PresentOffered();
-    std::optional<RefreshRate> rate;
-    if (offered)
-        if (const auto reported = box.ReportedRefresh())
-            rate = RefreshRate{reported->first, reported->second};
-    s.Path = ChooseExposurePath(pathRequest, offered, rate);
-    if (s.Path == ExposurePath::FrameLocked && !rate) {
-        // Forced without a reported rate: the frame counter tells it.
-        if (const auto period = box.MeasureFramePeriod())
-            rate = RefreshRate{1'000'000'000, std::uint64_t(period->count())};
-        else
-            s.Path = ExposurePath::Timed;
-    }
-    s.FrameRate = s.Path == ExposurePath::FrameLocked ? *rate : RefreshRate{};
-    box.SetFrameLocked(s.Path == ExposurePath::FrameLocked,
-                       std::chrono::duration_cast<std::chrono::nanoseconds>(
-                           std::chrono::duration<double, std::milli>(s.FrameRate.periodMs())));
+    std::tie(s.Path, s.FrameRate) = PicturePresenter::Of(*f.pbGraph).ChoosePath(pathRequest);
 }
 
 void ReportMissedFrames(const TfmForm& f) {
@@ -66,11 +51,10 @@ void btOk3Click(TfmForm& f) {
     JournalTrialStarts(f);
     // Until its blank is on screen, the exposure has the thread's priority
     // raised; it is the window's only once it has started.
-    auto exposure = std::make_unique<Exposure>(*f.pbGraph, *f.tmExp, f.state);
+    auto exposure = std::make_unique<Exposure>(PicturePresenter::Of(*f.pbGraph), *f.tmExp, f.state,
+                                               ExposureSeams{faultInExposure});
     DrawStimulus(f, f.state.WindowRects[static_cast<std::size_t>(k)]);
     exposure->Started();
-    if (faultInExposure)
-        faultInExposure();
     f.btOk3->setEnabled(false);
     f.btClose3->setEnabled(false);
     f.tmExp->setInterval(ExposureInterval(f.state.ExposureStep));
@@ -121,7 +105,7 @@ void tmExpTimer(TfmForm& f) {
     // driven on its own, with no trial started, still blanks as one would.
     std::unique_ptr<Exposure> exposure = std::move(f.exposure);
     if (!exposure)
-        exposure = std::make_unique<Exposure>(*f.pbGraph, *f.tmExp, f.state);
+        exposure = std::make_unique<Exposure>(PicturePresenter::Of(*f.pbGraph), *f.tmExp, f.state);
     f.state.Exposures.push_back(exposure->End());
     exposure.reset();
     EnterState(f, FlowState::Answer);

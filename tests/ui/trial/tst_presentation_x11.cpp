@@ -5,7 +5,7 @@
 // is late.
 #include "TestSupport.h"
 
-#include "platform/ServerPicture.h"
+#include "present/PicturePresenter.h"
 #include "trial/Presentation.h"
 #include "trial/Stimulus.h"
 
@@ -25,6 +25,11 @@
 Q_DECLARE_METATYPE(ExposureOutcome)
 
 namespace {
+// What shows the work area's pictures.
+PicturePresenter& presenter(TfmForm& f) {
+    return PicturePresenter::Of(*f.pbGraph);
+}
+
 // What the X server's frame buffer holds of the work area.
 QImage onScreen(const TPaintBox& box) {
     const QPoint at = box.mapToGlobal(QPoint(0, 0));
@@ -107,11 +112,11 @@ private slots:
         TestSupport::FormFixture fx;
         fx.show();
         TfmForm& f = fx.f();
-        QVERIFY(f.pbGraph->PresentOffered());
-        QVERIFY(!f.pbGraph->ReportedRefresh());
+        QVERIFY(presenter(f).PresentOffered());
+        QVERIFY(!presenter(f).ReportedRefresh());
         ChooseExposurePath(f);
         QCOMPARE(f.state.Path, ExposurePath::Timed);
-        QVERIFY(!f.pbGraph->FrameLocked());
+        QVERIFY(!presenter(f).FrameLocked());
     }
 
     void aHiddenWindowIsNeverFrameLocked() {
@@ -139,7 +144,7 @@ private slots:
         SetExposurePathRequest(ExposurePathRequest::FrameLocked);
         ChooseExposurePath(f);
         QCOMPARE(f.state.Path, ExposurePath::FrameLocked);
-        QVERIFY(f.pbGraph->FrameLocked());
+        QVERIFY(presenter(f).FrameLocked());
         const double period = f.state.FrameRate.periodMs();
         QVERIFY2(std::abs(period - 1000.0 / 60) < 0.3, qPrintable(QString::number(period)));
 
@@ -158,9 +163,9 @@ private slots:
         // the nominal step, and not a frame more or less.
         QVERIFY2(std::abs(e.lengthMs - double(frames) * period) < period / 2,
                  qPrintable(QString::number(e.lengthMs)));
-        QVERIFY(f.pbGraph->LastPresentedLength().has_value());
+        QVERIFY(presenter(f).LastPresentedLength().has_value());
         QCOMPARE(f.state.Path, ExposurePath::FrameLocked);
-        QVERIFY(f.pbGraph->TakeFrameLockFailure().isEmpty());
+        QVERIFY(presenter(f).TakeFrameLockFailure().isEmpty());
         // The blank is on screen and in the box's image.
         QCOMPARE(TestSupport::pixel(*f.pbGraph, 100, 100), clBlack);
         QVERIFY(f.gbMenu5->isVisible());
@@ -178,7 +183,7 @@ private slots:
         ChooseExposurePath(f);
         QCOMPARE(f.state.Path, ExposurePath::FrameLocked);
         f.state.FrameRate = RefreshRate{1000, 1};
-        f.pbGraph->SetFrameLocked(true, std::chrono::milliseconds(1));
+        presenter(f).SetFrameLocked(true, std::chrono::milliseconds(1));
         BuildWindowRects(f);
         f.state.ExposureStep = 1;
 
@@ -194,7 +199,7 @@ private slots:
         close(savedStderr);
 
         QCOMPARE(f.state.Path, ExposurePath::Timed);
-        QVERIFY(!f.pbGraph->FrameLocked());
+        QVERIFY(!presenter(f).FrameLocked());
         QCOMPARE(TestSupport::pixel(*f.pbGraph, 100, 100), clBlack);
         log.seek(0);
         const QStringList lines =
@@ -206,14 +211,16 @@ private slots:
         f.gbMenu5->setVisible(false);
         f.gbMenu3->setVisible(true);
         f.btOk3Click();
-        QVERIFY(!f.pbGraph->FrameLocked());
+        QVERIFY(!presenter(f).FrameLocked());
         QTRY_VERIFY_WITH_TIMEOUT(!f.tmExp->Enabled(), 5000);
         QCOMPARE(f.state.Exposures.back().frames, 0);
     }
 
     // Both edges are queued when the trial starts: a client that stalls
     // right after the onset, until the blank's frame has long passed, still
-    // has its blank on that frame.
+    // has its blank on that frame, and the screen keeps it: nothing the
+    // program does once it is back in its event loop (the repaints the onset
+    // posted, the timer's event) shows the stimulus again.
     void aStalledClientStillHasItsBlankOnItsFrame() {
         TestSupport::FormFixture fx;
         fx.show();
@@ -221,16 +228,28 @@ private slots:
         frameLock(f);
         BuildWindowRects(f);
         f.state.ExposureStep = 2; // 7 frames
-        SetFaultInExposure([&f] {
-            const std::uint64_t onset = f.pbGraph->LastPresentedFrames().first;
+        QColor afterStall;
+        SetFaultInExposure([&f, &afterStall] {
+            const std::uint64_t onset = presenter(f).LastPresentedFrames().first;
             QVERIFY(onset > 0);
-            while (ServerPicture::CurrentFrame(*f.pbGraph)->msc < onset + 7 + 3) {
+            QCOMPARE(onScreen(*f.pbGraph, 88, 96), clWhite);
+            while (presenter(f).CurrentFrame()->msc < onset + 7 + 3) {
             }
+            afterStall = onScreen(*f.pbGraph, 88, 96);
         });
         f.btOk3Click();
         SetFaultInExposure({});
+        QCOMPARE(afterStall, clBlack);
+        QVERIFY(f.tmExp->Enabled());
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(onScreen(*f.pbGraph, 88, 96), clBlack);
+        // Still inside the exposure as far as the program knows.
+        f.pbGraph->repaint();
+        QCOMPARE(onScreen(*f.pbGraph, 88, 96), clBlack);
         QTRY_VERIFY_WITH_TIMEOUT(!f.tmExp->Enabled(), 5000);
-        const auto [onset, blank] = f.pbGraph->LastPresentedFrames();
+        QCoreApplication::processEvents();
+        QCOMPARE(onScreen(*f.pbGraph, 88, 96), clBlack);
+        const auto [onset, blank] = presenter(f).LastPresentedFrames();
         QCOMPARE(blank - onset, 7ull);
         const TrueExposure& e = f.state.Exposures.back();
         QCOMPARE(e.frames, 7ll);
@@ -295,7 +314,7 @@ private slots:
             cover.setGeometry(f.frameGeometry().adjusted(-10, -10, 10, 10));
             cover.show();
             QVERIFY(QTest::qWaitForWindowExposed(&cover));
-            QTRY_VERIFY(ServerPicture::FullyObscured(*f.pbGraph));
+            QTRY_VERIFY(presenter(f).FullyObscured());
         }
         f.btOk3Click();
         if (how == u"unmapped later")
@@ -306,7 +325,7 @@ private slots:
         cover.hide();
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
-        QTRY_VERIFY(!ServerPicture::FullyObscured(*f.pbGraph));
+        QTRY_VERIFY(!presenter(f).FullyObscured());
         nextTrial(f);
         runTrial(f);
         QVERIFY(f.state.Exposures.back().outcome != ExposureOutcome::WindowNotVisible);
@@ -322,19 +341,19 @@ private slots:
         fx.show();
         TfmForm& f = fx.f();
         // The program cannot time frames this slow itself.
-        if (f.pbGraph->MeasureFramePeriod())
+        if (presenter(f).MeasureFramePeriod())
             QSKIP("needs a refresh of one frame a second (Xvfb -fakescreenfps 1)");
-        QVERIFY(f.pbGraph->PresentOffered());
+        QVERIFY(presenter(f).PresentOffered());
         f.state.Path = ExposurePath::FrameLocked;
         f.state.FrameRate = RefreshRate{60, 1};
-        f.pbGraph->SetFrameLocked(true, std::chrono::microseconds(16'667));
+        presenter(f).SetFrameLocked(true, std::chrono::microseconds(16'667));
         BuildWindowRects(f);
         f.state.ExposureStep = 1; // 3 frames at 60 Hz
 
         StderrLines log;
         f.btOk3Click();
         // Landed: its frame is known, and the screen shows it.
-        QVERIFY(f.pbGraph->LastPresentedFrames().first > 0);
+        QVERIFY(presenter(f).LastPresentedFrames().first > 0);
         QCOMPARE(onScreen(*f.pbGraph, 88, 96), clWhite);
         QTRY_VERIFY_WITH_TIMEOUT(!f.tmExp->Enabled(), 5000);
         QCOMPARE(onScreen(*f.pbGraph, 88, 96), clBlack);
@@ -367,7 +386,7 @@ private slots:
         QVERIFY(f.pbGraph->LastShownByServer());
         QVERIFY(f.state.Exposures.back().outcome != ExposureOutcome::DisplayConnectionLost);
 
-        xcb_connection_t* pictures = ServerPicture::Connection();
+        xcb_connection_t* pictures = presenter(f).Connection();
         QVERIFY(pictures);
         xcb_connection_t* toolkit =
             qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
@@ -384,7 +403,7 @@ private slots:
         QCOMPARE(TestSupport::pixel(*f.pbGraph, 88, 96), clWhite);
         QTRY_COMPARE(onScreen(*f.pbGraph, 88, 96), clWhite);
         QTRY_VERIFY_WITH_TIMEOUT(!f.tmExp->Enabled(), 5000);
-        QVERIFY(ServerPicture::ConnectionFailed());
+        QVERIFY(presenter(f).ConnectionFailed());
         QCOMPARE(f.state.Exposures.back().outcome, ExposureOutcome::DisplayConnectionLost);
         QCOMPARE(f.state.Path, ExposurePath::Timed);
         QTRY_COMPARE(onScreen(*f.pbGraph, 88, 96), clBlack);
