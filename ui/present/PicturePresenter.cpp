@@ -125,6 +125,8 @@ void PicturePresenter::afterWaiting(const FrameLockedEdges::Waited& waited) {
     m_connection.Renew();
     m_ahead = {};
     m_blank = {};
+    holdOnServer(m_ahead, m_box.AheadImage());
+    holdOnServer(m_blank, m_box.BlankImage());
 }
 
 void PicturePresenter::prepare(Picture& picture, const QImage& image) {

@@ -44,11 +44,9 @@ PresentQueue::~PresentQueue() {
         xcb_unregister_for_special_event(c, m_events);
 }
 
-bool PresentQueue::Offered() {
+xcb_connection_t* PresentQueue::connection() {
     xcb_connection_t* c = m_connection.Get();
-    if (!c)
-        return false;
-    if (m_connection.Generation() != m_generation) {
+    if (c && m_connection.Generation() != m_generation) {
         // Made anew: whatever was registered went with the old connection.
         m_generation = m_connection.Generation();
         m_offered.reset();
@@ -57,6 +55,13 @@ bool PresentQueue::Offered() {
         m_completions.clear();
         m_readers.clear();
     }
+    return c;
+}
+
+bool PresentQueue::Offered() {
+    xcb_connection_t* c = connection();
+    if (!c)
+        return false;
     if (!m_offered) {
         // XFixes wants its version asked before anything else.
         const xcb_query_extension_reply_t* present = xcb_get_extension_data(c, &xcb_present_id);
@@ -84,7 +89,7 @@ bool PresentQueue::ready(std::uint32_t window) {
         return false;
     if (m_events && m_window == window)
         return true;
-    xcb_connection_t* c = m_connection.Get();
+    xcb_connection_t* c = connection();
     if (m_events)
         xcb_unregister_for_special_event(c, m_events);
     m_completions.clear();
@@ -99,7 +104,7 @@ bool PresentQueue::ready(std::uint32_t window) {
 }
 
 void PresentQueue::takeEvents() {
-    xcb_connection_t* c = m_connection.Get();
+    xcb_connection_t* c = connection();
     if (!c || !m_events)
         return;
     while (xcb_generic_event_t* event = xcb_poll_for_special_event(c, m_events)) {
@@ -122,7 +127,7 @@ void PresentQueue::takeEvents() {
 
 std::optional<PresentQueue::Completion> PresentQueue::await(std::uint32_t serial, std::uint8_t kind,
                                                             Clock::time_point giveUp) {
-    xcb_connection_t* c = m_connection.Get();
+    xcb_connection_t* c = connection();
     if (!c || !m_events)
         return std::nullopt;
     xcb_flush(c);
@@ -149,7 +154,7 @@ std::optional<PresentQueue::Completion> PresentQueue::await(std::uint32_t serial
 std::optional<PresentQueue::Queued> PresentQueue::Queue(const ServerPicture& picture,
                                                         const QWidget& widget, const QRect& area,
                                                         std::uint64_t targetMsc) {
-    xcb_connection_t* c = m_connection.Get();
+    xcb_connection_t* c = connection();
     if (!c || !ready(picture.Window()))
         return std::nullopt;
     const QPoint place = picture.PlaceIn(widget);
@@ -162,12 +167,14 @@ std::optional<PresentQueue::Queued> PresentQueue::Queue(const ServerPicture& pic
         static_cast<std::int16_t>(place.x()), static_cast<std::int16_t>(place.y()), XCB_NONE,
         XCB_NONE, XCB_NONE, XCB_PRESENT_OPTION_NONE, targetMsc, 0, 0, 0, nullptr);
     xcb_xfixes_destroy_region(c, region);
+    if (m_readers.size() >= kKeptCompletions)
+        m_readers.erase(m_readers.begin());
     m_readers.push_back({picture.Pixmap(), serial});
     return Queued{serial, cookie.sequence, targetMsc, picture.Window(), picture.Pixmap()};
 }
 
 bool PresentQueue::Taken(const Queued& queued) {
-    xcb_connection_t* c = m_connection.Get();
+    xcb_connection_t* c = connection();
     if (!c)
         return false;
     if (xcb_generic_error_t* error = xcb_request_check(c, xcb_void_cookie_t{queued.request})) {
@@ -187,23 +194,28 @@ std::optional<PresentQueue::Presented> PresentQueue::Await(const Queued& queued,
 }
 
 std::optional<PresentQueue::Presented> PresentQueue::Landed(const Queued& queued) {
-    QtDisplay::RoundTrip(m_connection.Get());
+    QtDisplay::RoundTrip(connection());
     return Await(queued, Clock::now());
 }
 
 void PresentQueue::Cancel(const Queued& queued) {
-    xcb_connection_t* c = m_connection.Get();
+    xcb_connection_t* c = connection();
     if (!c || !m_events || m_window != queued.window)
         return;
-    // A later presentation for the same frame of the window replaces an
-    // earlier one; this one copies nothing.
-    const xcb_xfixes_region_t nothing = xcb_generate_id(c);
-    xcb_xfixes_create_region(c, nothing, 0, nullptr);
-    xcb_present_pixmap(c, queued.window, queued.pixmap, ++m_serial, nothing, nothing, 0, 0,
-                       XCB_NONE, XCB_NONE, XCB_NONE, XCB_PRESENT_OPTION_NONE, queued.target, 0, 0,
-                       0, nullptr);
-    xcb_xfixes_destroy_region(c, nothing);
-    xcb_flush(c);
+    // A later presentation of the whole window for the same frame takes the
+    // place of an earlier one; this one is of a single pixel just outside the
+    // window, so it shows nothing.
+    const Freed<xcb_get_geometry_reply_t> geometry{
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, queued.window), nullptr)};
+    if (!geometry)
+        return;
+    const xcb_pixmap_t pixel = xcb_generate_id(c);
+    xcb_create_pixmap(c, geometry->depth, pixel, queued.window, 1, 1);
+    xcb_present_pixmap(c, queued.window, pixel, ++m_serial, XCB_NONE, XCB_NONE, -1, -1, XCB_NONE,
+                       XCB_NONE, XCB_NONE, XCB_PRESENT_OPTION_NONE, queued.target, 0, 0, 0,
+                       nullptr);
+    xcb_free_pixmap(c, pixel);
+    QtDisplay::RoundTrip(c);
 }
 
 bool PresentQueue::Reading(std::uint32_t pixmap) {
@@ -216,7 +228,7 @@ std::optional<PresentQueue::Presented> PresentQueue::notifyAt(std::uint32_t wind
                                                               std::uint64_t target,
                                                               std::uint64_t divisor,
                                                               Clock::time_point giveUp) {
-    xcb_connection_t* c = m_connection.Get();
+    xcb_connection_t* c = connection();
     if (!c || !ready(window))
         return std::nullopt;
     const std::uint32_t serial = ++m_serial;

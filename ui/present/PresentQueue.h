@@ -10,6 +10,7 @@
 class QWidget;
 class PresentingConnection;
 class ServerPicture;
+struct xcb_connection_t;
 
 // Frame-locked showing through the X Present extension, for one window on the
 // presenting connection: the server puts a picture on screen whole, at one
@@ -53,7 +54,8 @@ public:
     // brings in every completion the server has sent.
     std::optional<Presented> Landed(const Queued& queued);
     // Puts a presentation of nothing in the place of one not yet carried out,
-    // at its frame: the server then drops it and it never lands.
+    // at its frame: the server then drops it and it never lands (a dropped
+    // connection would not stop it).
     void Cancel(const Queued& queued);
     // Whether a presentation queued of this pixmap may still read it.
     bool Reading(std::uint32_t pixmap);
@@ -77,6 +79,8 @@ private:
         std::uint32_t pixmap = 0;
         std::uint32_t serial = 0;
     };
+    // The connection, with what this queue holds forgotten where it was made anew.
+    xcb_connection_t* connection();
     bool ready(std::uint32_t window);
     void takeEvents();
     std::optional<Completion> await(std::uint32_t serial, std::uint8_t kind,

@@ -9,6 +9,7 @@
 #include "trial/Presentation.h"
 #include "trial/Stimulus.h"
 
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -201,6 +202,13 @@ private slots:
         QCOMPARE(f.state.Path, ExposurePath::Timed);
         QVERIFY(!presenter(f).FrameLocked());
         QCOMPARE(TestSupport::pixel(*f.pbGraph, 100, 100), clBlack);
+        // The exposure was queued on frames and is recorded so, late, with
+        // the length from its onset's frame to the blank shown at once.
+        const TrueExposure& first = f.state.Exposures.front();
+        QCOMPARE(first.frames, 55ll);
+        QCOMPARE(first.outcome, ExposureOutcome::Late);
+        QVERIFY2(first.lengthMs >= 55 + 100 && first.lengthMs < 55 + 100 + 50,
+                 qPrintable(QString::number(first.lengthMs)));
         log.seek(0);
         const QStringList lines =
             QString::fromLocal8Bit(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -254,6 +262,10 @@ private slots:
         const TrueExposure& e = f.state.Exposures.back();
         QCOMPARE(e.frames, 7ll);
         QCOMPARE(e.outcome, ExposureOutcome::Ok);
+        // Its true length, however long the program stalled.
+        const double period = f.state.FrameRate.periodMs();
+        QVERIFY2(std::abs(e.lengthMs - 7 * period) < period / 2,
+                 qPrintable(QString::number(e.lengthMs)));
         QCOMPARE(f.state.Path, ExposurePath::FrameLocked);
     }
 
@@ -365,6 +377,66 @@ private slots:
         QCOMPARE(f.state.Exposures.size(), std::size_t(2));
         QCOMPARE(f.state.Exposures.back().frames, 0ll);
         QVERIFY(f.state.Exposures.back().outcome != ExposureOutcome::WindowNotVisible);
+        const QStringList lines = log.lines();
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().contains(QLatin1String("timed from now on")),
+                 qPrintable(lines.first()));
+    }
+
+    // One frame a second while the series believes in 60, and an exposure
+    // of 7 frames: its blank is given up on and still to come seven seconds
+    // after the onset. The next trial waits for it no longer than 3 s in all;
+    // then the presenting connection is made anew and that trial is late, and
+    // the old blank never lands on a newer stimulus.
+    void aWaitPastItsBoundDropsTheConnection() {
+        TestSupport::FormFixture fx;
+        fx.show();
+        TfmForm& f = fx.f();
+        if (presenter(f).MeasureFramePeriod())
+            QSKIP("needs a refresh of one frame a second (Xvfb -fakescreenfps 1)");
+        f.state.Path = ExposurePath::FrameLocked;
+        f.state.FrameRate = RefreshRate{60, 1};
+        presenter(f).SetFrameLocked(true, std::chrono::microseconds(16'667));
+        BuildWindowRects(f);
+        f.state.ExposureStep = 2; // 7 frames at 60 Hz
+
+        StderrLines log;
+        f.btOk3Click();
+        const std::uint64_t onset = presenter(f).LastPresentedFrames().first;
+        QVERIFY(onset > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.tmExp->Enabled(), 5000);
+        QCOMPARE(f.state.Exposures.back().outcome, ExposureOutcome::Late);
+        QCOMPARE(onScreen(*f.pbGraph, 88, 96), clBlack);
+
+        nextTrial(f);
+        QElapsedTimer started;
+        started.start();
+        f.btOk3Click();
+        const qint64 waited = started.elapsed();
+        QVERIFY2(waited < 3000 + 500, qPrintable(QString::number(waited)));
+        QVERIFY(presenter(f).Connection());
+        // Late from its onset on, whatever its blank does.
+        QVERIFY(presenter(f).ExposureSeen().late);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.tmExp->Enabled(), 5000);
+        QCOMPARE(f.state.Exposures.back().outcome, ExposureOutcome::Late);
+        QCOMPARE(onScreen(*f.pbGraph, 88, 96), clBlack);
+
+        // A stimulus on screen past the old blank's frame stays there.
+        nextTrial(f);
+        f.state.ExposureStep = 18;
+        QColor pastItsFrame;
+        SetFaultInExposure([&] {
+            QCOMPARE(onScreen(*f.pbGraph, 88, 96), clWhite);
+            while (presenter(f).CurrentFrame()->msc <= onset + 7) {
+            }
+            pastItsFrame = onScreen(*f.pbGraph, 88, 96);
+        });
+        f.btOk3Click();
+        SetFaultInExposure({});
+        QCOMPARE(pastItsFrame, clWhite);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.tmExp->Enabled(), 5000);
+        QCOMPARE(onScreen(*f.pbGraph, 88, 96), clBlack);
+        QVERIFY(f.state.Exposures.back().outcome != ExposureOutcome::DisplayConnectionLost);
         const QStringList lines = log.lines();
         QCOMPARE(lines.size(), 1);
         QVERIFY2(lines.first().contains(QLatin1String("timed from now on")),
