@@ -45,8 +45,9 @@ private slots:
         QTest::newRow("3 frames at -half") << 1 << 3ll << 50ull << 50.0 << ok << true;
         QTest::newRow("3 frames inside -half") << 1 << 3ll << 50ull << 50.001 << ok << true;
         QTest::newRow("3 frames past -half") << 1 << 3ll << 50ull << 49.999 << ok << false;
+        // 65 ms: within half a frame of 3 frames (60 ms), 10 ms off 55 ms.
         QTest::newRow("a frame-locked 55 ms is not judged by 55 ms")
-            << 1 << 3ll << 50ull << 55.0 << ok << true;
+            << 1 << 3ll << 50ull << 65.0 << ok << true;
         QTest::newRow("59 frames at 60 Hz inside") << 18 << 59ll << 60ull << 991.6 << ok << true;
         QTest::newRow("59 frames at 60 Hz past") << 18 << 59ll << 60ull << 991.7 << ok << false;
         QTest::newRow("59 frames at 60 Hz past below")
@@ -197,5 +198,7 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestTimingCheck)
+// With an application, which sets the C library's locale from the environment
+// as the program's does: the report's numbers are checked under it.
+QTEST_GUILESS_MAIN(TestTimingCheck)
 #include "tst_timingcheck.moc"
