@@ -72,6 +72,28 @@ private slots:
                  within);
     }
 
+    // One tolerance of 1 ms for a timed exposure: beyond it after the nominal
+    // length the exposure is late and outside the check's bound; before it,
+    // outside the bound but not late (a short exposure is no late blank).
+    void timedTolerance_data() {
+        QTest::addColumn<double>("lengthMs");
+        QTest::addColumn<bool>("late");
+        QTest::addColumn<bool>("within");
+        QTest::newRow("at +1 ms") << 111.0 << false << true;
+        QTest::newRow("past +1 ms") << 111.001 << true << false;
+        QTest::newRow("at -1 ms") << 109.0 << false << true;
+        QTest::newRow("past -1 ms") << 108.999 << false << false;
+    }
+    void timedTolerance() {
+        QFETCH(double, lengthMs);
+        QFETCH(bool, late);
+        QFETCH(bool, within);
+        TrueExposure e = exposure(2, 0, lengthMs);
+        e.outcome = JudgeExposure(e, k60Hz, {});
+        QCOMPARE(e.outcome == ExposureOutcome::Late, late);
+        QCOMPARE(WithinBound(e, k60Hz), within);
+    }
+
     void verdict_data() {
         QTest::addColumn<std::vector<TrueExposure>>("exposures");
         QTest::addColumn<bool>("lockedAtStart");
