@@ -4,6 +4,8 @@
 # - a group experiment of three confirmed trials (one answer wrong), then
 #   kill -9 during the fourth exposure: the journal holds exactly the three,
 #   as shown and as answered, and parses; the file is the user's alone;
+# - umask 0277 and 0077: the journal is written all the same, its folders
+#   0700 and its files 0600;
 # - a data folder that cannot be made (its parent is a regular file): the
 #   experiment runs to its results and the program says so in one line on
 #   its standard error output;
@@ -100,8 +102,9 @@ btClose4=(572 436)
 # Starts the program with its data folder, answers the reminder and sets up a
 # group experiment of 55..110 ms, 2 trials per step.
 start_group() {
-    local data=$1
-    env QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 XDG_DATA_HOME="$data" "$program" >"$work/program.log" 2>&1 &
+    local data=$1 mask=${2:-$(umask)}
+    (umask "$mask" && exec env QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 XDG_DATA_HOME="$data" "$program") \
+        >"$work/program.log" 2>&1 &
     program_pid=$!
     wait_until "start-up message" 60 has_dialog
     answer_message "start-up"
@@ -184,6 +187,26 @@ python3 "$checker" "$journal" --exactly 3 \
     --series "$series" --series-row "1,group,,3,55,110,2,Цифры,Матрица,1,0.9545,#FFFFFF,#000000,#FFFFFF,3" ||
     fail "the journal after the kill (above)"
 step "journal: the three confirmed trials as shown and answered, mode 600 in a 700 folder"
+
+# --- a umask that takes more than the others' rights -----------------------------------
+for mask in 0277 0077; do
+    data=$work/umask-$mask/data
+    mkdir -p "$work/umask-$mask"
+    start_group "$data" "$mask"
+    expose
+    xdotool type --delay 30 "${stimuli[0]}"
+    confirm
+    crash
+    journals=("$data"/perception/*[0-9].csv)
+    ((${#journals[@]} == 1)) || fail "umask $mask: expected one journal, found: $(ls -laR "$data" 2>&1)"
+    series=${journals[0]%.csv}_series.csv
+    modes=$(stat -c %a "$data" "$data/perception" "${journals[0]}" "$series" | tr '\n' ' ')
+    [[ $modes == "700 700 600 600 " ]] ||
+        fail "umask $mask: folders and files $modes, expected 700 700 600 600"
+    python3 "$checker" "${journals[0]}" --exactly 1 \
+        --trial "1,1,1,55,${stimuli[0]},${stimuli[0]},right" || fail "umask $mask: the journal (above)"
+    step "umask $mask: the journal written, folders 700, files 600"
+done
 
 # --- a data folder that cannot be made ----------------------------------------------
 : >"$work/not-a-folder"
