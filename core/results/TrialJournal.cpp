@@ -111,6 +111,7 @@ void TrialJournal::NewExperiment() {
     m_series.waiting.clear();
     m_experimentBegun = true;
     m_experimentOpen = false;
+    m_runId = QUuid();
     m_seriesCount = 0;
     m_pendingSeries.reset();
     m_reported = false;
@@ -119,20 +120,28 @@ void TrialJournal::NewExperiment() {
 }
 
 void TrialJournal::SeriesStarts(const ExperimentParameters& params) {
-    m_pendingSeries = SeriesRecord{++m_seriesCount, QDateTime(), params};
+    SeriesRecord record;
+    record.series = ++m_seriesCount;
+    record.params = params;
+    m_pendingSeries = record;
 }
 
-void TrialJournal::TrialStarts(const QDateTime& now) {
+void TrialJournal::TrialStarts(const QDateTime& now, ExposurePath path, RefreshRate refresh) {
     if (!m_experimentBegun)
         return;
     if (!m_experimentOpen) {
         m_experimentOpen = true;
         m_started = now;
+        m_runId = QUuid::createUuid();
     }
     if (!m_enabled)
         return;
     if (m_pendingSeries) {
         m_pendingSeries->started = now;
+        m_pendingSeries->runId = m_runId;
+        m_pendingSeries->label = m_label;
+        m_pendingSeries->path = path;
+        m_pendingSeries->refresh = path == ExposurePath::FrameLocked ? refresh : RefreshRate{};
         m_series.waiting += CsvLine(SeriesRecordCells(*m_pendingSeries));
         m_pendingSeries.reset();
     }

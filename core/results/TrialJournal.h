@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QUuid>
 
 #include <functional>
 #include <optional>
@@ -48,9 +49,13 @@ public:
     void NewExperiment();
     // A series of the current experiment starts with these parameters.
     void SeriesStarts(const ExperimentParameters& params);
-    // A trial of the current experiment is about to be shown; at its first
-    // trial the files are made, at a series' first its parameters written.
-    void TrialStarts(const QDateTime& now);
+    // What the series lines written from now on are labelled with.
+    void setRunLabel(const RunLabel& label) { m_label = label; }
+    // A trial of the current experiment is about to be shown, on the path
+    // chosen for its series; at its first trial the files are made and the
+    // run's id, at a series' first its parameters written.
+    void TrialStarts(const QDateTime& now, ExposurePath path = ExposurePath::Timed,
+                     RefreshRate refresh = {});
     // The answer is confirmed: its line is on the disk when this returns, or
     // kept for the next trial if the disk takes nothing now.
     void TrialAnswered(const TrialRecord& record);
@@ -65,6 +70,8 @@ public:
 
     // The first trial of the current or last experiment; invalid before any.
     QDateTime started() const { return m_started; }
+    // The current or last experiment's id, made at its first trial; null before.
+    QUuid runId() const { return m_runId; }
     // The trial file and the series file, empty while none is open.
     QString trialPath() const { return m_trials.path; }
     QString seriesPath() const { return m_series.path; }
@@ -93,6 +100,8 @@ private:
     bool m_experimentBegun = false; // trials outside an experiment are not recorded
     bool m_experimentOpen = false;  // the current experiment has had its first trial
     QDateTime m_started;
+    QUuid m_runId;
+    RunLabel m_label = ThisRunLabel({});
     int m_seriesCount = 0;
     std::optional<SeriesRecord> m_pendingSeries;
     File m_trials;

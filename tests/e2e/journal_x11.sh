@@ -184,7 +184,7 @@ python3 "$checker" "$journal" --exactly 3 \
     --trial "1,1,1,55,${stimuli[0]},${answers[0]},right" \
     --trial "1,1,2,55,${stimuli[1]},${answers[1]},wrong" \
     --trial "1,2,1,110,${stimuli[2]},${answers[2]},right" \
-    --series "$series" --series-row "1,group,,3,55,110,2,Цифры,Матрица,1,0.9545,#FFFFFF,#000000,#FFFFFF,3" ||
+    --series "$series" --series-row "1,group,,3,55,110,2,Цифры,Матрица,1,0.9545,#FFFFFF,#000000,#FFFFFF,3,3,55,110,2,1,0.9545,,$("$program" --version | cut -d' ' -f2),$(hostname),The X.Org Foundation,,no,timed," ||
     fail "the journal after the kill (above)"
 step "journal: the three confirmed trials as shown and answered, mode 600 in a 700 folder"
 

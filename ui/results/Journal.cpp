@@ -1,6 +1,7 @@
 #include "results/Journal.h"
 
 #include "app/TfmForm.h"
+#include "platform/DisplayProbe.h"
 
 namespace {
 bool journalEnabled = true;
@@ -14,12 +15,14 @@ void JournalSeriesStarts(TfmForm& f) {
     if (f.state.SubjectNo == 0) {
         f.journal.NewExperiment();
         f.journal.setEnabled(journalEnabled);
+        if (journalEnabled)
+            f.journal.setRunLabel(ThisRunLabel(ProbeDisplayStack()));
     }
     f.journal.SeriesStarts(f.state.Params);
 }
 
 void JournalTrialStarts(TfmForm& f) {
-    f.journal.TrialStarts(QDateTime::currentDateTime());
+    f.journal.TrialStarts(QDateTime::currentDateTime(), f.state.Path, f.state.FrameRate);
 }
 
 void JournalAnswer(TfmForm& f, const QString& answer, bool right) {

@@ -103,7 +103,8 @@ private slots:
         QVERIFY(reports.isEmpty());
     }
 
-    // Individual form: the second series' parameters at its own first trial.
+    // Individual form: the second series' parameters at its own first trial,
+    // each line labelled with the run and how its exposures were shown.
     void oneLinePerSeries() {
         ExperimentParameters first;
         first.texts = {"3", "55", "990", "5", "Цифры", "Матрица", "1", "0,9545"};
@@ -111,25 +112,44 @@ private slots:
         second.texts.symbolSet = QStringLiteral("Все символы");
         second.windows = {true, true, false, false, false};
         journal->NewExperiment();
+        journal->setRunLabel({"1.0", "lab-pc-07", "The X.Org Foundation", "1.21.1.7", false});
         journal->SeriesStarts(first);
+        QVERIFY(journal->runId().isNull());
         journal->TrialStarts(kStart);
-        journal->TrialStarts(kStart.addSecs(5));
+        const QUuid run = journal->runId();
+        QVERIFY(!run.isNull());
+        journal->TrialStarts(kStart.addSecs(5), ExposurePath::FrameLocked, {60, 1});
         journal->SeriesStarts(second);
-        journal->TrialStarts(kStart.addSecs(60));
+        journal->TrialStarts(kStart.addSecs(60), ExposurePath::FrameLocked, {60, 1});
         journal->TrialStarts(kStart.addSecs(65));
+        QCOMPARE(journal->runId(), run);
+        const QByteArray label = ",3,55,990,5,1,0.9545," + run.toByteArray(QUuid::WithoutBraces) +
+                                 ",1.0,lab-pc-07,The X.Org Foundation,1.21.1.7,no,";
         QCOMPARE(contents(journal->seriesPath()),
                  QByteArray("series,form,started,symbol_size,min_exposure_ms,max_exposure_ms,"
                             "trials_per_step,symbol_set,layout,symbol_count,confidence,"
-                            "background_colour,window_colour,symbol_colour,windows\r\n"
+                            "background_colour,window_colour,symbol_colour,windows,"
+                            "symbol_size_value,min_exposure_value_ms,max_exposure_value_ms,"
+                            "trials_per_step_value,symbol_count_value,confidence_value,"
+                            "run_id,program_version,host,display_vendor,display_version,"
+                            "xwayland,exposure_path,refresh_hz\r\n"
                             "1,individual,2026-12-23T13:05:07.250+03:00,3,55,990,5,"
                             "\xD0\xA6\xD0\xB8\xD1\x84\xD1\x80\xD1\x8B,"
                             "\xD0\x9C\xD0\xB0\xD1\x82\xD1\x80\xD0\xB8\xD1\x86\xD0\xB0,1,0.9545,"
-                            "#FFFFFF,#000000,#FFFFFF,3\r\n"
-                            "2,individual,2026-12-23T13:06:07.250+03:00,3,55,990,5,"
-                            "\xD0\x92\xD1\x81\xD0\xB5 "
-                            "\xD1\x81\xD0\xB8\xD0\xBC\xD0\xB2\xD0\xBE\xD0\xBB\xD1\x8B,"
-                            "\xD0\x9C\xD0\xB0\xD1\x82\xD1\x80\xD0\xB8\xD1\x86\xD0\xB0,1,0.9545,"
-                            "#FFFFFF,#000000,#FFFFFF,1 2\r\n"));
+                            "#FFFFFF,#000000,#FFFFFF,3") +
+                     label +
+                     "timed,\r\n"
+                     "2,individual,2026-12-23T13:06:07.250+03:00,3,55,990,5,"
+                     "\xD0\x92\xD1\x81\xD0\xB5 "
+                     "\xD1\x81\xD0\xB8\xD0\xBC\xD0\xB2\xD0\xBE\xD0\xBB\xD1\x8B,"
+                     "\xD0\x9C\xD0\xB0\xD1\x82\xD1\x80\xD0\xB8\xD1\x86\xD0\xB0,1,0.9545,"
+                     "#FFFFFF,#000000,#FFFFFF,1 2" +
+                     label + "frame-locked,60.000\r\n");
+        // The next experiment is another run.
+        journal->NewExperiment();
+        journal->TrialStarts(kStart.addSecs(600));
+        QVERIFY(!journal->runId().isNull());
+        QVERIFY(journal->runId() != run);
     }
 
     // Two experiments in the same second; nothing is ever replaced.

@@ -7,11 +7,14 @@
 #include "TestSupport.h"
 #include "results/Journal.h"
 #include "trial/Presentation.h"
+#include "trial/RunLabel.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <tuple>
 
 namespace {
 // The trial file's lines after its header, each cut to the cells from
@@ -37,15 +40,26 @@ QStringList trials(const QString& path) {
     return lines;
 }
 
-QStringList seriesLines(const QString& path) {
+// The series' lines without their start times; the run's id, the program's
+// version and the host name, where they are this run's, as RUN, VERSION, HOST.
+QStringList seriesLines(const QString& path, const QUuid& run) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {QStringLiteral("(no file %1)").arg(path)};
     QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
-    lines.removeFirst();
+    const QStringList header = lines.takeFirst().split(u',');
     lines.removeLast();
+    const RunLabel label = ThisRunLabel({});
     for (QString& line : lines) {
         QStringList cells = line.split(u',');
+        for (const auto& [column, value, name] :
+             {std::tuple{"run_id", run.toString(QUuid::WithoutBraces), "RUN"},
+              std::tuple{"program_version", label.programVersion, "VERSION"},
+              std::tuple{"host", label.host, "HOST"}}) {
+            const qsizetype at = header.indexOf(QLatin1String(column));
+            if (at >= 0 && at < cells.size() && cells[at] == value)
+                cells[at] = QLatin1String(name);
+        }
         cells.removeAt(2); // the start time
         line = cells.join(u',');
     }
@@ -103,11 +117,13 @@ private slots:
                                    "individual,2,2,1,110,timed,\"'@*Z3\",\"'@*Z3\",right,ok",
                                    "individual,2,2,2,110,timed,aA[W,AA[,wrong,ok",
                                }));
+        // Off X11 the display has no server to name; the exposures were timed.
         QCOMPARE(
-            seriesLines(f().journal.seriesPath()),
-            (QStringList{"1,individual,3,55,110,2,Цифры,Матрица,1,0.9545,#FFFFFF,#000000,#FFFFFF,3",
+            seriesLines(f().journal.seriesPath(), f().journal.runId()),
+            (QStringList{"1,individual,3,55,110,2,Цифры,Матрица,1,0.9545,#FFFFFF,#000000,#FFFFFF,3,"
+                         "3,55,110,2,1,0.9545,RUN,VERSION,HOST,,,no,timed,",
                          "2,individual,3,55,110,2,Все символы,Матрица,1,0.9545,#FFFFFF,#000000,"
-                         "#FFFFFF,3"}));
+                         "#FFFFFF,3,3,55,110,2,1,0.9545,RUN,VERSION,HOST,,,no,timed,"}));
     }
 
     // Group form: the subject's last line is on the disk while the end of the
@@ -139,7 +155,7 @@ private slots:
         QCOMPARE(trials(f().journal.trialPath()),
                  QStringList{"group,1,1,1,55,timed,6873,6873,right,ok"});
         QCOMPARE(trials(first).size(), 4);
-        QCOMPARE(seriesLines(f().journal.seriesPath()).size(), 1);
+        QCOMPARE(seriesLines(f().journal.seriesPath(), f().journal.runId()).size(), 1);
         QCOMPARE(QDir(folder()).entryList(QDir::Files).size(), 4);
     }
 
