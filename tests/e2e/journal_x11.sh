@@ -8,7 +8,9 @@
 #   0700 and its files 0600;
 # - a data folder that cannot be made (its parent is a regular file): the
 #   experiment runs to its results and the program says so in one line on
-#   its standard error output;
+#   its standard error output; started as in a Wayland session, it asks for
+#   X11 itself, and the file manager its table's "Открыть папку записей"
+#   starts gets no QT_QPA_PLATFORM from it;
 # - the timing check (--check-timing) writes no journal;
 # - KILLS more runs killed with -9 at a random moment of a running group
 #   experiment (during an exposure, while an answer is typed, right after its
@@ -101,9 +103,11 @@ btClose4=(572 436)
 
 # Starts the program with its data folder, answers the reminder and sets up a
 # group experiment of 55..110 ms, 2 trials per step.
+# The platform is named for the program, unless a test sets platform_env.
+platform_env=(QT_QPA_PLATFORM=xcb)
 start_group() {
     local data=$1 mask=${2:-$(umask)}
-    (umask "$mask" && exec env QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 XDG_DATA_HOME="$data" "$program") \
+    (umask "$mask" && exec env "${platform_env[@]}" LC_ALL=C.UTF-8 XDG_DATA_HOME="$data" "$program") \
         >"$work/program.log" 2>&1 &
     program_pid=$!
     wait_until "start-up message" 60 has_dialog
@@ -209,8 +213,16 @@ for mask in 0277 0077; do
 done
 
 # --- a data folder that cannot be made ----------------------------------------------
+# In a Wayland session's environment, where the program asks Qt for X11 itself;
+# the file manager that "Открыть папку записей" starts records what it got.
+mkdir "$work/bin"
+printf '#!/bin/sh\nenv >"%s"\n' "$work/opened.env" >"$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+platform_env=(-u QT_QPA_PLATFORM -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION -u KDE_FULL_SESSION
+    -u GNOME_DESKTOP_SESSION_ID WAYLAND_DISPLAY=wayland-none PATH="$work/bin:$PATH")
 : >"$work/not-a-folder"
 start_group "$work/not-a-folder/data"
+platform_env=(QT_QPA_PLATFORM=xcb)
 for a in 1111 2222 3333; do
     expose
     xdotool type --delay 30 "$a"
@@ -226,6 +238,18 @@ wait_until "the results table" 15 table_shown
 has_dialog && fail "a message box came up with the results"
 lines=$(grep -c "trial journal" "$work/program.log" || true)
 ((lines == 1)) || fail "$lines lines about the journal on standard error, expected one"
+# The table's context menu, its last entry: "Открыть папку записей".
+# A menu is a window with no name: all the visible ones are counted.
+all_windows() { xdotool search --onlyvisible --classname '' 2>/dev/null | wc -l; }
+windows_before=$(all_windows)
+xdotool mousemove $((win_x + 400)) $((win_y + 100)) click 3
+wait_until "the table's context menu" 15 eval '(($(all_windows) > windows_before))'
+xdotool key Down Down Down Return
+wait_until "the file manager started" 15 test -s "$work/opened.env"
+grep -q "^QT_QPA_PLATFORM=" "$work/opened.env" &&
+    fail "the file manager got the program's own $(grep "^QT_QPA_PLATFORM=" "$work/opened.env")"
+grep -qx "DISPLAY=$DISPLAY" "$work/opened.env" || fail "the file manager is not on $DISPLAY"
+step "\"Открыть папку записей\": the file manager started without the program's QT_QPA_PLATFORM"
 stop "$program_pid"
 program_pid=
 step "unwritable data folder: the experiment ran to its results, one line: $(grep "trial journal" "$work/program.log")"
