@@ -50,6 +50,11 @@ void syncFolder(const QString& folder) {
 
 } // namespace
 
+QString JournalFailureMessage(const QString& why) {
+    return QStringLiteral("Журнал опыта не записан: %1. Результаты можно сохранить из таблицы.")
+        .arg(why);
+}
+
 QString JournalFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
            QStringLiteral("/perception");

@@ -11,6 +11,9 @@
 #include <functional>
 #include <optional>
 
+// What the operator is told of a journal that is not written, and why.
+QString JournalFailureMessage(const QString& why);
+
 // Where the journals are kept: "perception" in the user's data folder
 // ($XDG_DATA_HOME, ~/.local/share by default).
 QString JournalFolder();

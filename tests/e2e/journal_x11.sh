@@ -8,7 +8,8 @@
 #   0700 and its files 0600;
 # - a data folder that cannot be made (its parent is a regular file): the
 #   experiment runs to its results and the program says so in one line on
-#   its standard error output; started as in a Wayland session, it asks for
+#   its standard error output and in a message box at the end of the subject
+#   and with the results; started as in a Wayland session, it asks for
 #   X11 itself, and the file manager its table's "Открыть папку записей"
 #   starts gets no QT_QPA_PLATFORM from it;
 # - the timing check (--check-timing) writes no journal;
@@ -232,10 +233,13 @@ expose
 xdotool type --delay 30 4444
 xdotool key Return
 answer_message "end of the subject"
+# The operator is told: at the end of the subject, and with the results.
+answer_message "the journal not written, at the end of the subject"
 wait_until "\"Другой человек ?\"" 15 question_panel_shown
 click "${btClose4[@]}"
 wait_until "the results table" 15 table_shown
-has_dialog && fail "a message box came up with the results"
+answer_message "the journal not written, with the results"
+has_dialog && fail "a message box more came up with the results"
 lines=$(grep -c "trial journal" "$work/program.log" || true)
 ((lines == 1)) || fail "$lines lines about the journal on standard error, expected one"
 # The table's context menu, its last entry: "Открыть папку записей".

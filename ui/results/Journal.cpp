@@ -2,6 +2,7 @@
 
 #include "app/TfmForm.h"
 #include "platform/DisplayProbe.h"
+#include "platform/MessageBox.h"
 
 namespace {
 bool journalEnabled = true;
@@ -23,6 +24,17 @@ void JournalSeriesStarts(TfmForm& f) {
 
 void JournalTrialStarts(TfmForm& f) {
     f.journal.TrialStarts(QDateTime::currentDateTime(), f.state.Path, f.state.FrameRate);
+}
+
+void TellJournalFailure(TfmForm& f) {
+    if (const auto why = f.journal.TakeFailureToReport())
+        ShowMessage(JournalFailureMessage(*why));
+}
+
+void TellJournalFailureWithResults(TfmForm& f) {
+    f.journal.TakeFailureToReport(); // told here, not once more before
+    if (const auto why = f.journal.Failure())
+        ShowMessage(JournalFailureMessage(*why));
 }
 
 void JournalAnswer(TfmForm& f, const QString& answer, bool right) {

@@ -5,6 +5,7 @@
 
 #include "../flow/FlowDriver.h"
 #include "TestSupport.h"
+#include "results/ComparisonTest.h"
 #include "results/Journal.h"
 #include "trial/Presentation.h"
 #include "trial/RunLabel.h"
@@ -157,6 +158,74 @@ private slots:
         QCOMPARE(trials(first).size(), 4);
         QCOMPARE(seriesLines(f().journal.seriesPath(), f().journal.runId()).size(), 1);
         QCOMPARE(QDir(folder()).entryList(QDir::Files).size(), 4);
+    }
+
+    // A journal that cannot be written is told at the end of each subject or
+    // series in which it failed and again with the results; one written
+    // again before the end (the folder back) is not told at all.
+    void failureTold_data() {
+        QTest::addColumn<bool>("group");
+        QTest::addColumn<int>("freedAfter"); // trials; 0: never
+        QTest::addColumn<QStringList>("expected");
+        const QString failed = QStringLiteral("(failed)");
+        QTest::newRow("group, never written")
+            << true << 0
+            << QStringList{"Испытание человека завершено.", failed, "Испытание человека завершено.",
+                           failed, failed};
+        QTest::newRow("individual, never written")
+            << false << 0 << QStringList{"Первая серия завершена.", failed, "(conclusion)", failed};
+        QTest::newRow("group, written again in the first subject")
+            << true << 1
+            << QStringList{"Испытание человека завершено.", "Испытание человека завершено."};
+        QTest::newRow("group, written again in the second subject")
+            << true << 3
+            << QStringList{"Испытание человека завершено.", failed,
+                           "Испытание человека завершено."};
+    }
+    void failureTold() {
+        QFETCH(bool, group);
+        QFETCH(int, freedAfter);
+        QFETCH(QStringList, expected);
+        // A file where the journal's folder should be.
+        QFile blocker(folder());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QString failure = QStringLiteral("Журнал опыта не записан: %1: Not a directory. "
+                                               "Результаты можно сохранить из таблицы.")
+                                    .arg(folder());
+        FlowDriver::Parameters p;
+        p.group = group;
+        p.maxExposure = QStringLiteral("55");
+        fixture->recorder.clear();
+        FlowDriver::startExperiment(f(), p);
+        int done = 0;
+        const auto subject = [&] {
+            for (bool right : {true, false}) {
+                FlowDriver::trial(f(), right, FlowDriver::Confirm::Enter);
+                if (++done == freedAfter)
+                    QVERIFY(blocker.remove());
+            }
+        };
+        subject();
+        if (group) {
+            f().lbOk4->click();
+            subject();
+            f().btClose4->click(); // the results
+        } else {
+            FlowDriver::startSeries(f(), p);
+            subject(); // and the results
+        }
+        QVERIFY(f().sgTab->isVisibleTo(&f()));
+        QStringList messages = fixture->recorder.messages;
+        messages.replaceInStrings(failure, QStringLiteral("(failed)"));
+        for (const QString& conclusion : {AgreementText(), DifferenceText()})
+            messages.replaceInStrings(conclusion, QStringLiteral("(conclusion)"));
+        QCOMPARE(messages, expected);
+        // Written again, the journal has every trial.
+        if (freedAfter)
+            QCOMPARE(trials(f().journal.trialPath()).size(), 4);
+        else
+            QVERIFY(f().journal.trialPath().isEmpty());
     }
 
     // A series broken off before its first trial leaves no files.
