@@ -1,0 +1,6 @@
+#include <QTest>
+class TestJournalCollector : public QObject {
+    Q_OBJECT
+};
+QTEST_GUILESS_MAIN(TestJournalCollector)
+#include "tst_journalcollector.moc"
