@@ -15,7 +15,9 @@
 #include <vector>
 
 QString CollectionFolder() {
-    const QSettings settings(QSettings::IniFormat, QSettings::SystemScope,
+    // On Unix the native format is INI in a ".conf" file: /etc/xdg, or the
+    // first of $XDG_CONFIG_DIRS, then perception/perception.conf.
+    const QSettings settings(QSettings::NativeFormat, QSettings::SystemScope,
                              QStringLiteral("perception"), QStringLiteral("perception"));
     return settings.value(QStringLiteral("journal/collect")).toString().trimmed();
 }

@@ -8,7 +8,8 @@
 
 // A lab's collection folder: a folder (a network share mounted on every PC)
 // where each experiment's journal is gathered. An administrator names it in
-// the system-wide settings, /etc/xdg/perception/perception.conf:
+// the system-wide settings, /etc/xdg/perception/perception.conf (in the first
+// of $XDG_CONFIG_DIRS where that is set):
 //
 //   [journal]
 //   collect=/mnt/lab/journals
