@@ -13,6 +13,13 @@ QString guarded(QString cell) {
 } // namespace
 
 CsvTable ReadCsv(const QByteArray& bytes) {
+    std::vector<CsvRow> rows;
+    CsvTable table = ReadCsvRows(bytes, [&rows](CsvRow& row) { rows.push_back(std::move(row)); });
+    table.rows = std::move(rows);
+    return table;
+}
+
+CsvTable ReadCsvRows(const QByteArray& bytes, const std::function<void(CsvRow&)>& each) {
     CsvTable table;
     QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decode(bytes);
@@ -102,7 +109,7 @@ CsvTable ReadCsv(const QByteArray& bytes) {
             table.tornLine = row.line;
             return table;
         }
-        table.rows.push_back(std::move(row));
+        each(row);
     }
     return table;
 }

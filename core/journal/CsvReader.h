@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 // Reads back what results/Csv writes: RFC 4180, UTF-8, cells separated by
@@ -30,3 +31,7 @@ struct CsvTable {
 };
 
 CsvTable ReadCsv(const QByteArray& bytes);
+
+// The same, each row handed to `each` as soon as it is read instead of kept
+// in `rows` (a long file is never held as cells all at once).
+CsvTable ReadCsvRows(const QByteArray& bytes, const std::function<void(CsvRow&)>& each);

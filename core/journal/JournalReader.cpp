@@ -5,10 +5,13 @@
 #include "params/ParameterTables.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QLocale>
 
 #include <cmath>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -71,56 +74,11 @@ QByteArray readAll(const QString& path) {
     return bytes;
 }
 
-// The rows of a file whose header names every one of `required`.
-struct Table {
-    std::vector<CsvRow> rows; // without the header
-    Columns columns{{}};
-    int tornLine = 0;
-};
-
-Table readTable(const QString& path, const QStringList& required) {
-    const QByteArray bytes = readAll(path);
-    CsvTable csv = ReadCsv(bytes);
-    if (csv.status == CsvTable::Status::NotText)
-        fail(JournalProblem::NotAJournal, path, 0);
-    if (csv.status == CsvTable::Status::BrokenQuotes)
-        fail(JournalProblem::BrokenQuotes, path, csv.errorLine);
-    if (csv.rows.empty()) {
-        if (csv.tornLine > 1)
-            fail(JournalProblem::TornLine, path, csv.tornLine);
-        fail(JournalProblem::NotAJournal, path, 0);
-    }
-    const QStringList& header = csv.rows.front().cells;
-    const Columns columns(header);
-    int known = 0;
-    for (const QString& name : required)
-        known += columns.find(name) >= 0;
-    if (known == 0) {
-        const QString first = header.front();
-        if (first == u"individual" || first == u"group" || (!first.isEmpty() && first[0].isDigit()))
-            fail(JournalProblem::NoHeader, path, 1);
-        fail(JournalProblem::NotAJournal, path, 0);
-    }
-    for (const QString& name : required)
-        if (columns.find(name) < 0)
-            fail(JournalProblem::MissingColumn, path, 1, {name});
-    Table table;
-    table.columns = columns;
-    table.tornLine = csv.tornLine;
-    table.rows.assign(std::make_move_iterator(csv.rows.begin() + 1),
-                      std::make_move_iterator(csv.rows.end()));
-    for (const CsvRow& row : table.rows)
-        if (row.cells.size() != columns.count())
-            fail(JournalProblem::CellCount, path, row.line,
-                 {QString::number(row.cells.size()), QString::number(columns.count())});
-    return table;
-}
-
 // One row's cells by column name.
 class Cells {
 public:
-    Cells(const Table& table, const CsvRow& row, const QString& file)
-        : m_columns(table.columns), m_row(row), m_file(file) {}
+    Cells(const Columns& columns, const CsvRow& row, const QString& file)
+        : m_columns(columns), m_row(row), m_file(file) {}
     int line() const { return m_row.line; }
     const QString& file() const { return m_file; }
     bool has(const QString& name) const { return m_columns.find(name) >= 0; }
@@ -143,8 +101,49 @@ public:
 private:
     const Columns& m_columns;
     const CsvRow& m_row;
-    QString m_file;
+    const QString& m_file;
 };
+
+// The rows of a file whose header names every one of `required`, each handed
+// to `each` as it is read; the line of a last row cut off, or 0.
+int readTable(const QString& path, const QStringList& required,
+              const std::function<void(const Cells&)>& each) {
+    const QByteArray bytes = readAll(path);
+    std::optional<Columns> columns;
+    bool empty = true;
+    const CsvTable csv = ReadCsvRows(bytes, [&](CsvRow& row) {
+        empty = false;
+        if (columns) {
+            if (row.cells.size() != columns->count())
+                fail(JournalProblem::CellCount, path, row.line,
+                     {QString::number(row.cells.size()), QString::number(columns->count())});
+            each(Cells(*columns, row, path));
+            return;
+        }
+        const QStringList& header = row.cells;
+        columns.emplace(header);
+        int known = 0;
+        for (const QString& name : required)
+            known += columns->find(name) >= 0;
+        if (known == 0) {
+            const QString first = header.front();
+            if (first == u"individual" || first == u"group" ||
+                (!first.isEmpty() && first[0].isDigit()))
+                fail(JournalProblem::NoHeader, path, 1);
+            fail(JournalProblem::NotAJournal, path, 0);
+        }
+        for (const QString& name : required)
+            if (columns->find(name) < 0)
+                fail(JournalProblem::MissingColumn, path, 1, {name});
+    });
+    if (csv.status == CsvTable::Status::NotText)
+        fail(JournalProblem::NotAJournal, path, 0);
+    if (csv.status == CsvTable::Status::BrokenQuotes)
+        fail(JournalProblem::BrokenQuotes, path, csv.errorLine);
+    if (empty)
+        fail(JournalProblem::NotAJournal, path, 0);
+    return csv.tornLine;
+}
 
 ExperimentForm form(const Cells& c) {
     const QString text = c[QStringLiteral("form")];
@@ -353,18 +352,17 @@ Journal read(const JournalPaths& paths) {
     j.path = paths.trials;
     j.seriesPath = paths.series;
 
-    const Table trials = readTable(paths.trials, trialColumns());
-    j.trials.reserve(trials.rows.size());
-    for (const CsvRow& row : trials.rows)
-        j.trials.push_back(readTrial(Cells(trials, row, paths.trials)));
-    if (trials.tornLine)
-        j.notes << TornLineLeftOutText(paths.trials, trials.tornLine);
+    // About 100 bytes a line: room for the trials without growing.
+    j.trials.reserve(std::size_t(QFileInfo(paths.trials).size() / 90 + 1));
+    const int tornTrial = readTable(paths.trials, trialColumns(),
+                                    [&](const Cells& c) { j.trials.push_back(readTrial(c)); });
+    if (tornTrial)
+        j.notes << TornLineLeftOutText(paths.trials, tornTrial);
 
-    const Table series = readTable(paths.series, seriesColumns());
-    for (const CsvRow& row : series.rows)
-        j.series.push_back(readSeries(Cells(series, row, paths.series)));
-    if (series.tornLine)
-        j.notes << TornLineLeftOutText(paths.series, series.tornLine);
+    const int tornSeries = readTable(paths.series, seriesColumns(),
+                                     [&](const Cells& c) { j.series.push_back(readSeries(c)); });
+    if (tornSeries)
+        j.notes << TornLineLeftOutText(paths.series, tornSeries);
     return j;
 }
 
