@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -146,8 +147,14 @@ void JournalCollector::collect(const CollectRequest& request) {
     else
         m_shared->owed.push_back({request, true, generation});
     if (!m_shared->running) {
-        m_shared->running = true;
-        std::thread(work, m_shared).detach();
+        try {
+            std::thread(work, m_shared).detach();
+            m_shared->running = true;
+        } catch (const std::system_error& error) {
+            // No thread to be had: the copy stays owed, like one that failed.
+            m_shared->failure = CollectFailedText(QString::fromLocal8Bit(error.what()));
+            notify(this, false, m_shared->failure);
+        }
     }
 }
 
