@@ -158,7 +158,13 @@ OpenedJournals MergeJournals(std::vector<Journal> journals) {
 
 OpenedJournals OpenJournals(const QStringList& paths) {
     std::vector<Journal> journals;
+    QStringList seen; // one file named twice is read once
     for (const QString& path : paths) {
+        const JournalPaths files = JournalPathsOf(path);
+        const QString canonical = QFileInfo(files.trials).canonicalFilePath();
+        if (!canonical.isEmpty() && seen.contains(canonical))
+            continue;
+        seen << canonical;
         JournalReading reading = ReadJournal(path);
         if (!reading.journal)
             return refused(reading.error->text());

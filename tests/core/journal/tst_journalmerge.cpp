@@ -164,6 +164,16 @@ private slots:
                                   .arg(first, QFileInfo(c).fileName())}));
     }
 
+    // One file named twice (either of its two files), read once.
+    void oneFileNamedTwice() {
+        const ExperimentParameters p = JournalParams(ExperimentForm::Group, "55", "110", "2");
+        const QString a = plainRun(path("pc1"), kNine, 2, p, 8);
+        const OpenedJournals opened = OpenJournals({a, JournalPathsOf(a).series, a});
+        QVERIFY(opened.results);
+        QCOMPARE(opened.results->state.SubjectNo, 2);
+        QCOMPARE(opened.results->files, QStringList{a});
+    }
+
     // Equal start times: the file names decide.
     void sameStartOrderedByName() {
         const ExperimentParameters p = JournalParams(ExperimentForm::Group, "55", "110", "2");
