@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QUuid>
 
 #include <algorithm>
 
@@ -40,6 +41,13 @@ OpenedJournals refused(const QString& message) {
     OpenedJournals out;
     out.error = message;
     return out;
+}
+
+// A journal written anew is a run of its own: merged again with the files it
+// was made of, it is not taken for one of them.
+template <typename Record> void newRun(Record& r) {
+    if constexpr (requires { r.runId; })
+        r.runId = QUuid::createUuid();
 }
 
 } // namespace
@@ -207,11 +215,13 @@ std::optional<QString> WriteMergedJournal(const OpenedJournals& opened, const QS
         // One group, one series: the parameters the results were counted with.
         SeriesRecord series = first.series.front().record;
         series.params = opened.results->params();
+        newRun(series);
         seriesText += CsvLine(SeriesRecordCells(series));
     } else {
         for (const JournalSeries& series : first.series)
             if (series.record.series <= opened.results->state.SubjectNo)
                 seriesText += CsvLine(SeriesRecordCells(series.record));
+        // The same journal again, the same run.
     }
     const JournalPaths paths = JournalPathsOf(path);
     if (auto error = WriteFileAtomically(paths.series, seriesText, 0600))

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
+#include <QUuid>
 
 #include <cmath>
 #include <functional>
@@ -259,6 +260,34 @@ JournalTrial readTrial(const Cells& c) {
     return t;
 }
 
+// Where the series record keeps what the run was, it gets it from the file.
+template <typename Record, typename Bad>
+void fillRun(Record& r, const RunTexts& run, const Bad& bad) {
+    if constexpr (requires { r.runId, r.label, r.path, r.refresh; }) {
+        if (!run.runId.isEmpty()) {
+            r.runId = QUuid::fromString(run.runId);
+            if (r.runId.isNull())
+                bad("run_id");
+        }
+        r.label.programVersion = run.programVersion;
+        r.label.host = run.host;
+        r.label.displayVendor = run.displayVendor;
+        r.label.displayVersion = run.displayVersion;
+        r.label.xwayland = run.xwayland == u"yes";
+        if (run.exposurePath == u"frame-locked")
+            r.path = ExposurePath::FrameLocked;
+        else if (!run.exposurePath.isEmpty() && run.exposurePath != u"timed")
+            bad("exposure_path");
+        if (!run.refreshHz.isEmpty()) {
+            bool ok = false;
+            const double hz = run.refreshHz.toDouble(&ok);
+            if (!ok || !(hz > 0) || hz > 1e6)
+                bad("refresh_hz");
+            r.refresh = {std::uint64_t(std::llround(hz * 1000)), 1000};
+        }
+    }
+}
+
 StoredColour colour(const Cells& c, const QString& name) {
     const QString text = c[name];
     bool ok = false;
@@ -335,7 +364,8 @@ JournalSeries readSeries(const Cells& c) {
     r.params = *reading.params;
     r.params.texts = t;
 
-    RunLabel& run = s.run;
+    RunTexts& run = s.run;
+    const auto bad = [&c](const char* column) { c.bad(QLatin1StringView(column)); };
     run.runId = c[QStringLiteral("run_id")];
     run.programVersion = c[QStringLiteral("program_version")];
     run.host = c[QStringLiteral("host")];
@@ -344,6 +374,7 @@ JournalSeries readSeries(const Cells& c) {
     run.xwayland = c[QStringLiteral("xwayland")];
     run.exposurePath = c[QStringLiteral("exposure_path")];
     run.refreshHz = c[QStringLiteral("refresh_hz")];
+    fillRun(r, run, bad);
     return s;
 }
 

@@ -16,8 +16,9 @@
 // found by their names, so files of earlier versions, without the columns
 // added since, open, and so do files with more columns at the end.
 
-// How and where a run was made; empty in files written before these columns.
-struct RunLabel {
+// How and where a run was made, the texts of the series line's columns;
+// empty in files written before these columns.
+struct RunTexts {
     QString runId; // a UUID made at the experiment's first trial
     QString programVersion;
     QString host;
@@ -26,12 +27,12 @@ struct RunLabel {
     QString xwayland;
     QString exposurePath;
     QString refreshHz;
-    bool operator==(const RunLabel&) const = default;
+    bool operator==(const RunTexts&) const = default;
 };
 
 struct JournalSeries {
     SeriesRecord record; // record.params as the boxes held them, parsed as at "Далее"
-    RunLabel run;
+    RunTexts run;
     int line = 0; // in the series file
 };
 

@@ -189,7 +189,7 @@ private slots:
         QCOMPARE(read.confidenceFactor, 2.577);
         // The texts stay as typed.
         QCOMPARE(read.texts, p.texts);
-        const RunLabel label{values[6],  values[7],  values[8],  values[9],
+        const RunTexts label{values[6],  values[7],  values[8],  values[9],
                              values[10], values[11], values[12], values[13]};
         QCOMPARE(j.series[0].run, label);
         QCOMPARE(j.runId(), values[6]);
