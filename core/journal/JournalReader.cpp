@@ -266,7 +266,7 @@ void fillRun(Record& r, const RunTexts& run, const Bad& bad) {
     if constexpr (requires { r.runId, r.label, r.path, r.refresh; }) {
         if (!run.runId.isEmpty()) {
             r.runId = QUuid::fromString(run.runId);
-            if (r.runId.isNull())
+            if (r.runId.isNull() && run.runId != QUuid().toString(QUuid::WithoutBraces))
                 bad("run_id");
         }
         r.label.programVersion = run.programVersion;
@@ -404,7 +404,11 @@ QDateTime Journal::started() const {
 }
 
 QString Journal::runId() const {
-    return series.empty() ? QString() : series.front().run.runId;
+    if (series.empty())
+        return {};
+    // The nil UUID is no run's.
+    const QString id = series.front().run.runId;
+    return QUuid::fromString(id).isNull() ? QString() : id;
 }
 
 ExperimentForm Journal::form() const {

@@ -62,7 +62,8 @@ struct Journal {
 
     // The first series' start; invalid when no series line is there.
     QDateTime started() const;
-    // The run id of the first series; empty in files without one.
+    // The run id of the first series; empty in files without one (or with
+    // the nil UUID).
     QString runId() const;
     // The first series' form; the individual form when no series is there.
     ExperimentForm form() const;

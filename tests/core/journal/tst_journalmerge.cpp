@@ -34,12 +34,20 @@ void write(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
-// Gives a journal's series a run id, as the files of this version carry one.
+// Gives a journal's series this run id, in its column or in one added.
 void labelRun(const QString& seriesPath, const QByteArray& runId) {
     QList<QByteArray> lines = contents(seriesPath).split('\n');
-    for (int i = 0; i < lines.size(); ++i)
-        if (!lines[i].isEmpty())
-            lines[i] = lines[i].chopped(1) + (i == 0 ? ",run_id\r" : "," + runId + "\r");
+    const int column = int(lines[0].chopped(1).split(',').indexOf("run_id"));
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines[i].isEmpty())
+            continue;
+        QList<QByteArray> cells = lines[i].chopped(1).split(',');
+        if (column < 0)
+            cells << (i == 0 ? QByteArray("run_id") : runId);
+        else if (i > 0)
+            cells[column] = runId;
+        lines[i] = cells.join(',') + '\r';
+    }
     write(seriesPath, lines.join('\n'));
 }
 

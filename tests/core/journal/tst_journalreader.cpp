@@ -47,16 +47,26 @@ QByteArray trialLine(const TrialRecord& r) {
     return CsvLine(TrialRecordCells(r));
 }
 
+SeriesRecord seriesRecord(const ExperimentParameters& p) {
+    SeriesRecord r;
+    r.series = 1;
+    r.started = kStart;
+    r.params = p;
+    return r;
+}
+
 QByteArray seriesFile(ExperimentForm form) {
-    ExperimentParameters p = JournalParams(form, "110", "165", "2");
-    return CsvLine(SeriesRecordHeader()) + CsvLine(SeriesRecordCells({1, kStart, p}));
+    const ExperimentParameters p = JournalParams(form, "110", "165", "2");
+    return CsvLine(SeriesRecordHeader()) + CsvLine(SeriesRecordCells(seriesRecord(p)));
 }
 
 // Replaces one cell of a CSV line (no quoted cells) by name.
 QByteArray withCell(const QByteArray& line, const QStringList& header, const QString& column,
                     const QByteArray& cell) {
     QList<QByteArray> cells = line.chopped(2).split(',');
-    cells[header.indexOf(column)] = cell;
+    // A column the line does not have is left so.
+    if (const qsizetype at = header.indexOf(column); at >= 0)
+        cells[at] = cell;
     return cells.join(',') + "\r\n";
 }
 
@@ -170,8 +180,11 @@ private slots:
                                  "frame-locked",
                                  "60.000",
                                  "?"};
-        write(path("a_series.csv"), CsvLine(SeriesRecordHeader() + added) +
-                                        CsvLine(SeriesRecordCells({1, kStart, p}) + values));
+        // The columns the first journals had, then the added ones.
+        const QStringList original = RequiredSeriesColumns();
+        write(path("a_series.csv"),
+              CsvLine(original + added) +
+                  CsvLine(SeriesRecordCells(seriesRecord(p)).mid(0, original.size()) + values));
 
         const JournalReading reading = ReadJournal(path("a.csv"));
         QVERIFY2(reading.journal, qPrintable(reading.error ? reading.error->text() : QString()));
@@ -280,8 +293,9 @@ private slots:
         const QStringList sh = SeriesRecordHeader();
         const QByteArray seriesLine = series.mid(series.indexOf("\r\n") + 2);
         row("series parameters", header + good,
-            CsvLine(sh) + withCell(seriesLine, sh, "min_exposure_ms", "56"), "j_series.csv",
-            JournalProblem::BadParameters, 2,
+            CsvLine(sh) + withCell(withCell(seriesLine, sh, "min_exposure_ms", "56"), sh,
+                                   "min_exposure_value_ms", "56"),
+            "j_series.csv", JournalProblem::BadParameters, 2,
             "Файл «j_series.csv», строка 2: параметры серии неверны: Минимальная экспозиция "
             "некорректна.");
         row("a colour", header + good,

@@ -68,6 +68,24 @@ void replaceText(const QString& path, const QByteArray& from, const QByteArray& 
     file.write(bytes);
 }
 
+// One cell of a series line (whose cells need no quotes), by its column; a
+// column the file does not have is left so.
+void setSeriesCell(const QString& path, int line, const QByteArray& column,
+                   const QByteArray& value) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = file.readAll().split('\n');
+    file.close();
+    const qsizetype at = lines[0].chopped(1).split(',').indexOf(column);
+    if (at < 0)
+        return;
+    QList<QByteArray> cells = lines[line - 1].chopped(1).split(',');
+    cells[at] = value;
+    lines[line - 1] = cells.join(',') + '\r';
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(lines.join('\n'));
+}
+
 } // namespace
 
 class TestJournalReplay : public QObject {
@@ -279,8 +297,8 @@ private slots:
             removeLine(run.seriesPath(), 3);
             break;
         case 2:
-            replaceText(run.seriesPath(), "\r\n2,individual,2026-12-23T09:00:13.500+03:00,3,55,165",
-                        "\r\n2,individual,2026-12-23T09:00:13.500+03:00,3,55,220");
+            setSeriesCell(run.seriesPath(), 3, "max_exposure_ms", "220");
+            setSeriesCell(run.seriesPath(), 3, "max_exposure_value_ms", "220");
             break;
         case 3:
             replaceText(run.trialPath(), "\r\ngroup,1,1,2,", "\r\nindividual,1,1,2,");
