@@ -23,8 +23,6 @@ QString what(JournalProblem problem, const QStringList& d) {
         return QStringLiteral("нет строки заголовка с именами столбцов");
     case JournalProblem::MissingColumn:
         return QStringLiteral("в заголовке нет столбца «%1»").arg(arg(d, 0));
-    case JournalProblem::TornLine:
-        return QStringLiteral("строка оборвана (нет конца строки)");
     case JournalProblem::BrokenQuotes:
         return QStringLiteral("кавычки ячейки нарушены");
     case JournalProblem::CellCount:

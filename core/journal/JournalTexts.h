@@ -11,7 +11,6 @@ enum class JournalProblem {
     NotAJournal,         // not UTF-8 text, empty, or a header of none of the journal's columns
     NoHeader,            // the first line is a trial or a series, not the header
     MissingColumn,       // detail: the column
-    TornLine,            // the last line has no line end: cut off by a crash or a full disk
     BrokenQuotes,        // a quote inside an unquoted cell, or text after a closing quote
     CellCount,           // detail: the cells of the line, then the header's
     StepOutOfRange,      // detail: the cell
@@ -26,7 +25,8 @@ enum class JournalProblem {
     NoCompleteSeries,    // an individual experiment whose first series is incomplete
 };
 
-// "Файл «x.csv», строка 12: шаг «19» вне 1..18." The line is left out when 0.
+// "Файл «x.csv», строка 12: шаг экспозиции «19» вне 1..18." Without the line
+// when it is 0; the file by its name alone.
 QString ProblemText(JournalProblem problem, const QString& fileName, int line,
                     const QStringList& detail = {});
 

@@ -280,6 +280,25 @@ private slots:
                                    .replace(QStringLiteral("%2"), QFileInfo(third).fileName()));
     }
 
+    void nothingToShow() {
+        QCOMPARE(OpenJournals({}).error, QStringLiteral("Не выбрано ни одного журнала."));
+        // Two PCs that crashed in their first subject.
+        const ExperimentParameters p = JournalParams(ExperimentForm::Group, "55", "110", "2");
+        QStringList crashed;
+        for (int k = 0; k < 2; ++k) {
+            QDir().mkpath(path(QString::number(k)));
+            JournalRun run(path(QString::number(k)), kNine.addSecs(k));
+            run.series(p);
+            run.partOfSubject(3, 0.5);
+            crashed << run.trialPath();
+        }
+        const OpenedJournals opened = OpenJournals(crashed);
+        QVERIFY(!opened.results);
+        QCOMPARE(opened.error,
+                 QStringLiteral("Файл «%1»: ни один испытуемый не прошёл все экспозиции.")
+                     .arg(QFileInfo(crashed[0]).fileName()));
+    }
+
     void aFileThatCannotBeReadIsNamed() {
         const ExperimentParameters p = JournalParams(ExperimentForm::Group, "55", "165", "2");
         const QString good = plainRun(path("pc1"), kNine, 1, p, 1);
