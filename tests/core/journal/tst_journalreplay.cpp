@@ -6,6 +6,7 @@
 #include "Shares.h"
 #include "journal/JournalReplay.h"
 #include "results/ComparisonTest.h"
+#include "results/Csv.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,7 +14,9 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 
 using namespace TestSupport;
 
@@ -236,6 +239,54 @@ private slots:
         QVERIFY(sameCells(replay.results->state, complete));
         QCOMPARE(replay.results->notes, QStringList{SubjectLeftOutText(run.trialPath(), 4)});
         QVERIFY(replay.results->notes.front().contains(QStringLiteral("испытуемый 4")));
+    }
+
+    // A file cut anywhere (a power cut in the middle of a line, a copy cut
+    // short): every subject whose lines are whole is in the results, with
+    // the cells the experiment had for it, at each of twenty cuts.
+    void cutAnywhereKeepsEveryWholeSubject() {
+        const ExperimentParameters p = JournalParams(ExperimentForm::Group, "55", "330", "3");
+        ExperimentState live;
+        const QString path = GroupJournal(dir->path(), kStart, 6, p, 21, &live);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray whole = file.readAll();
+        file.close();
+        const Journal full = read(path);
+        // Where each trial's line ends in the file.
+        std::vector<qsizetype> ends;
+        qsizetype end = CsvLine(TrialRecordHeader()).size();
+        for (const JournalTrial& t : full.trials)
+            ends.push_back(end += CsvLine(TrialRecordCells(t.record)).size());
+        QCOMPARE(end, whole.size());
+
+        const int perSubject = StepCount(p) * p.trialsPerStep;
+        std::mt19937 random(5);
+        std::uniform_int_distribution<qsizetype> at(ends[std::size_t(perSubject) - 1],
+                                                    whole.size() - 1);
+        for (int cut = 0; cut < 20; ++cut) {
+            const qsizetype size = at(random);
+            const QString copy = dir->path() + QStringLiteral("/cut.csv");
+            QFile out(copy);
+            QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(whole.left(size));
+            out.close();
+            QFile::remove(dir->path() + QStringLiteral("/cut_series.csv"));
+            QVERIFY(QFile::copy(JournalPathsOf(path).series, dir->path() + "/cut_series.csv"));
+
+            const int wholeLines =
+                int(std::upper_bound(ends.begin(), ends.end(), size) - ends.begin());
+            const ReplayReading replay = ReplayJournal(read(copy));
+            QVERIFY2(replay.results, qPrintable(replay.error ? replay.error->text() : ""));
+            const ExperimentState& s = replay.results->state;
+            QCOMPARE(s.SubjectNo, wholeLines / perSubject);
+            for (int r = 0; r < kMaxSubjects; ++r)
+                QCOMPARE(s.ResultMatrix[std::size_t(r)],
+                         r < s.SubjectNo ? live.ResultMatrix[std::size_t(r)]
+                                         : decltype(live.ResultMatrix)::value_type{});
+            const bool torn = std::find(ends.begin(), ends.end(), size) == ends.end();
+            QCOMPARE(replay.results->notes.size(), int(torn) + int(wholeLines % perSubject != 0));
+        }
     }
 
     void trialsOutOfPlace_data() {
