@@ -1,0 +1,545 @@
+#include "fit/PsychometricFit.h"
+
+#include "params/ParameterRules.h"
+#include "platform/Conversions.h"
+
+#include <QCryptographicHash>
+
+#include <gsl/gsl_cdf.h>
+#include <gsl/gsl_multimin.h>
+#include <gsl/gsl_randist.h>
+#include <gsl/gsl_rng.h>
+#include <gsl/gsl_sort.h>
+#include <gsl/gsl_statistics_double.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <memory>
+
+namespace {
+
+// The bounds of the search. mu is held within 1 ms .. 100 s only so that a
+// series with nothing to stop it (a threshold far off the exposures run)
+// ends somewhere; sigma and lambda are held where the model wants them.
+const double kMuLow = 0;
+const double kMuHigh = std::log(1e5);
+const double kLogSigmaLow = std::log(0.01);
+const double kLogSigmaHigh = std::log(5.0);
+constexpr double kLambdaHigh = 0.1;
+// Probabilities are kept off 0 and 1 by this much, so that a logarithm is
+// always finite.
+constexpr double kTiny = 1e-300;
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// One step of one series as the likelihood sees it.
+struct Observation {
+    double logMs = 0;
+    double right = 0;
+    double trials = 0;
+    double guess = 0;
+};
+using Observations = std::vector<Observation>;
+
+struct Curve {
+    double mu = 0;
+    double sigma = 1;
+    double lambda = 0;
+};
+
+double PsiOf(const Curve& c, double logMs, double guess) {
+    const double z = (logMs - c.mu) / c.sigma;
+    return guess + (1 - guess - c.lambda) * gsl_cdf_ugaussian_P(z);
+}
+
+double ThresholdMs(const Curve& c, double level) {
+    return std::exp(c.mu + c.sigma * gsl_cdf_ugaussian_Pinv(level));
+}
+
+// The log-likelihood and, when asked, its gradient in (mu, sigma, lambda).
+double LogLikelihood(const Observations& data, const Curve& c, std::array<double, 3>* gradient) {
+    double ll = 0;
+    double dMu = 0, dSigma = 0, dLambda = 0;
+    for (const Observation& o : data) {
+        const double z = (o.logMs - c.mu) / c.sigma;
+        const double p = gsl_cdf_ugaussian_P(z);
+        const double q = gsl_cdf_ugaussian_Q(z);
+        const double scale = 1 - o.guess - c.lambda;
+        // 1 - psi written as lambda + scale * Q keeps its digits where psi
+        // is close to 1.
+        const double psi = std::max(o.guess + scale * p, kTiny);
+        const double miss = std::max(c.lambda + scale * q, kTiny);
+        const double wrong = o.trials - o.right;
+        ll += o.right * std::log(psi) + wrong * std::log(miss);
+        if (gradient) {
+            const double dPsi = o.right / psi - wrong / miss;
+            const double density = scale * gsl_ran_ugaussian_pdf(z) / c.sigma;
+            dMu += dPsi * -density;
+            dSigma += dPsi * -density * z;
+            dLambda += dPsi * -p;
+        }
+    }
+    if (gradient)
+        *gradient = {dMu, dSigma, dLambda};
+    return ll;
+}
+
+// The saturated model: each step its own share.
+double SaturatedLogLikelihood(const Observations& data) {
+    double ll = 0;
+    for (const Observation& o : data) {
+        const double wrong = o.trials - o.right;
+        if (o.right > 0)
+            ll += o.right * std::log(o.right / o.trials);
+        if (wrong > 0)
+            ll += wrong * std::log(wrong / o.trials);
+    }
+    return ll;
+}
+
+// The optimiser works on three unbounded numbers u; each parameter is a
+// bound plus the range times sin^2(u). The bounds are reached at finite u,
+// where the gradient in u is zero, so a maximum on a bound (lambda = 0 for a
+// series without lapses) is a plain stationary point that a quasi-Newton
+// method converges to, rather than a limit at infinity it only creeps
+// towards. sigma moves on a log scale.
+struct Mapped {
+    Curve curve;
+    std::array<double, 3> slope; // d parameter / d u
+};
+
+Mapped FromUnbounded(const double* u) {
+    const double s0 = std::sin(u[0]), s1 = std::sin(u[1]), s2 = std::sin(u[2]);
+    Mapped m;
+    m.curve.mu = kMuLow + (kMuHigh - kMuLow) * s0 * s0;
+    m.curve.sigma = std::exp(kLogSigmaLow + (kLogSigmaHigh - kLogSigmaLow) * s1 * s1);
+    m.curve.lambda = kLambdaHigh * s2 * s2;
+    m.slope = {(kMuHigh - kMuLow) * std::sin(2 * u[0]),
+               m.curve.sigma * (kLogSigmaHigh - kLogSigmaLow) * std::sin(2 * u[1]),
+               kLambdaHigh * std::sin(2 * u[2])};
+    return m;
+}
+
+// A start a little inside the bounds: on a bound the gradient in u is zero
+// and the optimiser could not leave it.
+std::array<double, 3> ToUnbounded(const Curve& c) {
+    const auto angle = [](double fraction) {
+        return std::asin(std::sqrt(std::clamp(fraction, 0.002, 0.998)));
+    };
+    return {angle((c.mu - kMuLow) / (kMuHigh - kMuLow)),
+            angle((std::log(c.sigma) - kLogSigmaLow) / (kLogSigmaHigh - kLogSigmaLow)),
+            angle(c.lambda / kLambdaHigh)};
+}
+
+double MinusLL(const gsl_vector* u, void* data) {
+    return -LogLikelihood(*static_cast<const Observations*>(data), FromUnbounded(u->data).curve,
+                          nullptr);
+}
+
+void MinusLLWithGradient(const gsl_vector* u, void* data, double* f, gsl_vector* g) {
+    const Mapped m = FromUnbounded(u->data);
+    std::array<double, 3> gradient{};
+    *f = -LogLikelihood(*static_cast<const Observations*>(data), m.curve, &gradient);
+    for (std::size_t i = 0; i < 3; ++i)
+        gsl_vector_set(g, i, -gradient[i] * m.slope[i]);
+}
+
+void MinusLLGradient(const gsl_vector* u, void* data, gsl_vector* g) {
+    double f = 0;
+    MinusLLWithGradient(u, data, &f, g);
+}
+
+struct Estimate {
+    Curve curve;
+    double logLikelihood = -std::numeric_limits<double>::infinity();
+};
+
+// How hard one search works: the fit of the data itself is driven to a
+// small gradient; a resample's only needs its thresholds to well under a
+// millisecond.
+struct Effort {
+    double gradient;
+    int iterations;
+};
+constexpr Effort kThorough{1e-9, 500};
+constexpr Effort kResample{1e-5, 100};
+
+// GSL's vector BFGS (bfgs2, Fletcher's line search) with the analytic
+// gradient: a resample is found from the fit of the data in a dozen or two
+// evaluations, where a simplex needs a hundred or more.
+class Optimiser {
+public:
+    Optimiser()
+        : m_minimiser(gsl_multimin_fdfminimizer_alloc(gsl_multimin_fdfminimizer_vector_bfgs2, 3)),
+          m_start(gsl_vector_alloc(3)) {}
+    ~Optimiser() {
+        gsl_vector_free(m_start);
+        gsl_multimin_fdfminimizer_free(m_minimiser);
+    }
+    Optimiser(const Optimiser&) = delete;
+    Optimiser& operator=(const Optimiser&) = delete;
+
+    Estimate Run(const Observations& data, const Curve& start, Effort effort) {
+        gsl_multimin_function_fdf function{};
+        function.n = 3;
+        function.f = MinusLL;
+        function.df = MinusLLGradient;
+        function.fdf = MinusLLWithGradient;
+        function.params = const_cast<Observations*>(&data);
+        const std::array<double, 3> u = ToUnbounded(start);
+        for (std::size_t i = 0; i < 3; ++i)
+            gsl_vector_set(m_start, i, u[i]);
+        gsl_multimin_fdfminimizer_set(m_minimiser, &function, m_start, 0.05, 0.1);
+        for (int i = 0; i < effort.iterations; ++i) {
+            // Any status but success is a search that can go no further
+            // (the line search found no lower point): its point is the answer.
+            if (gsl_multimin_fdfminimizer_iterate(m_minimiser) != GSL_SUCCESS)
+                break;
+            if (gsl_multimin_test_gradient(m_minimiser->gradient, effort.gradient) == GSL_SUCCESS)
+                break;
+        }
+        Estimate e;
+        e.curve = FromUnbounded(m_minimiser->x->data).curve;
+        e.logLikelihood = -m_minimiser->f;
+        return e;
+    }
+
+    // The best of several starts.
+    Estimate Best(const Observations& data, const std::vector<Curve>& starts, Effort effort) {
+        Estimate best;
+        for (const Curve& start : starts) {
+            const Estimate e = Run(data, start, effort);
+            if (e.logLikelihood > best.logLikelihood)
+                best = e;
+        }
+        return best;
+    }
+
+private:
+    gsl_multimin_fdfminimizer* m_minimiser;
+    gsl_vector* m_start;
+};
+
+// The starts of a fit of the data: the best few points of a coarse grid
+// over thresholds from below the shortest to above the longest exposure,
+// slopes from steep to flat and a few lapse rates.
+std::vector<Curve> GridStarts(const Observations& data, int count) {
+    static const std::array<double, 11> kMs{30, 55, 110, 165, 220, 330, 440, 550, 770, 990, 1600};
+    static const std::array<double, 5> kSigma{0.05, 0.15, 0.4, 1.0, 2.5};
+    static const std::array<double, 3> kLambda{0.005, 0.03, 0.08};
+    std::vector<Estimate> grid;
+    for (double ms : kMs)
+        for (double sigma : kSigma)
+            for (double lambda : kLambda) {
+                const Curve c{std::log(ms), sigma, lambda};
+                grid.push_back({c, LogLikelihood(data, c, nullptr)});
+            }
+    std::partial_sort(
+        grid.begin(), grid.begin() + count, grid.end(),
+        [](const Estimate& a, const Estimate& b) { return a.logLikelihood > b.logLikelihood; });
+    std::vector<Curve> starts;
+    for (int i = 0; i < count; ++i)
+        starts.push_back(grid[static_cast<std::size_t>(i)].curve);
+    return starts;
+}
+
+Estimate FitData(Optimiser& optimiser, const Observations& data,
+                 const std::vector<Curve>& extraStarts = {}) {
+    std::vector<Curve> starts = GridStarts(data, 4);
+    starts.insert(starts.end(), extraStarts.begin(), extraStarts.end());
+    return optimiser.Best(data, starts, kThorough);
+}
+
+Observations ObservationsOf(const SeriesCounts& counts, double guess) {
+    Observations data;
+    for (const StepCounts& c : counts)
+        if (c.trials > 0)
+            data.push_back({std::log(double(c.step) * kTimerTickMs), double(c.right),
+                            double(c.trials), guess});
+    return data;
+}
+
+// The same counts drawn afresh from a curve.
+void Resample(const gsl_rng* rng, const Curve& curve, Observations& data) {
+    for (Observation& o : data) {
+        const double psi = std::clamp(PsiOf(curve, o.logMs, o.guess), 0.0, 1.0);
+        o.right = gsl_ran_binomial(rng, psi, static_cast<unsigned>(o.trials));
+    }
+}
+
+struct Generator {
+    explicit Generator(std::uint64_t seed) : rng(gsl_rng_alloc(gsl_rng_mt19937)) {
+        // mt19937 takes 32 bits of its seed; all 64 are folded into them.
+        gsl_rng_set(rng, static_cast<unsigned long>((seed ^ (seed >> 32)) & 0xffffffffu));
+    }
+    ~Generator() { gsl_rng_free(rng); }
+    Generator(const Generator&) = delete;
+    Generator& operator=(const Generator&) = delete;
+    gsl_rng* rng;
+};
+
+// The 2.5 % and 97.5 % points.
+std::pair<double, double> PercentileInterval(std::vector<double> values) {
+    if (values.empty())
+        return {kNaN, kNaN};
+    gsl_sort(values.data(), 1, values.size());
+    return {gsl_stats_quantile_from_sorted_data(values.data(), 1, values.size(), 0.025),
+            gsl_stats_quantile_from_sorted_data(values.data(), 1, values.size(), 0.975)};
+}
+
+double MonteCarloP(int reached, int resamples) {
+    return resamples > 0 ? (1.0 + reached) / (1.0 + resamples) : kNaN;
+}
+
+ThresholdPlace PlaceOf(double ms, double shortest, double longest) {
+    if (ms < shortest)
+        return ThresholdPlace::Below;
+    if (ms > longest)
+        return ThresholdPlace::Above;
+    return ThresholdPlace::Inside;
+}
+
+// A resample's threshold held within the exposures run, counted where it
+// was held.
+double HeldWithin(double ms, double shortest, double longest, ThresholdEstimate& estimate) {
+    if (ms < shortest) {
+        ++estimate.resamplesBelow;
+        return shortest;
+    }
+    if (ms > longest) {
+        ++estimate.resamplesAbove;
+        return longest;
+    }
+    return ms;
+}
+
+bool SameShareEverywhere(const Observations& data) {
+    for (const Observation& o : data)
+        if (o.right * data.front().trials != data.front().right * o.trials)
+            return false;
+    return true;
+}
+
+FitResult Unfitted(FitStatus status, const Observations& data, double guessRate, std::uint64_t seed,
+                   int resamples) {
+    FitResult r;
+    r.status = status;
+    r.guessRate = guessRate;
+    r.stepsWithTrials = int(data.size());
+    r.seed = seed;
+    r.resamples = resamples;
+    r.mu = r.sigma = r.lambda = r.logLikelihood = r.deviance = r.devianceP = kNaN;
+    for (ThresholdEstimate* t : {&r.t50, &r.t75})
+        t->ms = t->lowMs = t->highMs = kNaN;
+    r.t50.level = 0.5;
+    r.t75.level = 0.75;
+    if (!data.empty()) {
+        r.shortestMs = std::exp(data.front().logMs);
+        r.longestMs = std::exp(data.back().logMs);
+    }
+    return r;
+}
+
+// The fit without its bootstrap, or why there is none.
+FitResult FitWithoutResamples(Optimiser& optimiser, const Observations& data, double guessRate,
+                              std::uint64_t seed, int resamples, Estimate* estimate) {
+    if (data.size() < 3)
+        return Unfitted(FitStatus::TooFewSteps, data, guessRate, seed, resamples);
+    if (SameShareEverywhere(data))
+        return Unfitted(FitStatus::SameShareEverywhere, data, guessRate, seed, resamples);
+    FitResult r = Unfitted(FitStatus::Fitted, data, guessRate, seed, resamples);
+    *estimate = FitData(optimiser, data);
+    r.mu = estimate->curve.mu;
+    r.sigma = estimate->curve.sigma;
+    r.lambda = estimate->curve.lambda;
+    r.logLikelihood = estimate->logLikelihood;
+    r.deviance = std::max(0.0, 2 * (SaturatedLogLikelihood(data) - r.logLikelihood));
+    for (ThresholdEstimate* t : {&r.t50, &r.t75}) {
+        t->ms = ThresholdMs(estimate->curve, t->level);
+        t->place = PlaceOf(t->ms, r.shortestMs, r.longestMs);
+    }
+    return r;
+}
+
+} // namespace
+
+SeriesCounts CountsFromRow(const ResultRows& rows, int row, const ExperimentParameters& params) {
+    SeriesCounts counts;
+    if (row < 0 || row >= int(rows.size()))
+        return counts;
+    const std::int32_t n = params.trialsPerStep;
+    for (std::int32_t step = std::max(1, MinStep(params));
+         step <= std::min(kMaxExposureStep, MaxStep(params)); ++step) {
+        // A cell is a sum of 1/N: N times it is the count within rounding.
+        const double share = rows[std::size_t(row)][std::size_t(step)];
+        const auto right = std::clamp<std::int64_t>(Round(share * n), 0, n);
+        counts.push_back({step, int(right), int(n)});
+    }
+    return counts;
+}
+
+SeriesCounts CountsFromRow(const ExperimentState& state, int row) {
+    return CountsFromRow(state.ResultMatrix, row, state.Params);
+}
+
+SeriesCounts CountsFromTrials(const std::vector<TrialRecord>& trials, std::int32_t subject) {
+    std::map<int, StepCounts> byStep;
+    for (const TrialRecord& t : trials) {
+        if (t.subject != subject)
+            continue;
+        StepCounts& c = byStep[t.step];
+        c.step = t.step;
+        ++c.trials;
+        if (t.right)
+            ++c.right;
+    }
+    SeriesCounts counts;
+    for (const auto& [step, c] : byStep)
+        counts.push_back(c);
+    return counts;
+}
+
+int SymbolSetSize(SymbolSetKind set) {
+    switch (set) {
+    case SymbolSetKind::Digits:
+        return 10;
+    case SymbolSetKind::Letters:
+        return 26;
+    case SymbolSetKind::DigitsAndLetters:
+        return 36;
+    case SymbolSetKind::AllSymbols:
+        return 64;
+    }
+    return 1;
+}
+
+double GuessRate(const ExperimentParameters& params) {
+    // As many symbols as the generator draws: the layout's count, at most 9.
+    const int count = std::clamp(StimulusLength(params.layout, params.symbolCount), 0, 9);
+    return std::pow(double(SymbolSetSize(params.symbolSet)), -count);
+}
+
+namespace {
+std::uint64_t SeedOf(const QString& text) {
+    const QByteArray digest = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256);
+    std::uint64_t seed = 0;
+    for (int i = 0; i < 8; ++i)
+        seed = (seed << 8) | static_cast<std::uint8_t>(digest[i]);
+    return seed;
+}
+} // namespace
+
+std::uint64_t FitSeed(const QString& runId, int number) {
+    return SeedOf(runId + QStringLiteral("\nfit ") + QString::number(number));
+}
+
+std::uint64_t ComparisonSeed(const QString& runId, int first, int second) {
+    return SeedOf(runId + QStringLiteral("\ncomparison ") + QString::number(first) +
+                  QLatin1Char(' ') + QString::number(second));
+}
+
+FitResult FitSeries(const SeriesCounts& counts, double guessRate, std::uint64_t seed,
+                    int resamples) {
+    resamples = std::max(resamples, 0);
+    Optimiser optimiser;
+    const Observations data = ObservationsOf(counts, guessRate);
+    Estimate estimate;
+    FitResult r = FitWithoutResamples(optimiser, data, guessRate, seed, resamples, &estimate);
+    if (!r.fitted() || resamples == 0)
+        return r;
+
+    Generator generator(seed);
+    Observations drawn = data;
+    std::vector<double> t50s, t75s;
+    t50s.reserve(std::size_t(resamples));
+    t75s.reserve(std::size_t(resamples));
+    int devianceReached = 0;
+    for (int i = 0; i < resamples; ++i) {
+        Resample(generator.rng, estimate.curve, drawn);
+        const Estimate e = optimiser.Run(drawn, estimate.curve, kResample);
+        const double deviance = 2 * (SaturatedLogLikelihood(drawn) - e.logLikelihood);
+        if (deviance >= r.deviance)
+            ++devianceReached;
+        t50s.push_back(HeldWithin(ThresholdMs(e.curve, 0.5), r.shortestMs, r.longestMs, r.t50));
+        t75s.push_back(HeldWithin(ThresholdMs(e.curve, 0.75), r.shortestMs, r.longestMs, r.t75));
+    }
+    std::tie(r.t50.lowMs, r.t50.highMs) = PercentileInterval(std::move(t50s));
+    std::tie(r.t75.lowMs, r.t75.highMs) = PercentileInterval(std::move(t75s));
+    r.devianceP = MonteCarloP(devianceReached, resamples);
+    return r;
+}
+
+CurveComparison CompareCurves(const SeriesData& first, const SeriesData& second, std::uint64_t seed,
+                              int resamples) {
+    resamples = std::max(resamples, 0);
+    CurveComparison c;
+    c.seed = seed;
+    c.resamples = resamples;
+    c.sharedLogLikelihood = c.lrStatistic = c.lrP = kNaN;
+    c.t50DifferenceMs = c.differenceLowMs = c.differenceHighMs = kNaN;
+
+    Optimiser optimiser;
+    const Observations dataA = ObservationsOf(first.counts, first.guessRate);
+    const Observations dataB = ObservationsOf(second.counts, second.guessRate);
+    Estimate fitA, fitB;
+    c.first = FitWithoutResamples(optimiser, dataA, first.guessRate, seed, 0, &fitA);
+    c.second = FitWithoutResamples(optimiser, dataB, second.guessRate, seed, 0, &fitB);
+    c.possible = c.first.fitted() && c.second.fitted();
+    if (!c.possible)
+        return c;
+
+    Observations both = dataA;
+    both.insert(both.end(), dataB.begin(), dataB.end());
+    const Estimate shared = FitData(optimiser, both, {fitA.curve, fitB.curve});
+    c.sharedLogLikelihood = shared.logLikelihood;
+    // Each series by itself does at least as well as the shared curve on it.
+    const auto alone = [&](const Observations& data, const Estimate& own, Effort effort) {
+        return std::max(own.logLikelihood, optimiser.Run(data, shared.curve, effort).logLikelihood);
+    };
+    const auto statistic = [](double a, double b, double s) {
+        return std::max(0.0, 2 * (a + b - s));
+    };
+    c.lrStatistic = statistic(alone(dataA, fitA, kThorough), alone(dataB, fitB, kThorough),
+                              shared.logLikelihood);
+    c.differencePlaced =
+        c.first.t50.place == ThresholdPlace::Inside && c.second.t50.place == ThresholdPlace::Inside;
+    c.t50DifferenceMs = c.second.t50.ms - c.first.t50.ms;
+    if (resamples == 0)
+        return c;
+
+    Generator generator(seed);
+    Observations drawnA = dataA, drawnB = dataB, drawnBoth;
+    int lrReached = 0;
+    std::vector<double> differences;
+    differences.reserve(std::size_t(resamples));
+    ThresholdEstimate heldA, heldB; // counts where held; not reported
+    for (int i = 0; i < resamples; ++i) {
+        // Under one curve for both: the statistic's distribution.
+        Resample(generator.rng, shared.curve, drawnA);
+        Resample(generator.rng, shared.curve, drawnB);
+        drawnBoth = drawnA;
+        drawnBoth.insert(drawnBoth.end(), drawnB.begin(), drawnB.end());
+        const Estimate s = optimiser.Run(drawnBoth, shared.curve, kResample);
+        const double a = std::max(LogLikelihood(drawnA, s.curve, nullptr),
+                                  optimiser.Run(drawnA, s.curve, kResample).logLikelihood);
+        const double b = std::max(LogLikelihood(drawnB, s.curve, nullptr),
+                                  optimiser.Run(drawnB, s.curve, kResample).logLikelihood);
+        if (statistic(a, b, s.logLikelihood) >= c.lrStatistic)
+            ++lrReached;
+        // Each from its own curve: the difference's spread.
+        Resample(generator.rng, fitA.curve, drawnA);
+        Resample(generator.rng, fitB.curve, drawnB);
+        const double t50A =
+            HeldWithin(ThresholdMs(optimiser.Run(drawnA, fitA.curve, kResample).curve, 0.5),
+                       c.first.shortestMs, c.first.longestMs, heldA);
+        const double t50B =
+            HeldWithin(ThresholdMs(optimiser.Run(drawnB, fitB.curve, kResample).curve, 0.5),
+                       c.second.shortestMs, c.second.longestMs, heldB);
+        differences.push_back(t50B - t50A);
+    }
+    c.lrP = MonteCarloP(lrReached, resamples);
+    std::tie(c.differenceLowMs, c.differenceHighMs) = PercentileInterval(std::move(differences));
+    return c;
+}
