@@ -14,10 +14,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <map>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -29,6 +31,9 @@ const double kMuHigh = std::log(1e5);
 const double kLogSigmaLow = std::log(0.01);
 const double kLogSigmaHigh = std::log(5.0);
 constexpr double kLambdaHigh = 0.1;
+// A lapse rate a search starts from, or ends at, as one that is not 0.
+constexpr double kLapsesAtStart = 0.002;
+constexpr double kLapsesFound = 0.001;
 // Probabilities are kept off 0 and 1 by this much, so that a logarithm is
 // always finite.
 constexpr double kTiny = 1e-300;
@@ -64,15 +69,25 @@ double LogLikelihood(const Observations& data, const Curve& c, std::array<double
     double dMu = 0, dSigma = 0, dLambda = 0;
     for (const Observation& o : data) {
         const double z = (o.logMs - c.mu) / c.sigma;
-        const double p = gsl_cdf_ugaussian_P(z);
-        const double q = gsl_cdf_ugaussian_Q(z);
+        // The smaller tail from GSL, the other as its complement: both keep
+        // their digits, and 1 - psi written as lambda + scale * Q keeps its
+        // own where psi is close to 1.
+        double p = 0, q = 0;
+        if (z < 0) {
+            p = gsl_cdf_ugaussian_P(z);
+            q = 1 - p;
+        } else {
+            q = gsl_cdf_ugaussian_Q(z);
+            p = 1 - q;
+        }
         const double scale = 1 - o.guess - c.lambda;
-        // 1 - psi written as lambda + scale * Q keeps its digits where psi
-        // is close to 1.
         const double psi = std::max(o.guess + scale * p, kTiny);
         const double miss = std::max(c.lambda + scale * q, kTiny);
         const double wrong = o.trials - o.right;
-        ll += o.right * std::log(psi) + wrong * std::log(miss);
+        if (o.right > 0)
+            ll += o.right * std::log(psi);
+        if (wrong > 0)
+            ll += wrong * std::log(miss);
         if (gradient) {
             const double dPsi = o.right / psi - wrong / miss;
             const double density = scale * gsl_ran_ugaussian_pdf(z) / c.sigma;
@@ -99,26 +114,34 @@ double SaturatedLogLikelihood(const Observations& data) {
     return ll;
 }
 
-// The optimiser works on three unbounded numbers u; each parameter is a
-// bound plus the range times sin^2(u). The bounds are reached at finite u,
-// where the gradient in u is zero, so a maximum on a bound (lambda = 0 for a
-// series without lapses) is a plain stationary point that a quasi-Newton
-// method converges to, rather than a limit at infinity it only creeps
-// towards. sigma moves on a log scale.
+// The optimiser works on unbounded numbers u; each parameter is a bound
+// plus the range times sin^2(u). The bounds are reached at finite u, where
+// the gradient in u is zero, so a maximum on a bound is a plain stationary
+// point rather than a limit at infinity. sigma moves on a log scale.
+//
+// The one bound a series often sits on, lambda = 0 (no lapses), is taken
+// apart: approached through sin^2 it is a long crawl along a narrow valley.
+// So each search is made first with lambda held at 0 (mu and sigma alone);
+// where the likelihood falls as lambda leaves 0 that is the maximum (the
+// condition for a maximum on a bound), and only where it rises is lambda
+// searched as well, starting inside.
 struct Mapped {
     Curve curve;
     std::array<double, 3> slope; // d parameter / d u
 };
 
-Mapped FromUnbounded(const double* u) {
-    const double s0 = std::sin(u[0]), s1 = std::sin(u[1]), s2 = std::sin(u[2]);
+Mapped FromUnbounded(const double* u, bool withLambda) {
+    const double s0 = std::sin(u[0]), s1 = std::sin(u[1]);
     Mapped m;
     m.curve.mu = kMuLow + (kMuHigh - kMuLow) * s0 * s0;
     m.curve.sigma = std::exp(kLogSigmaLow + (kLogSigmaHigh - kLogSigmaLow) * s1 * s1);
-    m.curve.lambda = kLambdaHigh * s2 * s2;
     m.slope = {(kMuHigh - kMuLow) * std::sin(2 * u[0]),
-               m.curve.sigma * (kLogSigmaHigh - kLogSigmaLow) * std::sin(2 * u[1]),
-               kLambdaHigh * std::sin(2 * u[2])};
+               m.curve.sigma * (kLogSigmaHigh - kLogSigmaLow) * std::sin(2 * u[1]), 0};
+    if (withLambda) {
+        const double s2 = std::sin(u[2]);
+        m.curve.lambda = kLambdaHigh * s2 * s2;
+        m.slope[2] = kLambdaHigh * std::sin(2 * u[2]);
+    }
     return m;
 }
 
@@ -133,22 +156,28 @@ std::array<double, 3> ToUnbounded(const Curve& c) {
             angle(c.lambda / kLambdaHigh)};
 }
 
-double MinusLL(const gsl_vector* u, void* data) {
-    return -LogLikelihood(*static_cast<const Observations*>(data), FromUnbounded(u->data).curve,
-                          nullptr);
+struct Problem {
+    const Observations* data;
+    bool withLambda;
+};
+
+double MinusLL(const gsl_vector* u, void* problem) {
+    const auto* p = static_cast<const Problem*>(problem);
+    return -LogLikelihood(*p->data, FromUnbounded(u->data, p->withLambda).curve, nullptr);
 }
 
-void MinusLLWithGradient(const gsl_vector* u, void* data, double* f, gsl_vector* g) {
-    const Mapped m = FromUnbounded(u->data);
+void MinusLLWithGradient(const gsl_vector* u, void* problem, double* f, gsl_vector* g) {
+    const auto* p = static_cast<const Problem*>(problem);
+    const Mapped m = FromUnbounded(u->data, p->withLambda);
     std::array<double, 3> gradient{};
-    *f = -LogLikelihood(*static_cast<const Observations*>(data), m.curve, &gradient);
-    for (std::size_t i = 0; i < 3; ++i)
+    *f = -LogLikelihood(*p->data, m.curve, &gradient);
+    for (std::size_t i = 0; i < g->size; ++i)
         gsl_vector_set(g, i, -gradient[i] * m.slope[i]);
 }
 
-void MinusLLGradient(const gsl_vector* u, void* data, gsl_vector* g) {
+void MinusLLGradient(const gsl_vector* u, void* problem, gsl_vector* g) {
     double f = 0;
-    MinusLLWithGradient(u, data, &f, g);
+    MinusLLWithGradient(u, problem, &f, g);
 }
 
 struct Estimate {
@@ -158,52 +187,61 @@ struct Estimate {
 
 // How hard one search works: the fit of the data itself is driven to a
 // small gradient; a resample's only needs its thresholds to well under a
-// millisecond.
+// millisecond. A search also ends when an iteration gains less than
+// `change` in log-likelihood.
 struct Effort {
     double gradient;
+    double change;
     int iterations;
 };
-constexpr Effort kThorough{1e-9, 500};
-constexpr Effort kResample{1e-5, 100};
+constexpr Effort kThorough{1e-9, 1e-14, 500};
+constexpr Effort kResample{1e-4, 1e-7, 100};
+
+// The likelihood falls as lambda leaves 0.
+bool MaximumOnLambdaZero(const Observations& data, const Curve& c) {
+    std::array<double, 3> gradient{};
+    LogLikelihood(data, c, &gradient);
+    return gradient[2] <= 0;
+}
 
 // GSL's vector BFGS (bfgs2, Fletcher's line search) with the analytic
-// gradient: a resample is found from the fit of the data in a dozen or two
+// gradient: a resample is found from the fit of the data in a dozen or so
 // evaluations, where a simplex needs a hundred or more.
 class Optimiser {
 public:
     Optimiser()
-        : m_minimiser(gsl_multimin_fdfminimizer_alloc(gsl_multimin_fdfminimizer_vector_bfgs2, 3)),
-          m_start(gsl_vector_alloc(3)) {}
+        : m_withLambda(gsl_multimin_fdfminimizer_alloc(gsl_multimin_fdfminimizer_vector_bfgs2, 3)),
+          m_withoutLambda(
+              gsl_multimin_fdfminimizer_alloc(gsl_multimin_fdfminimizer_vector_bfgs2, 2)),
+          m_start3(gsl_vector_alloc(3)), m_start2(gsl_vector_alloc(2)) {}
     ~Optimiser() {
-        gsl_vector_free(m_start);
-        gsl_multimin_fdfminimizer_free(m_minimiser);
+        gsl_vector_free(m_start2);
+        gsl_vector_free(m_start3);
+        gsl_multimin_fdfminimizer_free(m_withoutLambda);
+        gsl_multimin_fdfminimizer_free(m_withLambda);
     }
     Optimiser(const Optimiser&) = delete;
     Optimiser& operator=(const Optimiser&) = delete;
 
+    // The maximum from one start: on lambda = 0 where the likelihood has it
+    // there, otherwise with lambda searched from inside.
+    // A start with lapses searches lambda first and takes lambda = 0 apart
+    // only where the search heads for it.
     Estimate Run(const Observations& data, const Curve& start, Effort effort) {
-        gsl_multimin_function_fdf function{};
-        function.n = 3;
-        function.f = MinusLL;
-        function.df = MinusLLGradient;
-        function.fdf = MinusLLWithGradient;
-        function.params = const_cast<Observations*>(&data);
-        const std::array<double, 3> u = ToUnbounded(start);
-        for (std::size_t i = 0; i < 3; ++i)
-            gsl_vector_set(m_start, i, u[i]);
-        gsl_multimin_fdfminimizer_set(m_minimiser, &function, m_start, 0.05, 0.1);
-        for (int i = 0; i < effort.iterations; ++i) {
-            // Any status but success is a search that can go no further
-            // (the line search found no lower point): its point is the answer.
-            if (gsl_multimin_fdfminimizer_iterate(m_minimiser) != GSL_SUCCESS)
-                break;
-            if (gsl_multimin_test_gradient(m_minimiser->gradient, effort.gradient) == GSL_SUCCESS)
-                break;
+        if (start.lambda >= kLapsesAtStart) {
+            const Estimate free = Search(data, start, true, effort);
+            if (free.curve.lambda >= kLapsesFound)
+                return free;
+            const Estimate onZero = Search(data, free.curve, false, effort);
+            return free.logLikelihood > onZero.logLikelihood ? free : onZero;
         }
-        Estimate e;
-        e.curve = FromUnbounded(m_minimiser->x->data).curve;
-        e.logLikelihood = -m_minimiser->f;
-        return e;
+        const Estimate onZero = Search(data, start, false, effort);
+        if (MaximumOnLambdaZero(data, onZero.curve))
+            return onZero;
+        Curve inside = onZero.curve;
+        inside.lambda = 0.02;
+        const Estimate free = Search(data, inside, true, effort);
+        return free.logLikelihood > onZero.logLikelihood ? free : onZero;
     }
 
     // The best of several starts.
@@ -218,8 +256,42 @@ public:
     }
 
 private:
-    gsl_multimin_fdfminimizer* m_minimiser;
-    gsl_vector* m_start;
+    Estimate Search(const Observations& data, const Curve& start, bool withLambda, Effort effort) {
+        gsl_multimin_fdfminimizer* minimiser = withLambda ? m_withLambda : m_withoutLambda;
+        gsl_vector* x = withLambda ? m_start3 : m_start2;
+        Problem problem{&data, withLambda};
+        gsl_multimin_function_fdf function{};
+        function.n = x->size;
+        function.f = MinusLL;
+        function.df = MinusLLGradient;
+        function.fdf = MinusLLWithGradient;
+        function.params = &problem;
+        const std::array<double, 3> u = ToUnbounded(start);
+        for (std::size_t i = 0; i < x->size; ++i)
+            gsl_vector_set(x, i, u[i]);
+        gsl_multimin_fdfminimizer_set(minimiser, &function, x, 0.05, 0.1);
+        double previous = minimiser->f;
+        for (int i = 0; i < effort.iterations; ++i) {
+            // Any status but success is a search that can go no further
+            // (the line search found no lower point): its point is the answer.
+            if (gsl_multimin_fdfminimizer_iterate(minimiser) != GSL_SUCCESS)
+                break;
+            if (gsl_multimin_test_gradient(minimiser->gradient, effort.gradient) == GSL_SUCCESS)
+                break;
+            if (previous - minimiser->f < effort.change)
+                break;
+            previous = minimiser->f;
+        }
+        Estimate e;
+        e.curve = FromUnbounded(minimiser->x->data, withLambda).curve;
+        e.logLikelihood = -minimiser->f;
+        return e;
+    }
+
+    gsl_multimin_fdfminimizer* m_withLambda;
+    gsl_multimin_fdfminimizer* m_withoutLambda;
+    gsl_vector* m_start3;
+    gsl_vector* m_start2;
 };
 
 // The starts of a fit of the data: the best few points of a coarse grid
@@ -469,6 +541,25 @@ FitResult FitSeries(const SeriesCounts& counts, double guessRate, std::uint64_t 
     std::tie(r.t75.lowMs, r.t75.highMs) = PercentileInterval(std::move(t75s));
     r.devianceP = MonteCarloP(devianceReached, resamples);
     return r;
+}
+
+std::vector<FitResult> FitAll(const std::vector<FitRequest>& requests, int threads) {
+    std::vector<FitResult> results(requests.size());
+    if (threads <= 0)
+        threads = int(std::max(1u, std::thread::hardware_concurrency()));
+    threads = std::min<int>(threads, int(requests.size()));
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < requests.size(); i = next++) {
+            const FitRequest& r = requests[i];
+            results[i] = FitSeries(r.counts, r.guessRate, r.seed, r.resamples);
+        }
+    };
+    std::vector<std::jthread> pool;
+    for (int i = 1; i < threads; ++i)
+        pool.emplace_back(work);
+    work();
+    return results;
 }
 
 CurveComparison CompareCurves(const SeriesData& first, const SeriesData& second, std::uint64_t seed,

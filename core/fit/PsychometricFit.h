@@ -124,6 +124,16 @@ struct FitResult {
 FitResult FitSeries(const SeriesCounts& counts, double guessRate, std::uint64_t seed,
                     int resamples = 2000);
 
+// Many series at once (a group's subjects), spread over `threads` threads (0:
+// one per core). The results are those of FitSeries, in the requests' order.
+struct FitRequest {
+    SeriesCounts counts;
+    double guessRate = 0;
+    std::uint64_t seed = 0;
+    int resamples = 2000;
+};
+std::vector<FitResult> FitAll(const std::vector<FitRequest>& requests, int threads = 0);
+
 // One series of a comparison: its counts and its guess rate (the two series
 // of an individual experiment may differ in how their symbols were shown).
 struct SeriesData {
