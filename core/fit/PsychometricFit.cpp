@@ -9,6 +9,7 @@
 #include <gsl/gsl_multimin.h>
 #include <gsl/gsl_randist.h>
 #include <gsl/gsl_rng.h>
+#include <gsl/gsl_roots.h>
 #include <gsl/gsl_sort.h>
 #include <gsl/gsl_statistics_double.h>
 
@@ -31,9 +32,6 @@ const double kMuHigh = std::log(1e5);
 const double kLogSigmaLow = std::log(0.01);
 const double kLogSigmaHigh = std::log(5.0);
 constexpr double kLambdaHigh = 0.1;
-// A lapse rate a search starts from, or ends at, as one that is not 0.
-constexpr double kLapsesAtStart = 0.002;
-constexpr double kLapsesFound = 0.001;
 // Probabilities are kept off 0 and 1 by this much, so that a logarithm is
 // always finite.
 constexpr double kTiny = 1e-300;
@@ -63,42 +61,85 @@ double ThresholdMs(const Curve& c, double level) {
     return std::exp(c.mu + c.sigma * gsl_cdf_ugaussian_Pinv(level));
 }
 
-// The log-likelihood and, when asked, its gradient in (mu, sigma, lambda).
-double LogLikelihood(const Observations& data, const Curve& c, std::array<double, 3>* gradient) {
+// Per step, at one mu and sigma: the normal's two tails and its density,
+// all a likelihood at any lambda needs.
+struct Tails {
+    std::vector<double> p, q, density;
+};
+
+void TailsAt(const Observations& data, double mu, double sigma, Tails& t) {
+    t.p.resize(data.size());
+    t.q.resize(data.size());
+    t.density.resize(data.size());
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        const double z = (data[i].logMs - mu) / sigma;
+        // The smaller tail from GSL, the other as its complement: both keep
+        // their digits.
+        if (z < 0) {
+            t.p[i] = gsl_cdf_ugaussian_P(z);
+            t.q[i] = 1 - t.p[i];
+        } else {
+            t.q[i] = gsl_cdf_ugaussian_Q(z);
+            t.p[i] = 1 - t.q[i];
+        }
+        t.density[i] = gsl_ran_ugaussian_pdf(z);
+    }
+}
+
+// psi and 1 - psi, the latter written as lambda + scale * Q so that it
+// keeps its digits where psi is close to 1.
+struct Chances {
+    double right, wrong;
+};
+Chances ChancesAt(const Observation& o, const Tails& t, std::size_t i, double lambda) {
+    const double scale = 1 - o.guess - lambda;
+    return {std::max(o.guess + scale * t.p[i], kTiny), std::max(lambda + scale * t.q[i], kTiny)};
+}
+
+// The log-likelihood at mu, sigma (through the tails) and lambda, and, when
+// asked, its gradient in (mu, sigma, lambda).
+double LogLikelihoodAt(const Observations& data, const Tails& t, const Curve& c,
+                       std::array<double, 3>* gradient) {
     double ll = 0;
     double dMu = 0, dSigma = 0, dLambda = 0;
-    for (const Observation& o : data) {
-        const double z = (o.logMs - c.mu) / c.sigma;
-        // The smaller tail from GSL, the other as its complement: both keep
-        // their digits, and 1 - psi written as lambda + scale * Q keeps its
-        // own where psi is close to 1.
-        double p = 0, q = 0;
-        if (z < 0) {
-            p = gsl_cdf_ugaussian_P(z);
-            q = 1 - p;
-        } else {
-            q = gsl_cdf_ugaussian_Q(z);
-            p = 1 - q;
-        }
-        const double scale = 1 - o.guess - c.lambda;
-        const double psi = std::max(o.guess + scale * p, kTiny);
-        const double miss = std::max(c.lambda + scale * q, kTiny);
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        const Observation& o = data[i];
+        const Chances chance = ChancesAt(o, t, i, c.lambda);
         const double wrong = o.trials - o.right;
         if (o.right > 0)
-            ll += o.right * std::log(psi);
+            ll += o.right * std::log(chance.right);
         if (wrong > 0)
-            ll += wrong * std::log(miss);
+            ll += wrong * std::log(chance.wrong);
         if (gradient) {
-            const double dPsi = o.right / psi - wrong / miss;
-            const double density = scale * gsl_ran_ugaussian_pdf(z) / c.sigma;
-            dMu += dPsi * -density;
-            dSigma += dPsi * -density * z;
-            dLambda += dPsi * -p;
+            const double dPsi = o.right / chance.right - wrong / chance.wrong;
+            const double z = (o.logMs - c.mu) / c.sigma;
+            const double density = (1 - o.guess - c.lambda) * t.density[i] / c.sigma;
+            dMu -= dPsi * density;
+            dSigma -= dPsi * density * z;
+            dLambda -= dPsi * t.p[i];
         }
     }
     if (gradient)
         *gradient = {dMu, dSigma, dLambda};
     return ll;
+}
+
+double LogLikelihood(const Observations& data, const Curve& c,
+                     std::array<double, 3>* gradient = nullptr) {
+    Tails t;
+    TailsAt(data, c.mu, c.sigma, t);
+    return LogLikelihoodAt(data, t, c, gradient);
+}
+
+// d LL / d lambda at mu, sigma (through the tails).
+double LambdaSlope(const Observations& data, const Tails& t, double lambda) {
+    double slope = 0;
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        const Observation& o = data[i];
+        const Chances chance = ChancesAt(o, t, i, lambda);
+        slope += t.p[i] * ((o.trials - o.right) / chance.wrong - o.right / chance.right);
+    }
+    return slope;
 }
 
 // The saturated model: each step its own share.
@@ -114,70 +155,43 @@ double SaturatedLogLikelihood(const Observations& data) {
     return ll;
 }
 
-// The optimiser works on unbounded numbers u; each parameter is a bound
-// plus the range times sin^2(u). The bounds are reached at finite u, where
-// the gradient in u is zero, so a maximum on a bound is a plain stationary
-// point rather than a limit at infinity. sigma moves on a log scale.
+// The lapse rate is profiled out. At a given mu and sigma psi is linear in
+// lambda, so the log-likelihood is concave in it and its maximum over
+// [0, 0.1] is a bound where the slope there points out of the interval, or
+// else the one root of the slope, which GSL's Brent solver brackets and
+// finds. The optimiser then works on mu and sigma alone: the profile's
+// gradient is the likelihood's own in mu and sigma at that lambda (where the
+// slope in lambda is zero, or lambda is held on a bound). So a series without
+// lapses (lambda = 0) is found as exactly as one with them, with no crawl
+// towards a bound.
 //
-// The one bound a series often sits on, lambda = 0 (no lapses), is taken
-// apart: approached through sin^2 it is a long crawl along a narrow valley.
-// So each search is made first with lambda held at 0 (mu and sigma alone);
-// where the likelihood falls as lambda leaves 0 that is the maximum (the
-// condition for a maximum on a bound), and only where it rises is lambda
-// searched as well, starting inside.
+// mu and sigma are mapped from unbounded numbers u: each a bound plus its
+// range times sin^2(u), sigma on a log scale. The bounds are reached at
+// finite u, where the gradient in u is zero: a maximum on a bound is a plain
+// stationary point.
 struct Mapped {
-    Curve curve;
-    std::array<double, 3> slope; // d parameter / d u
+    double mu, sigma;
+    std::array<double, 2> slope; // d parameter / d u
 };
 
-Mapped FromUnbounded(const double* u, bool withLambda) {
+Mapped FromUnbounded(const double* u) {
     const double s0 = std::sin(u[0]), s1 = std::sin(u[1]);
     Mapped m;
-    m.curve.mu = kMuLow + (kMuHigh - kMuLow) * s0 * s0;
-    m.curve.sigma = std::exp(kLogSigmaLow + (kLogSigmaHigh - kLogSigmaLow) * s1 * s1);
+    m.mu = kMuLow + (kMuHigh - kMuLow) * s0 * s0;
+    m.sigma = std::exp(kLogSigmaLow + (kLogSigmaHigh - kLogSigmaLow) * s1 * s1);
     m.slope = {(kMuHigh - kMuLow) * std::sin(2 * u[0]),
-               m.curve.sigma * (kLogSigmaHigh - kLogSigmaLow) * std::sin(2 * u[1]), 0};
-    if (withLambda) {
-        const double s2 = std::sin(u[2]);
-        m.curve.lambda = kLambdaHigh * s2 * s2;
-        m.slope[2] = kLambdaHigh * std::sin(2 * u[2]);
-    }
+               m.sigma * (kLogSigmaHigh - kLogSigmaLow) * std::sin(2 * u[1])};
     return m;
 }
 
 // A start a little inside the bounds: on a bound the gradient in u is zero
 // and the optimiser could not leave it.
-std::array<double, 3> ToUnbounded(const Curve& c) {
+std::array<double, 2> ToUnbounded(const Curve& c) {
     const auto angle = [](double fraction) {
         return std::asin(std::sqrt(std::clamp(fraction, 0.002, 0.998)));
     };
     return {angle((c.mu - kMuLow) / (kMuHigh - kMuLow)),
-            angle((std::log(c.sigma) - kLogSigmaLow) / (kLogSigmaHigh - kLogSigmaLow)),
-            angle(c.lambda / kLambdaHigh)};
-}
-
-struct Problem {
-    const Observations* data;
-    bool withLambda;
-};
-
-double MinusLL(const gsl_vector* u, void* problem) {
-    const auto* p = static_cast<const Problem*>(problem);
-    return -LogLikelihood(*p->data, FromUnbounded(u->data, p->withLambda).curve, nullptr);
-}
-
-void MinusLLWithGradient(const gsl_vector* u, void* problem, double* f, gsl_vector* g) {
-    const auto* p = static_cast<const Problem*>(problem);
-    const Mapped m = FromUnbounded(u->data, p->withLambda);
-    std::array<double, 3> gradient{};
-    *f = -LogLikelihood(*p->data, m.curve, &gradient);
-    for (std::size_t i = 0; i < g->size; ++i)
-        gsl_vector_set(g, i, -gradient[i] * m.slope[i]);
-}
-
-void MinusLLGradient(const gsl_vector* u, void* problem, gsl_vector* g) {
-    double f = 0;
-    MinusLLWithGradient(u, problem, &f, g);
+            angle((std::log(c.sigma) - kLogSigmaLow) / (kLogSigmaHigh - kLogSigmaLow))};
 }
 
 struct Estimate {
@@ -195,53 +209,69 @@ struct Effort {
     int iterations;
 };
 constexpr Effort kThorough{1e-9, 1e-14, 500};
-constexpr Effort kResample{1e-4, 1e-7, 100};
+constexpr Effort kResample{1e-6, 1e-10, 100};
 
-// The likelihood falls as lambda leaves 0.
-bool MaximumOnLambdaZero(const Observations& data, const Curve& c) {
-    std::array<double, 3> gradient{};
-    LogLikelihood(data, c, &gradient);
-    return gradient[2] <= 0;
-}
-
-// GSL's vector BFGS (bfgs2, Fletcher's line search) with the analytic
-// gradient: a resample is found from the fit of the data in a dozen or so
-// evaluations, where a simplex needs a hundred or more.
+// The search: GSL's vector BFGS (bfgs2, Fletcher's line search) with the
+// analytic gradient of the profile, lambda by GSL's Brent root solver. A
+// resample is found from the fit of the data in a few iterations.
 class Optimiser {
 public:
     Optimiser()
-        : m_withLambda(gsl_multimin_fdfminimizer_alloc(gsl_multimin_fdfminimizer_vector_bfgs2, 3)),
-          m_withoutLambda(
-              gsl_multimin_fdfminimizer_alloc(gsl_multimin_fdfminimizer_vector_bfgs2, 2)),
-          m_start3(gsl_vector_alloc(3)), m_start2(gsl_vector_alloc(2)) {}
+        : m_minimiser(gsl_multimin_fdfminimizer_alloc(gsl_multimin_fdfminimizer_vector_bfgs2, 2)),
+          m_start(gsl_vector_alloc(2)), m_root(gsl_root_fsolver_alloc(gsl_root_fsolver_brent)) {}
     ~Optimiser() {
-        gsl_vector_free(m_start2);
-        gsl_vector_free(m_start3);
-        gsl_multimin_fdfminimizer_free(m_withoutLambda);
-        gsl_multimin_fdfminimizer_free(m_withLambda);
+        gsl_root_fsolver_free(m_root);
+        gsl_vector_free(m_start);
+        gsl_multimin_fdfminimizer_free(m_minimiser);
     }
     Optimiser(const Optimiser&) = delete;
     Optimiser& operator=(const Optimiser&) = delete;
 
-    // The maximum from one start: on lambda = 0 where the likelihood has it
-    // there, otherwise with lambda searched from inside.
-    // A start with lapses searches lambda first and takes lambda = 0 apart
-    // only where the search heads for it.
+    // The best lapse rate at mu and sigma, and the log-likelihood there.
+    Estimate Profile(const Observations& data, double mu, double sigma,
+                     std::array<double, 3>* gradient = nullptr) {
+        TailsAt(data, mu, sigma, m_tails);
+        Estimate e;
+        e.curve = {mu, sigma, BestLambda(data)};
+        e.logLikelihood = LogLikelihoodAt(data, m_tails, e.curve, gradient);
+        return e;
+    }
+
     Estimate Run(const Observations& data, const Curve& start, Effort effort) {
-        if (start.lambda >= kLapsesAtStart) {
-            const Estimate free = Search(data, start, true, effort);
-            if (free.curve.lambda >= kLapsesFound)
-                return free;
-            const Estimate onZero = Search(data, free.curve, false, effort);
-            return free.logLikelihood > onZero.logLikelihood ? free : onZero;
+        m_data = &data;
+        gsl_multimin_function_fdf function{};
+        function.n = 2;
+        function.f = [](const gsl_vector* u, void* self) {
+            double f = 0;
+            static_cast<Optimiser*>(self)->Evaluate(u, &f, nullptr);
+            return f;
+        };
+        function.df = [](const gsl_vector* u, void* self, gsl_vector* g) {
+            double f = 0;
+            static_cast<Optimiser*>(self)->Evaluate(u, &f, g);
+        };
+        function.fdf = [](const gsl_vector* u, void* self, double* f, gsl_vector* g) {
+            static_cast<Optimiser*>(self)->Evaluate(u, f, g);
+        };
+        function.params = this;
+        const std::array<double, 2> u = ToUnbounded(start);
+        for (std::size_t i = 0; i < 2; ++i)
+            gsl_vector_set(m_start, i, u[i]);
+        gsl_multimin_fdfminimizer_set(m_minimiser, &function, m_start, 0.05, 0.1);
+        double previous = m_minimiser->f;
+        for (int i = 0; i < effort.iterations; ++i) {
+            // Any status but success is a search that can go no further
+            // (the line search found no lower point): its point is the answer.
+            if (gsl_multimin_fdfminimizer_iterate(m_minimiser) != GSL_SUCCESS)
+                break;
+            if (gsl_multimin_test_gradient(m_minimiser->gradient, effort.gradient) == GSL_SUCCESS)
+                break;
+            if (previous - m_minimiser->f < effort.change)
+                break;
+            previous = m_minimiser->f;
         }
-        const Estimate onZero = Search(data, start, false, effort);
-        if (MaximumOnLambdaZero(data, onZero.curve))
-            return onZero;
-        Curve inside = onZero.curve;
-        inside.lambda = 0.02;
-        const Estimate free = Search(data, inside, true, effort);
-        return free.logLikelihood > onZero.logLikelihood ? free : onZero;
+        const Mapped m = FromUnbounded(m_minimiser->x->data);
+        return Profile(data, m.mu, m.sigma);
     }
 
     // The best of several starts.
@@ -256,58 +286,58 @@ public:
     }
 
 private:
-    Estimate Search(const Observations& data, const Curve& start, bool withLambda, Effort effort) {
-        gsl_multimin_fdfminimizer* minimiser = withLambda ? m_withLambda : m_withoutLambda;
-        gsl_vector* x = withLambda ? m_start3 : m_start2;
-        Problem problem{&data, withLambda};
-        gsl_multimin_function_fdf function{};
-        function.n = x->size;
-        function.f = MinusLL;
-        function.df = MinusLLGradient;
-        function.fdf = MinusLLWithGradient;
-        function.params = &problem;
-        const std::array<double, 3> u = ToUnbounded(start);
-        for (std::size_t i = 0; i < x->size; ++i)
-            gsl_vector_set(x, i, u[i]);
-        gsl_multimin_fdfminimizer_set(minimiser, &function, x, 0.05, 0.1);
-        double previous = minimiser->f;
-        for (int i = 0; i < effort.iterations; ++i) {
-            // Any status but success is a search that can go no further
-            // (the line search found no lower point): its point is the answer.
-            if (gsl_multimin_fdfminimizer_iterate(minimiser) != GSL_SUCCESS)
-                break;
-            if (gsl_multimin_test_gradient(minimiser->gradient, effort.gradient) == GSL_SUCCESS)
-                break;
-            if (previous - minimiser->f < effort.change)
-                break;
-            previous = minimiser->f;
-        }
-        Estimate e;
-        e.curve = FromUnbounded(minimiser->x->data, withLambda).curve;
-        e.logLikelihood = -minimiser->f;
-        return e;
+    void Evaluate(const gsl_vector* u, double* f, gsl_vector* g) {
+        const Mapped m = FromUnbounded(u->data);
+        std::array<double, 3> gradient{};
+        *f = -Profile(*m_data, m.mu, m.sigma, g ? &gradient : nullptr).logLikelihood;
+        if (g)
+            for (std::size_t i = 0; i < 2; ++i)
+                gsl_vector_set(g, i, -gradient[i] * m.slope[i]);
     }
 
-    gsl_multimin_fdfminimizer* m_withLambda;
-    gsl_multimin_fdfminimizer* m_withoutLambda;
-    gsl_vector* m_start3;
-    gsl_vector* m_start2;
+    double BestLambda(const Observations& data) {
+        if (LambdaSlope(data, m_tails, 0) <= 0)
+            return 0;
+        if (LambdaSlope(data, m_tails, kLambdaHigh) >= 0)
+            return kLambdaHigh;
+        struct Slope {
+            const Observations* data;
+            const Tails* tails;
+        } slope{&data, &m_tails};
+        gsl_function function{};
+        function.function = [](double lambda, void* s) {
+            const auto* sl = static_cast<const Slope*>(s);
+            return LambdaSlope(*sl->data, *sl->tails, lambda);
+        };
+        function.params = &slope;
+        gsl_root_fsolver_set(m_root, &function, 0, kLambdaHigh);
+        for (int i = 0; i < 100; ++i) {
+            if (gsl_root_fsolver_iterate(m_root) != GSL_SUCCESS)
+                break;
+            if (gsl_root_test_interval(gsl_root_fsolver_x_lower(m_root),
+                                       gsl_root_fsolver_x_upper(m_root), 1e-13, 0) == GSL_SUCCESS)
+                break;
+        }
+        return gsl_root_fsolver_root(m_root);
+    }
+
+    gsl_multimin_fdfminimizer* m_minimiser;
+    gsl_vector* m_start;
+    gsl_root_fsolver* m_root;
+    Tails m_tails;
+    const Observations* m_data = nullptr;
 };
 
 // The starts of a fit of the data: the best few points of a coarse grid
-// over thresholds from below the shortest to above the longest exposure,
-// slopes from steep to flat and a few lapse rates.
-std::vector<Curve> GridStarts(const Observations& data, int count) {
+// over thresholds from below the shortest to above the longest exposure and
+// slopes from steep to flat, each with its best lapse rate.
+std::vector<Curve> GridStarts(Optimiser& optimiser, const Observations& data, int count) {
     static const std::array<double, 11> kMs{30, 55, 110, 165, 220, 330, 440, 550, 770, 990, 1600};
-    static const std::array<double, 5> kSigma{0.05, 0.15, 0.4, 1.0, 2.5};
-    static const std::array<double, 3> kLambda{0.005, 0.03, 0.08};
+    static const std::array<double, 6> kSigma{0.03, 0.1, 0.25, 0.5, 1.0, 2.5};
     std::vector<Estimate> grid;
     for (double ms : kMs)
         for (double sigma : kSigma)
-            for (double lambda : kLambda) {
-                const Curve c{std::log(ms), sigma, lambda};
-                grid.push_back({c, LogLikelihood(data, c, nullptr)});
-            }
+            grid.push_back(optimiser.Profile(data, std::log(ms), sigma));
     std::partial_sort(
         grid.begin(), grid.begin() + count, grid.end(),
         [](const Estimate& a, const Estimate& b) { return a.logLikelihood > b.logLikelihood; });
@@ -319,7 +349,7 @@ std::vector<Curve> GridStarts(const Observations& data, int count) {
 
 Estimate FitData(Optimiser& optimiser, const Observations& data,
                  const std::vector<Curve>& extraStarts = {}) {
-    std::vector<Curve> starts = GridStarts(data, 4);
+    std::vector<Curve> starts = GridStarts(optimiser, data, 4);
     starts.insert(starts.end(), extraStarts.begin(), extraStarts.end());
     return optimiser.Best(data, starts, kThorough);
 }
