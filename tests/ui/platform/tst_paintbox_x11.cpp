@@ -3,9 +3,11 @@
 #include "TestSupport.h"
 
 #include "platform/PaintBox.h"
+#include "platform/QtDisplay.h"
 #include "present/PicturePresenter.h"
 
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 #include <QtGui/qguiapplication_platform.h>
@@ -130,7 +132,7 @@ private slots:
             QSKIP("needs the X11 platform");
         TPaintBox box;
         QVERIFY(PicturePresenter(box).Connection());
-        m_reader = xcb_connect(nullptr, nullptr);
+        m_reader = QtDisplay::Connect();
         QVERIFY(m_reader && !xcb_connection_has_error(m_reader));
     }
     void cleanupTestCase() {
@@ -180,6 +182,25 @@ private slots:
         QCOMPARE(blankSent.toolkit, 0u);
         QCOMPARE(onScreen(box), box.image());
         QCOMPARE(TestSupport::pixel(box, 100, 100), clBlack);
+    }
+
+    // Every connection of the program's own goes to the display the toolkit
+    // opened, whatever DISPLAY says (run once more with -display and a
+    // DISPLAY that nobody serves; here DISPLAY changes after start-up).
+    void picturesGoToTheToolkitsDisplay() {
+        const QByteArray display = qgetenv("DISPLAY");
+        const auto restore = qScopeGuard([&] { qputenv("DISPLAY", display); });
+        qputenv("DISPLAY", ":199");
+        QVERIFY(!QtDisplay::Name().isEmpty());
+        QVERIFY(QtDisplay::Name() != ":199");
+        Window w;
+        TPaintBox& box = *w.box;
+        w.drawStimulusAhead();
+        box.ShowBlank();
+        box.ShowAhead();
+        QVERIFY(w.presenter->Connection());
+        QVERIFY(box.LastShownByServer());
+        QCOMPARE(serverPixels(m_reader, box).pixelColor(100, 100), kFill);
     }
 
     // The toolkit keeps a copy of the window that it puts back when the window
