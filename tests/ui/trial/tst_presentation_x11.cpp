@@ -6,6 +6,9 @@
 #include "TestSupport.h"
 
 #include "present/PicturePresenter.h"
+#include "present/PresentQueue.h"
+#include "present/PresentingConnection.h"
+#include "present/ServerPicture.h"
 #include "trial/Presentation.h"
 #include "trial/Stimulus.h"
 
@@ -267,6 +270,30 @@ private slots:
         QVERIFY2(std::abs(e.lengthMs - 7 * period) < period / 2,
                  qPrintable(QString::number(e.lengthMs)));
         QCOMPARE(f.state.Path, ExposurePath::FrameLocked);
+    }
+
+    // A pixmap stays in use from its presentation until the server lets go
+    // of it: the presenter draws no new stimulus into one a presentation
+    // still reads, since the server would show the new one in its place.
+    void aPixmapIsReadUntilTheServerLetsGoOfIt() {
+        TestSupport::FormFixture fx;
+        fx.show();
+        TfmForm& f = fx.f();
+        PresentingConnection connection;
+        PresentQueue queue(connection);
+        QVERIFY(queue.Offered());
+        const auto picture = ServerPicture::Create(connection, *f.pbGraph, f.pbGraph->image());
+        QVERIFY(picture);
+        const auto frame = queue.CurrentFrame(picture->Window(), std::chrono::steady_clock::now() +
+                                                                     std::chrono::seconds(1));
+        QVERIFY(frame);
+        QVERIFY(!queue.Reading(picture->Pixmap()));
+        const auto queued =
+            queue.Queue(*picture, *f.pbGraph, f.pbGraph->image().rect(), frame->msc + 20);
+        QVERIFY(queued && queue.Taken(*queued));
+        QVERIFY(queue.Reading(picture->Pixmap()));
+        QVERIFY(queue.Await(*queued, std::chrono::steady_clock::now() + std::chrono::seconds(2)));
+        QTRY_VERIFY(!queue.Reading(picture->Pixmap()));
     }
 
     // The screen keeps the stimulus through a repaint during the exposure,
