@@ -59,8 +59,10 @@ FrameLockedEdges::QueueBoth(const QWidget& box, const ServerPicture& stimulus,
                             const QRect& blankArea, std::int64_t frames, Clock::time_point bound) {
     OnsetShown shown;
     const auto frame = m_queue.CurrentFrame(stimulus.Window(), bound);
-    if (!frame)
+    if (!frame) {
+        shown.waited.boundReached = Clock::now() >= bound;
         return shown;
+    }
     const std::uint64_t onsetTarget = frame->msc + kLeadFrames;
     const std::uint64_t blankTarget =
         onsetTarget + std::uint64_t(std::max<std::int64_t>(frames, 1));

@@ -62,6 +62,7 @@ void PresentingConnection::Renew() {
         xcb_disconnect(m_connection);
     m_connection = nullptr;
     m_refused = false;
+    m_told = false;
     Get();
 }
 
