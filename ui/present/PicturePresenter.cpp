@@ -122,6 +122,7 @@ void PicturePresenter::afterWaiting(const FrameLockedEdges::Waited& waited) {
     m_account.late = true;
     leaveFrameLock(QStringLiteral("the X server held the pictures back for more than 3 s"));
     m_edges.Forget();
+    m_queue.Release();
     m_connection.Renew();
     m_ahead = {};
     m_blank = {};

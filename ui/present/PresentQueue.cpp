@@ -39,9 +39,17 @@ std::vector<xcb_rectangle_t> rectanglesOf(const QRegion& region) {
 } // namespace
 
 PresentQueue::~PresentQueue() {
+    Release();
+}
+
+void PresentQueue::Release() {
     xcb_connection_t* c = m_connection.Raw();
     if (m_events && c && m_connection.Generation() == m_generation)
         xcb_unregister_for_special_event(c, m_events);
+    m_events = nullptr;
+    m_window = 0;
+    m_completions.clear();
+    m_readers.clear();
 }
 
 xcb_connection_t* PresentQueue::connection() {
@@ -273,6 +281,7 @@ std::optional<std::chrono::nanoseconds> PresentQueue::MeasureFramePeriod(std::ui
 #else
 
 PresentQueue::~PresentQueue() = default;
+void PresentQueue::Release() {}
 bool PresentQueue::Offered() {
     return false;
 }

@@ -37,6 +37,9 @@ public:
         std::uint32_t pixmap = 0;
     };
 
+    // Lets go of what the queue holds on its connection, before that is
+    // dropped and made anew.
+    void Release();
     // Whether the server presents on frames (Present, with XFixes for its regions).
     bool Offered();
     // Queues the area (in the picture's pixels) of the picture, where the
