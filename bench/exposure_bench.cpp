@@ -26,7 +26,7 @@
 
 #include "app/TfmForm.h"
 #include "platform/Fonts.h"
-#include "platform/MessageBox.h"
+#include "platform/PaintBox.h"
 #include "platform/ThreadPriority.h"
 #include "platform/Timer.h"
 #include "results/Journal.h"
@@ -496,8 +496,8 @@ struct Bench {
     Bench(TfmForm& form, Photodiode& d, FloorPresenter& fl, const volatile std::uint32_t* pp,
           const volatile std::uint32_t* fp, std::uint32_t litColour)
         : f(form), diode(d), floor(fl), programPixel(pp), floorPixel(fp), lit(litColour) {
-        auto handler = f.tmExp->OnTimer;
-        f.tmExp->OnTimer = [this, handler] {
+        auto handler = f.controller().timer().OnTimer;
+        f.controller().timer().OnTimer = [this, handler] {
             handler();
             if (waiting)
                 waiting->quit();
@@ -512,21 +512,22 @@ struct Bench {
         if (who == Presenter::Floor) {
             floor.present(std::chrono::milliseconds(step * kTimerTickMs));
         } else {
-            f.tmExp->setTimerType(who == Presenter::Coarse ? Qt::CoarseTimer : Qt::PreciseTimer);
+            f.controller().timer().setTimerType(who == Presenter::Coarse ? Qt::CoarseTimer
+                                                                         : Qt::PreciseTimer);
             ThreadPriority::SetEnabled(who != Presenter::ProgramNotRaised);
-            f.state.ExposureStep = std::int16_t(step);
+            f.controller().state().ExposureStep = std::int16_t(step);
             QEventLoop loop;
             waiting = &loop;
             f.btOk3Click();
-            const auto onset = f.pbGraph->LastShown();
-            onsetReply = Ms(onset - f.pbGraph->LastSent()).count();
-            if (f.tmExp->Enabled())
+            const auto onset = f.workArea().box().LastShown();
+            onsetReply = Ms(onset - f.workArea().box().LastSent()).count();
+            if (f.controller().timer().Enabled())
                 loop.exec();
             waiting = nullptr;
-            own = Ms(f.pbGraph->LastShown() - onset).count();
-            blankLate = Ms(f.pbGraph->LastSent() - onset).count() - nominal;
-            blankReply = Ms(f.pbGraph->LastShown() - f.pbGraph->LastSent()).count();
-            if (!f.pbGraph->LastShownByServer())
+            own = Ms(f.workArea().box().LastShown() - onset).count();
+            blankLate = Ms(f.workArea().box().LastSent() - onset).count() - nominal;
+            blankReply = Ms(f.workArea().box().LastShown() - f.workArea().box().LastSent()).count();
+            if (!f.workArea().box().LastShownByServer())
                 fail("the program's pictures did not go to the X server");
         }
         const auto giveUp = Clock::now() + std::chrono::seconds(2);
@@ -536,13 +537,11 @@ struct Bench {
             QCoreApplication::processEvents();
         }
         if (who == Presenter::ProgramJournal)
-            JournalAnswer(f, QStringLiteral("0000"), false);
+            JournalAnswer(f.controller().journal(), f.controller().state(), QStringLiteral("0000"),
+                          false);
         if (who != Presenter::Floor) {
             // Back to "Провести опыт ?" as the scoring would leave it.
-            f.gbMenu5->hide();
-            f.gbMenu3->show();
-            f.btOk3->setEnabled(true);
-            f.btClose3->setEnabled(true);
+            f.controller().EnterState(FlowState::Ready);
         }
         settle(15);
         const Sighting seen = diode.last();
@@ -936,23 +935,23 @@ struct FrameTrial {
 bool runFrameLockedPhase(TfmForm& f, TwoPointPhotodiode& diode, FramePresenter& floor,
                          const char* title, int trials, int lastStep) {
     QEventLoop* waiting = nullptr;
-    auto handler = f.tmExp->OnTimer;
-    f.tmExp->OnTimer = [&waiting, handler] {
+    auto handler = f.controller().timer().OnTimer;
+    f.controller().timer().OnTimer = [&waiting, handler] {
         handler();
         if (waiting)
             waiting->quit();
     };
-    const double period = f.state.FrameRate.periodMs();
+    const double period = f.controller().state().FrameRate.periodMs();
     const auto trial = [&](int step) {
-        f.state.ExposureStep = std::int16_t(step);
+        f.controller().state().ExposureStep = std::int16_t(step);
         const unsigned before = diode.count();
         QEventLoop loop;
         waiting = &loop;
         f.btOk3Click();
-        if (f.tmExp->Enabled())
+        if (f.controller().timer().Enabled())
             loop.exec();
         waiting = nullptr;
-        if (f.state.Path != ExposurePath::FrameLocked)
+        if (f.controller().state().Path != ExposurePath::FrameLocked)
             fail("the frame-locked path was left");
         const auto giveUp = Clock::now() + std::chrono::seconds(2);
         while (diode.count() == before) {
@@ -960,22 +959,19 @@ bool runFrameLockedPhase(TfmForm& f, TwoPointPhotodiode& diode, FramePresenter& 
                 fail("the photodiode saw no frame-locked exposure");
             QCoreApplication::processEvents();
         }
-        f.gbMenu5->hide();
-        f.gbMenu3->show();
-        f.btOk3->setEnabled(true);
-        f.btClose3->setEnabled(true);
+        f.controller().EnterState(FlowState::Ready);
         settle(15);
         const TwoPointSighting seen = diode.last();
         FrameTrial t;
-        t.frames = f.state.Exposures.back().frames;
-        t.completionMs = f.state.Exposures.back().lengthMs;
+        t.frames = f.controller().state().Exposures.back().frames;
+        t.completionMs = f.controller().state().Exposures.back().lengthMs;
         t.photodiodeMs = seen.blank[0] - seen.onset[0];
         t.skewMs = std::max(std::abs(seen.onset[0] - seen.onset[1]),
                             std::abs(seen.blank[0] - seen.blank[1]));
         t.skewClean = std::max(seen.onsetGap, seen.blankGap) <= 0.05;
         t.missed = std::abs(t.completionMs - double(t.frames) * period) > period / 2;
         if (t.missed) {
-            const auto [onsetMsc, blankMsc] = f.pbGraph->LastPresentedFrames();
+            const auto [onsetMsc, blankMsc] = f.workArea().box().LastPresentedFrames();
             std::printf("  missed: step %d, %lld frames targeted, the blank came %lld frames after "
                         "the onset, %.3f ms by the completions, %.3f ms by the photodiode\n",
                         step, static_cast<long long>(t.frames),
@@ -986,7 +982,8 @@ bool runFrameLockedPhase(TfmForm& f, TwoPointPhotodiode& diode, FramePresenter& 
     };
     // The floor, right after each of the program's trials.
     const auto floorTrial = [&](int step) {
-        const std::int64_t frames = TargetFrames(step * kTimerTickMs, f.state.FrameRate);
+        const std::int64_t frames =
+            TargetFrames(step * kTimerTickMs, f.controller().state().FrameRate);
         const FramePresenter::Shown shown = floor.present(frames);
         const bool missed = shown.frames != std::uint64_t(frames) ||
                             std::abs(shown.lengthMs - double(frames) * period) > period / 2;
@@ -1000,7 +997,7 @@ bool runFrameLockedPhase(TfmForm& f, TwoPointPhotodiode& diode, FramePresenter& 
     };
     std::printf("\n%s: %d trials per step each for the program and the floor, interleaved, "
                 "%.3f Hz (%.3f ms a frame)\n",
-                title, trials, f.state.FrameRate.hertz(), period);
+                title, trials, f.controller().state().FrameRate.hertz(), period);
     for (int i = 0; i < kWarmUpTrials; ++i) {
         trial(1);
         floorTrial(1);
@@ -1042,7 +1039,7 @@ bool runFrameLockedPhase(TfmForm& f, TwoPointPhotodiode& diode, FramePresenter& 
         total += std::size_t(trials);
         worstSkew = std::max(worstSkew, stepSkew);
     }
-    f.tmExp->OnTimer = handler;
+    f.controller().timer().OnTimer = handler;
     std::printf("missed frames: %zu of %zu exposures; largest spread of an edge between the two "
                 "pixels %.3f ms (%zu exposures left out, the photodiode paused over 50 us during "
                 "an edge); photodiode's largest polling gap %.3f ms\n",
@@ -1073,28 +1070,29 @@ struct ProgramOnXvfb {
         app = std::make_unique<QApplication>(argc, argv);
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
         QApplication::setFont(WindowFont());
-        MessageBox::SetHandler([](const QString&) {});
-        form = TfmForm::Create();
+        WindowOptions options;
+        options.seams.message = [](const QString&) {};
+        form = TfmForm::Create(std::move(options));
         form->move(0, 0);
         form->show();
         for (int i = 0; i < 200 && !(form->windowHandle() && form->windowHandle()->isExposed());
              ++i)
             settle(10);
         settle(200);
-        BuildWindowRects(*form);
-        if (form->state.WindowCount != 1)
+        BuildWindowRects(form->controller().state(), form->workArea().width(),
+                         form->workArea().height());
+        if (form->controller().state().WindowCount != 1)
             fail("expected the centre window alone");
-        if ((form->cgCv1.Color.rgb() & 0xFFFFFFu) != 0xFFFFFFu)
+        if ((form->parameters().colourDialog(1).Color.rgb() & 0xFFFFFFu) != 0xFFFFFFu)
             fail("expected a white window");
-        form->btOk3->setEnabled(true);
-        form->btClose3->setEnabled(true);
+        form->controller().EnterState(FlowState::Ready);
     }
     ~ProgramOnXvfb() {
         form->close();
         form.reset();
         app.reset();
     }
-    TRect window() const { return form->state.WindowRects[1]; }
+    TRect window() const { return form->controller().state().WindowRects[1]; }
 };
 
 int runFrameLocked(int& argc, char** argv, int fps, int trials, int lastStep,
@@ -1103,11 +1101,11 @@ int runFrameLocked(int& argc, char** argv, int fps, int trials, int lastStep,
     ProgramOnXvfb program(argc, argv, fps);
     TfmForm& f = *program.form;
     const TRect r = program.window();
-    const QPoint a = f.pbGraph->mapToGlobal(QPoint(r.Left + 3, r.Top + 3));
-    const QPoint b = f.pbGraph->mapToGlobal(QPoint(r.Right - 4, r.Bottom - 4));
-    SetExposurePathRequest(ExposurePathRequest::FrameLocked);
-    ChooseExposurePath(f);
-    if (f.state.Path != ExposurePath::FrameLocked)
+    const QPoint a = f.workArea().box().mapToGlobal(QPoint(r.Left + 3, r.Top + 3));
+    const QPoint b = f.workArea().box().mapToGlobal(QPoint(r.Right - 4, r.Bottom - 4));
+    f.controller().setExposurePathRequest(ExposurePathRequest::FrameLocked);
+    f.controller().ChooseExposurePath();
+    if (f.controller().state().Path != ExposurePath::FrameLocked)
         fail("the X server does not present on frames");
     FrameBuffer fb;
     fb.map(program.xvfb.frameBufferFile());
@@ -1184,7 +1182,7 @@ int main(int argc, char** argv) {
     const std::string& display = program.display;
     const TRect r = program.window();
     // Inside the window's outline, where only the window colour is drawn.
-    const QPoint spot = f.pbGraph->mapToGlobal(QPoint(r.Left + 3, r.Top + 3));
+    const QPoint spot = f.workArea().box().mapToGlobal(QPoint(r.Left + 3, r.Top + 3));
     const std::uint32_t lit = 0xFFFFFFu;
 
     // The floor's window, the size of the centre window, right of the program's.
@@ -1223,13 +1221,14 @@ int main(int argc, char** argv) {
     QTemporaryDir journalFolder;
     if (flag(argc, argv, "--journal")) {
         presenters.push_back(Presenter::ProgramJournal);
-        f.journal.setFolder(journalFolder.path());
-        f.journal.NewExperiment();
-        f.journal.SeriesStarts(f.state.Params);
-        f.journal.TrialStarts(QDateTime::currentDateTime());
-        if (f.journal.trialPath().isEmpty())
+        f.controller().journal().setFolder(journalFolder.path());
+        f.controller().journal().NewExperiment();
+        f.controller().journal().SeriesStarts(f.controller().state().Params);
+        f.controller().journal().TrialStarts(QDateTime::currentDateTime());
+        if (f.controller().journal().trialPath().isEmpty())
             fail("no journal in " + journalFolder.path().toStdString());
-        std::printf("journal: %s\n", f.journal.trialPath().toLocal8Bit().constData());
+        std::printf("journal: %s\n",
+                    f.controller().journal().trialPath().toLocal8Bit().constData());
     }
 
     std::vector<std::pair<std::string, bool>> summary;

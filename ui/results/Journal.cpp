@@ -1,27 +1,19 @@
 #include "results/Journal.h"
 
-#include "app/TfmForm.h"
-
-namespace {
-bool journalEnabled = true;
-} // namespace
-
-void SetJournalEnabled(bool enabled) {
-    journalEnabled = enabled;
-}
-
-void JournalSeriesStarts(TfmForm& f) {
-    if (f.state.SubjectNo == 0) {
-        f.journal.NewExperiment();
-        f.journal.setEnabled(journalEnabled);
+void JournalSeriesStarts(TrialJournal& journal, const ExperimentState& s, bool newExperiment,
+                         bool enabled) {
+    if (newExperiment) {
+        journal.NewExperiment();
+        journal.setEnabled(enabled);
     }
-    f.journal.SeriesStarts(f.state.Params);
+    journal.SeriesStarts(s.Params);
 }
 
-void JournalTrialStarts(TfmForm& f) {
-    f.journal.TrialStarts(QDateTime::currentDateTime());
+void JournalTrialStarts(TrialJournal& journal) {
+    journal.TrialStarts(QDateTime::currentDateTime());
 }
 
-void JournalAnswer(TfmForm& f, const QString& answer, bool right) {
-    f.journal.TrialAnswered(RecordTrial(f.state, answer, right, QDateTime::currentDateTime()));
+void JournalAnswer(TrialJournal& journal, const ExperimentState& s, const QString& answer,
+                   bool right) {
+    journal.TrialAnswered(RecordTrial(s, answer, right, QDateTime::currentDateTime()));
 }

@@ -1,10 +1,7 @@
 #include "results/ResultsSave.h"
 
-#include "app/TfmForm.h"
-#include "platform/FileDialog.h"
-#include "platform/MessageBox.h"
 #include "results/Csv.h"
-#include "results/ResultsTable.h"
+#include "results/TrialJournal.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -14,8 +11,8 @@
 
 namespace {
 
-void cannotSave(const QString& path) {
-    ShowMessage(QStringLiteral("Не удалось сохранить файл %1.").arg(path));
+void cannotSave(const Seams& seams, const QString& path) {
+    seams.message(QStringLiteral("Не удалось сохранить файл %1.").arg(path));
 }
 
 bool saveSvg(const QImage& image, const QString& path) {
@@ -35,41 +32,40 @@ bool saveSvg(const QImage& image, const QString& path) {
 
 } // namespace
 
-QString ProposedResultsPath(const TfmForm& f, const QString& what) {
-    const QDateTime started =
-        f.journal.started().isValid() ? f.journal.started() : QDateTime::currentDateTime();
+QString ProposedResultsPath(const QDateTime& started, const QString& what) {
+    const QDateTime from = started.isValid() ? started : QDateTime::currentDateTime();
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/') +
-           TimeStem(started) + QLatin1Char('_') + what;
+           TimeStem(from) + QLatin1Char('_') + what;
 }
 
-void SaveResultsTable(TfmForm& f) {
-    const QString path = FileDialog::SaveFileName(
-        QStringLiteral("Сохранить таблицу"), ProposedResultsPath(f, QStringLiteral("table.csv")),
-        {QStringLiteral("Таблица CSV (*.csv)")});
+void SaveResultsTable(const Seams& seams, const QDateTime& started,
+                      const QList<QStringList>& rows) {
+    const QString path =
+        seams.saveFileName(QStringLiteral("Сохранить таблицу"),
+                           ProposedResultsPath(started, QStringLiteral("table.csv")),
+                           {QStringLiteral("Таблица CSV (*.csv)")});
     if (path.isEmpty())
         return;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(CsvText(ResultsTableRows(f, QLatin1Char('.')))) < 0 || !file.commit())
-        cannotSave(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(CsvText(rows)) < 0 || !file.commit())
+        cannotSave(seams, path);
 }
 
-void SaveResultsGraph(TfmForm& f) {
-    const QString path = FileDialog::SaveFileName(
-        QStringLiteral("Сохранить график"), ProposedResultsPath(f, QStringLiteral("graph.png")),
+void SaveResultsGraph(const Seams& seams, const QDateTime& started, const QImage& image) {
+    const QString path = seams.saveFileName(
+        QStringLiteral("Сохранить график"),
+        ProposedResultsPath(started, QStringLiteral("graph.png")),
         {QStringLiteral("Изображение PNG (*.png)"), QStringLiteral("Рисунок SVG (*.svg)")});
     if (path.isEmpty())
         return;
-    const QImage image = f.pbGraph->image();
     const bool svg =
         QFileInfo(path).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0;
     if (!(svg ? saveSvg(image, path) : image.save(path, "PNG")))
-        cannotSave(path);
+        cannotSave(seams, path);
 }
 
-void OpenJournalFolder(TfmForm& f) {
-    const QString folder = f.journal.folder();
+void OpenJournalFolder(const Seams& seams, const QString& folder) {
     // Before the first experiment there is nothing in it, but it is there.
     MakePrivateFolder(folder);
-    Desktop::OpenUrl(QUrl::fromLocalFile(folder));
+    seams.openUrl(QUrl::fromLocalFile(folder));
 }

@@ -55,17 +55,18 @@ private slots:
 
     void windowProperties() {
         FormFixture fx;
-        QCOMPARE(fx.f().windowTitle(),
+        QCOMPARE(fx.f().window.windowTitle(),
                  QStringLiteral("Эргономическое исследование восприятия  человеком зрительной "
                                 "информации."));
-        QCOMPARE(fx.f().objectName(), QStringLiteral("fmForm"));
-        QCOMPARE(fx.f().font().pixelSize(), 13);
-        QCOMPARE(fx.f().font().family(), QStringLiteral("Liberation Sans"));
+        QCOMPARE(fx.f().window.objectName(), QStringLiteral("fmForm"));
+        QCOMPARE(fx.f().window.font().pixelSize(), 13);
+        QCOMPARE(fx.f().window.font().family(), QStringLiteral("Liberation Sans"));
         fx.show();
         // The client area holds the whole layout at its designed pixel size.
-        QCOMPARE(fx.f().size(), QSize(TfmForm::kClientWidth, TfmForm::kClientHeight));
-        for (QWidget* child : fx.f().findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            QVERIFY2(fx.f().rect().contains(child->geometry()), qPrintable(child->objectName()));
+        QCOMPARE(fx.f().window.size(), QSize(TfmForm::kClientWidth, TfmForm::kClientHeight));
+        for (QWidget* child : fx.f().window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            QVERIFY2(fx.f().window.rect().contains(child->geometry()),
+                     qPrintable(child->objectName()));
         const ExperimentState fresh;
         QCOMPARE(fx.f().state.SubjectNo, 0);
         QCOMPARE(fx.f().state.ResultMatrix, fresh.ResultMatrix);
@@ -174,7 +175,7 @@ private slots:
         QFETCH(bool, enabled);
         QFETCH(QStringList, items);
         FormFixture fx;
-        auto* w = fx.f().findChild<QWidget*>(name);
+        auto* w = fx.f().window.findChild<QWidget*>(name);
         QVERIFY2(w, qPrintable(name));
         QCOMPARE(QString::fromLatin1(w->metaObject()->className()), className);
         QCOMPARE(w->parentWidget()->objectName(), parentName);
@@ -223,7 +224,7 @@ private slots:
         QVERIFY(fx.f().rbFoEx2->isChecked());
         QTest::mouseClick(fx.f().btClose2, Qt::LeftButton);
         QTest::mouseClick(fx.f().btClose1, Qt::LeftButton);
-        QVERIFY(!fx.f().isVisible());
+        QVERIFY(!fx.f().window.isVisible());
         QVERIFY(fx.recorder.messages.size() == 1); // only the start-up message
     }
 
@@ -236,7 +237,10 @@ private slots:
                 anyVisible |= w->isVisible();
             windowOnScreen << anyVisible;
         };
-        auto form = TfmForm::Create();
+        WindowOptions options;
+        options.seams.message = recorder.handler();
+        auto form = TfmForm::Create(options);
+        const FormView f(*form);
         QCOMPARE(recorder.messages,
                  QStringList{QStringLiteral("Перед проведением лабораторной работы ознакомтесь с "
                                             "методическими указаниями")});
@@ -244,9 +248,9 @@ private slots:
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         QCOMPARE(recorder.messages.size(), 1);
-        QVERIFY(form->gbMenu1->isVisible());
-        QVERIFY(form->gbMenu3->isVisible());
-        QVERIFY(!form->btOk3->isEnabled() && !form->btClose3->isEnabled());
+        QVERIFY(f.gbMenu1->isVisible());
+        QVERIFY(f.gbMenu3->isVisible());
+        QVERIFY(!f.btOk3->isEnabled() && !f.btClose3->isEnabled());
     }
 
     void answerBoxTurnsTypedLettersIntoCapitals() {
@@ -263,7 +267,7 @@ private slots:
         fx.f().gbMenu3->hide();
         fx.f().gbMenu8->show();
         fx.show();
-        fx.f().activateWindow();
+        fx.f().window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(fx.form.get()));
         fx.f().btOk8->setFocus();
         QCOMPARE(QApplication::focusWidget(), fx.f().btOk8);
@@ -281,7 +285,7 @@ private slots:
             panel->show();
         const QPoint middle(272 + 10, 408 + 40); // a spot no child control covers
         for (qsizetype top = bottomToTop.size() - 1; top >= 0; --top) {
-            QCOMPARE(fx.f().childAt(middle), bottomToTop[top]);
+            QCOMPARE(fx.f().window.childAt(middle), bottomToTop[top]);
             bottomToTop[top]->hide();
         }
         // The grid lies above the paint box.
@@ -297,7 +301,7 @@ private slots:
         fx.f().tmExp->OnTimer = [&] { ++fired; };
         fx.f().tmExp->setInterval(10);
         fx.f().tmExp->setEnabled(true);
-        fx.f().close();
+        fx.f().window.close();
         QVERIFY(!fx.f().tmExp->Enabled());
         // A timer started later with twice the interval: once it has fired, the
         // exposure timer would have fired before it had it still been running.

@@ -122,12 +122,12 @@ private slots:
         QFETCH(QString, focus);
 
         FormFixture fx;
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         fx.show();
         QVERIFY(QTest::qWaitForWindowActive(fx.form.get()));
         f.cbPaEx6->setEditText(layout);
         EnterState(f, before);
-        QWidget* holder = f.findChild<QWidget*>(focusBefore);
+        QWidget* holder = f.window.findChild<QWidget*>(focusBefore);
         QVERIFY(holder);
         holder->setFocus();
         QCOMPARE(focusName(), focusBefore);
@@ -148,7 +148,7 @@ private slots:
     // A state entered again keeps the keyboard where the operator put it.
     void reenteringKeepsTheKeyboard() {
         FormFixture fx;
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         fx.show();
         QVERIFY(QTest::qWaitForWindowActive(fx.form.get()));
         EnterState(f, FlowState::Ready);
