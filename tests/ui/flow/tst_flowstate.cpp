@@ -86,6 +86,8 @@ private slots:
         QTest::newRow("Ready, a series started")
             << FlowState::Ready << "Столбец" << FlowState::Parameters << "btOk2" << parameterPanel
             << QStringList{"btOk3", "btClose3"} << "";
+        QTest::newRow("Exposure") << FlowState::Exposure << "Строка" << FlowState::Ready << "btOk3"
+                                  << parameterPanel << none << "";
         QTest::newRow("Answer") << FlowState::Answer << "Матрица" << FlowState::Ready << "btOk3"
                                 << QStringList{"gbMenu2", "gbMenu5"} << none << "edMenu5";
         QTest::newRow("Answer, keyboard elsewhere")

@@ -189,15 +189,19 @@ bool keepParameters(FormView& f) {
     return true;
 }
 
-QList<QStringList> gridTexts(FormView& f) {
+QList<QStringList> gridTexts(const TStringGrid& grid) {
     QList<QStringList> rows;
-    for (int r = 0; r < f.sgTab->RowCount(); ++r) {
+    for (int r = 0; r < grid.RowCount(); ++r) {
         QStringList row;
-        for (int c = 0; c < f.sgTab->ColCount(); ++c)
-            row << f.sgTab->Cell(c, r);
+        for (int c = 0; c < grid.ColCount(); ++c)
+            row << grid.Cell(c, r);
         rows << row;
     }
     return rows;
+}
+
+QList<QStringList> gridTexts(FormView& f) {
+    return gridTexts(*f.sgTab);
 }
 
 QStringList strip(FormView& f) {

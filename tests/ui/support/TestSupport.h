@@ -183,6 +183,7 @@ ParameterInputs typed(FormView& f);
 bool keepParameters(FormView& f);
 
 // The results grid's texts, row by row.
+QList<QStringList> gridTexts(const TStringGrid& grid);
 QList<QStringList> gridTexts(FormView& f);
 
 // The question panels of the strip that are in use, by name.
