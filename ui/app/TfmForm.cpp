@@ -31,7 +31,7 @@ TfmForm::TfmForm(WindowOptions options, QWidget* parent) : QWidget(parent) {
         Panels{*m_form, *m_parameters, *m_work, *m_results, *m_strip}, seams.message,
         std::move(options.experiment));
     m_results->setSource({[this]() -> const ExperimentState& { return m_controller->state(); },
-                          [this] { return m_controller->journal().started(); },
+                          [this] { return m_controller->started(); },
                           [this] { return m_controller->journal().folder(); }});
     connectPanels();
     chainTabs();

@@ -12,14 +12,10 @@
 #include "trial/Scoring.h"
 #include "trial/Stimulus.h"
 
-namespace {
-const QString kFallbackSize = QStringLiteral("3");
-} // namespace
-
 ExperimentController::ExperimentController(Panels panels, MessageBox::Handler message,
                                            ExperimentOptions options)
     : m_panels(panels), m_message(std::move(message)), m_options(std::move(options)),
-      m_timer(new TTimer(this)) {
+      m_timer(new TTimer(this)), m_picture(m_panels, m_state, m_message) {
     m_timer->setObjectName(QStringLiteral("tmExp"));
     m_timer->setInterval(kTimerTickMs);
     m_timer->OnTimer = [this] { exposureDue(); };
@@ -91,6 +87,8 @@ void ExperimentController::StartExperiment() {
     s.SeriesEnd = 1;
     const bool newExperiment = StartsNewExperiment(s.SubjectNo);
     if (newExperiment)
+        m_shownStarted = QDateTime();
+    if (newExperiment)
         for (auto& row : s.ResultMatrix)
             for (int step = 1; step <= kMaxExposureStep; ++step)
                 row[step] = 0.0;
@@ -122,74 +120,15 @@ void ExperimentController::paintRequested() {
 }
 
 void ExperimentController::DrawWorkArea() {
-    if (ShowResultsInstead())
-        return;
-    drawPreview();
-}
-
-void ExperimentController::drawPreview() {
-    const PreviewLook look = m_panels.parameters.preview();
-    const std::optional<std::int32_t> size =
-        TryStrToInt(m_complaining ? kFallbackSize : look.symbolSize);
-    if (!size) {
-        m_complaining = true;
-        m_message(QStringLiteral("Слабо похоже на целое. Вы не находите?"));
-        m_complaining = false;
-        // Setting the text raises no change of the box, so this cannot loop.
-        m_panels.parameters.setSymbolSize(kFallbackSize);
-        DrawWorkArea();
-        return;
-    }
-    m_panels.work.draw([&look, &size](TCanvas& canvas, int w, int h) {
-        DrawPreview(canvas, w, h, look.background, look.window, look.symbol, *size);
-    });
+    m_picture.draw();
 }
 
 bool ExperimentController::ShowResultsInstead() {
-    const ExperimentState& s = m_state;
-    switch (s.Flow) {
-    case FlowState::ResultsQuestion:
-        // The table covers the work area: nothing drawn there would be seen,
-        // and the graph's panels must not come over "Показать график ?".
-        return true;
-    case FlowState::Graph: {
-        // In a larger group the pair last chosen stays on show.
-        const auto chosen = [&s](std::uint8_t n) { return n >= 1 && n <= s.SubjectNo; };
-        if (s.SubjectNo > 2 && chosen(s.CompareFirst) && chosen(s.CompareSecond))
-            ShowGraph(s.CompareFirst, s.CompareSecond);
-        else
-            ShowGraph(kNoSubject, kNoSubject);
-        return true;
-    }
-    case FlowState::GraphResultsQuestion:
-    case FlowState::PairChoice:
-        ShowGraph(kNoSubject, kNoSubject);
-        return true;
-    default:
-        // A group experiment that is still running already counts as having
-        // results; its panels and the trial's drawing stay as they are.
-        return ResultsReady(s.Params.groupForm(), s.SubjectNo);
-    }
+    return m_picture.showResultsInstead();
 }
 
 void ExperimentController::ShowGraph(std::uint8_t first, std::uint8_t second) {
-    // Outside a paint (a pair just chosen) the graph reaches the screen whole.
-    m_panels.work.drawWhole([this, first, second](TCanvas& canvas, int w, int h) {
-        if (first != kNoSubject || second != kNoSubject) {
-            DrawGraph(canvas, w, h, m_state, first, second);
-            return;
-        }
-        if (m_state.SubjectNo == 2) {
-            DrawGraph(canvas, w, h, m_state, 1, 2);
-            m_panels.strip.show(StripPanel::Graph);
-        } else if (m_state.SubjectNo == 1) {
-            DrawGraph(canvas, w, h, m_state, 1, kNoSubject);
-            m_panels.strip.show(StripPanel::Graph);
-        } else {
-            m_panels.strip.show(StripPanel::PairChoice);
-            DrawGraphAxes(canvas, w, h);
-        }
-    });
+    m_picture.showGraph(first, second);
 }
 
 // A trial.
@@ -287,13 +226,18 @@ void ExperimentController::showResults() {
         m_panels.results.tellComparison(m_state);
 }
 
-void ExperimentController::ShowResults(const ExperimentState& results) {
-    run([this, &results] {
+void ExperimentController::ShowResults(const ExperimentState& results, const QDateTime& started) {
+    run([&] {
         m_exposure.reset();
         m_timer->setEnabled(false);
         m_state = results;
+        m_shownStarted = started;
         showResults();
     });
+}
+
+QDateTime ExperimentController::started() const {
+    return m_shownStarted.isValid() ? m_shownStarted : m_journal.started();
 }
 
 void ExperimentController::returnToParameters(SeriesEnding ending) {

@@ -3,9 +3,11 @@
 #include "app/ExperimentState.h"
 #include "flow/FlowRules.h"
 #include "flow/FlowState.h"
+#include "flow/WorkAreaPicture.h"
 #include "platform/MessageBox.h"
 #include "results/TrialJournal.h"
 
+#include <QDateTime>
 #include <QObject>
 
 #include <cstdint>
@@ -87,8 +89,12 @@ public:
     bool ExposureRunning() const { return m_exposure != nullptr; }
 
     // Shows the results of an experiment (its state with its parameters)
-    // without running one: the table and "Показать график ?", as at the end.
-    void ShowResults(const ExperimentState& results);
+    // without running one: the table and "Показать график ?", as at the end;
+    // `started` names the files its results are saved to.
+    void ShowResults(const ExperimentState& results, const QDateTime& started = {});
+    // When the experiment whose results are kept began: the journal's first
+    // trial, or what ShowResults() was given; invalid before either.
+    QDateTime started() const;
 
 signals:
     // An exposure has ended and its record is kept.
@@ -99,7 +105,6 @@ private:
     void score(const QString& answer, bool announce);
     void showResults();
     void returnToParameters(SeriesEnding ending);
-    void drawPreview();
 
     Panels m_panels;
     MessageBox::Handler m_message;
@@ -110,8 +115,6 @@ private:
     TTimer* m_timer;
     // The exposure on screen, from onset to blank; none between trials.
     std::unique_ptr<Exposure> m_exposure;
-    // While the complaint about the symbol size is on screen: the box is
-    // modal but paints still arrive, and each would find the same bad text
-    // and complain again on top of it; they draw at the size about to be put back.
-    bool m_complaining = false;
+    WorkAreaPicture m_picture;
+    QDateTime m_shownStarted;
 };

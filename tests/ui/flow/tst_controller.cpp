@@ -277,12 +277,19 @@ private slots:
         opened.Params.maxExposureMs = 110;
         opened.SubjectNo = 2;
         opened.ResultMatrix[1][2] = 0.75;
-        rig.controller.ShowResults(opened);
+        const QDateTime began(QDate(2026, 12, 1), QTime(9, 0));
+        QVERIFY(!rig.controller.started().isValid());
+        rig.controller.ShowResults(opened, began);
+        QCOMPARE(rig.controller.started(), began);
         QCOMPARE(rig.s.Flow, FlowState::ResultsQuestion);
         QCOMPARE(rig.s.ResultMatrix[1][2], 0.75);
         QCOMPARE(rig.results.filledWith, QList<int>{2});
         QVERIFY(rig.results.tableShown);
         QCOMPARE(rig.results.comparisons, 1);
+        // A new experiment has its own start.
+        rig.controller.graphRefused();
+        rig.controller.parametersAccepted();
+        QVERIFY(!rig.controller.started().isValid());
     }
 };
 
