@@ -294,6 +294,32 @@ private slots:
         QVERIFY(hit == fx.f().sgTab || fx.f().sgTab->isAncestorOf(hit));
     }
 
+    // Each panel puts its boxes onto the window as it is built: the window's
+    // children keep the layout's order, and the tab chain runs across the
+    // panels as the layout's tab orders give it, depth first.
+    void childrenAndTabChainAsLaidOut() {
+        FormFixture fx;
+        QStringList children;
+        for (QWidget* child : fx.f().window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            children << child->objectName();
+        QCOMPARE(children, (QStringList{"gbMenu1", "gbGraph", "gbMenu2", "gbMenu4", "gbMenu3",
+                                        "gbMenu5", "gbMenu6", "gbMenu7", "gbMenu8"}));
+        QStringList chain;
+        QWidget* w = fx.f().btOk1;
+        do {
+            if (w->focusPolicy() != Qt::NoFocus && !w->focusProxy() && !w->objectName().isEmpty())
+                chain << w->objectName();
+            w = w->nextInFocusChain();
+        } while (w != fx.f().btOk1);
+        QCOMPARE(chain,
+                 (QStringList{"btOk1",    "btClose1", "rbFoEx1",  "rbFoEx2", "sgTab",    "cbPaEx1",
+                              "cbPaEx2",  "cbPaEx3",  "cbPaEx4",  "cbPaEx5", "cbPaEx6",  "cbPaEx7",
+                              "cbPaEx8",  "btCv1",    "btCv2",    "btCv3",   "ckbPaEx1", "ckbPaEx2",
+                              "ckbPaEx3", "ckbPaEx4", "ckbPaEx5", "btOk2",   "btClose2", "lbOk4",
+                              "btClose4", "btOk3",    "btClose3", "edMenu5", "btOk5",    "btOk6",
+                              "btClose6", "btOk7",    "btOk8",    "edM82",   "edM81"}));
+    }
+
     void closingStopsAPendingExposure() {
         FormFixture fx;
         fx.show();
