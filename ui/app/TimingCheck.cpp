@@ -2,6 +2,7 @@
 
 #include "app/TfmForm.h"
 #include "platform/DisplayProbe.h"
+#include "platform/EventQueue.h"
 #include "platform/Timer.h"
 #include "trial/Presentation.h"
 #include "trial/TimingCheck.h"
@@ -27,13 +28,6 @@ bool waitFor(const std::function<bool()>& condition, int milliseconds) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
-}
-
-void settle(int milliseconds) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 // Keys and clicks meant for something else (a key held down, a stray click)
@@ -118,7 +112,7 @@ CheckRun RunCheckExposures(ExperimentController& experiment, int trials,
             // experiment and keeps no answers. The pause stands for the
             // subject's answer, so no exposure starts on the last one's frame.
             experiment.EnterState(FlowState::Ready);
-            settle(30);
+            DrainEventQueue(30);
         }
     }
     return {ok, chosen};
@@ -140,7 +134,7 @@ int RunTimingCheck(int trials, WindowOptions options) {
         return 1;
     }
     // Mapped is not yet drawn: let the first paints reach the screen.
-    settle(300);
+    DrainEventQueue(300);
 
     std::printf("perception --check-timing: %d exposure%s of each step, 55 to 990 ms\n", trials,
                 trials == 1 ? "" : "s");

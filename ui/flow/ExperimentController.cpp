@@ -141,7 +141,7 @@ void ExperimentController::trialAsked() {
             static_cast<int>(NextRandom(s, static_cast<std::uint16_t>(s.WindowCount))) + 1;
         s.WindowNo = static_cast<std::int16_t>(k);
         // Files are made before the exposure, never during it.
-        JournalTrialStarts(m_journal);
+        JournalTrialStarts(m_journal, s);
         // Until its blank is on screen, the exposure has the thread's priority
         // raised; it is the controller's only once it has started.
         TPaintBox& box = m_panels.work.box();
@@ -196,6 +196,7 @@ void ExperimentController::score(const QString& answer, bool announce) {
     if (p.groupForm() && s.SubjectNo < kMaxSubjects) {
         if (announce)
             m_message(QStringLiteral("Испытание человека завершено."));
+        TellJournalFailure(m_journal, m_message);
         EnterState(FlowState::AnotherSubject);
         return;
     }
@@ -214,16 +215,19 @@ void ExperimentController::FinishSeries() {
     const SeriesEnding ending =
         SeriesEndingFor(m_state.Params.groupForm(), m_state.SubjectNo, m_state.SeriesEnd);
     if (ending == SeriesEnding::ShowResults)
-        showResults();
+        showResults(true);
     else
         returnToParameters(ending);
 }
 
-void ExperimentController::showResults() {
+void ExperimentController::showResults(bool ranHere) {
     m_panels.results.fillTable(m_state);
     EnterState(FlowState::ResultsQuestion);
     if (!m_state.Params.groupForm() && m_state.SubjectNo == 2)
         m_panels.results.tellComparison(m_state);
+    // Results read from elsewhere owe nothing to this window's journal.
+    if (ranHere)
+        TellJournalFailureWithResults(m_journal, m_message);
 }
 
 void ExperimentController::ShowResults(const ExperimentState& results, const QDateTime& started) {
@@ -232,7 +236,7 @@ void ExperimentController::ShowResults(const ExperimentState& results, const QDa
         m_timer->setEnabled(false);
         m_state = results;
         m_shownStarted = started;
-        showResults();
+        showResults(false);
     });
 }
 
@@ -244,6 +248,7 @@ void ExperimentController::returnToParameters(SeriesEnding ending) {
     if (ending == SeriesEnding::SecondSeries) {
         EnterState(FlowState::SecondSeriesParameters);
         m_message(QStringLiteral("Первая серия завершена."));
+        TellJournalFailure(m_journal, m_message);
     } else {
         EnterState(FlowState::Parameters);
         m_state.SubjectNo = 0;

@@ -103,7 +103,7 @@ signals:
 private:
     void run(const std::function<void()>& handler);
     void score(const QString& answer, bool announce);
-    void showResults();
+    void showResults(bool ranHere);
     void returnToParameters(SeriesEnding ending);
 
     Panels m_panels;

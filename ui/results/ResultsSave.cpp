@@ -3,6 +3,7 @@
 #include "results/Csv.h"
 #include "results/TrialJournal.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QPainter>
 #include <QSaveFile>
@@ -15,10 +16,25 @@ void cannotSave(const Seams& seams, const QString& path) {
     seams.message(QStringLiteral("Не удалось сохранить файл %1.").arg(path));
 }
 
-bool saveSvg(const QImage& image, const QString& path) {
+// The bytes written whole under another name and then put in place: a file
+// that cannot be saved whole (a full disk) leaves the one it was to replace.
+// Unbuffered, so that a write the disk took only in part is seen here.
+bool saveWhole(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        file.commit();
+        return false;
+    }
+    return file.commit();
+}
+
+bool saveSvg(const QImage& image, QIODevice& file) {
     const QSize size = image.deviceIndependentSize().toSize();
     QSvgGenerator svg;
-    svg.setFileName(path);
+    svg.setOutputDevice(&file);
     svg.setSize(size);
     svg.setViewBox(QRect(QPoint(0, 0), size));
     svg.setResolution(96); // the window's pixels
@@ -27,7 +43,7 @@ bool saveSvg(const QImage& image, const QString& path) {
     if (!painter.begin(&svg))
         return false;
     painter.drawImage(QRect(QPoint(0, 0), size), image);
-    return painter.end() && QFileInfo(path).size() > 0;
+    return painter.end() && file.pos() > 0;
 }
 
 } // namespace
@@ -46,8 +62,7 @@ void SaveResultsTable(const Seams& seams, const QDateTime& started,
                            {QStringLiteral("Таблица CSV (*.csv)")});
     if (path.isEmpty())
         return;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(CsvText(rows)) < 0 || !file.commit())
+    if (!saveWhole(path, CsvText(rows)))
         cannotSave(seams, path);
 }
 
@@ -60,7 +75,10 @@ void SaveResultsGraph(const Seams& seams, const QDateTime& started, const QImage
         return;
     const bool svg =
         QFileInfo(path).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0;
-    if (!(svg ? saveSvg(image, path) : image.save(path, "PNG")))
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    if (!(svg ? saveSvg(image, bytes) : image.save(&bytes, "PNG")) ||
+        !saveWhole(path, bytes.data()))
         cannotSave(seams, path);
 }
 
