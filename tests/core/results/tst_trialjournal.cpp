@@ -262,6 +262,7 @@ private slots:
                             kTrialHeader.size() + lines.size());
                 const auto failure = journal->TakeFailureToReport();
                 QVERIFY(failure.has_value());
+                // The system's own words, in the locale the test runs under.
                 QVERIFY2(failure->contains(QString::fromLocal8Bit(std::strerror(EFBIG))),
                          qPrintable(*failure));
                 QVERIFY2(failure->contains(folder()), qPrintable(*failure));
