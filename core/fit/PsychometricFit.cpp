@@ -358,8 +358,8 @@ Observations ObservationsOf(const SeriesCounts& counts, double guess) {
     Observations data;
     for (const StepCounts& c : counts)
         if (c.trials > 0)
-            data.push_back({std::log(double(c.step) * kTimerTickMs), double(c.right),
-                            double(c.trials), guess});
+            data.push_back(
+                {std::log(double(ExposureMsOf(c.step))), double(c.right), double(c.trials), guess});
     return data;
 }
 
