@@ -362,7 +362,13 @@ private slots:
 
     void privateFolderOnAPath() {
         const QString nested = dir->path() + QStringLiteral("/a/b/c");
-        QCOMPARE(MakePrivateFolder(nested), std::nullopt);
+        // Each folder made is synced in its parent, so its name survives a
+        // power cut; a folder that was there is left alone.
+        QStringList synced;
+        QCOMPARE(MakePrivateFolder(nested, [&](const QString& folder) { synced << folder; }),
+                 std::nullopt);
+        QCOMPARE(synced, (QStringList{dir->path(), dir->path() + QStringLiteral("/a"),
+                                      dir->path() + QStringLiteral("/a/b")}));
         QCOMPARE(mode(dir->path() + QStringLiteral("/a")), 0700);
         QCOMPARE(mode(nested), 0700);
         // Again: already there is fine.
