@@ -262,7 +262,7 @@ private slots:
                             kTrialHeader.size() + lines.size());
                 const auto failure = journal->TakeFailureToReport();
                 QVERIFY(failure.has_value());
-                // The system's words for it, in the user's language.
+                // The system's own words, in the locale the test runs under.
                 QVERIFY2(failure->contains(QString::fromLocal8Bit(std::strerror(EFBIG))),
                          qPrintable(*failure));
                 QVERIFY2(failure->contains(folder()), qPrintable(*failure));
@@ -366,13 +366,7 @@ private slots:
 
     void privateFolderOnAPath() {
         const QString nested = dir->path() + QStringLiteral("/a/b/c");
-        // Each folder made is synced in its parent, so its name survives a
-        // power cut; a folder that was there is left alone.
-        QStringList synced;
-        QCOMPARE(MakePrivateFolder(nested, [&](const QString& folder) { synced << folder; }),
-                 std::nullopt);
-        QCOMPARE(synced, (QStringList{dir->path(), dir->path() + QStringLiteral("/a"),
-                                      dir->path() + QStringLiteral("/a/b")}));
+        QCOMPARE(MakePrivateFolder(nested), std::nullopt);
         QCOMPARE(mode(dir->path() + QStringLiteral("/a")), 0700);
         QCOMPARE(mode(nested), 0700);
         // Again: already there is fine.

@@ -192,6 +192,7 @@ private slots:
         QFile blocker(folder());
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
+        // The reason in the system's own words, in the locale the test runs under.
         const QString failure = QStringLiteral("Журнал опыта не записан: %1: %2. "
                                                "Результаты можно сохранить из таблицы.")
                                     .arg(folder(), QString::fromLocal8Bit(std::strerror(ENOTDIR)));
