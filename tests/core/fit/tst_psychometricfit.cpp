@@ -139,6 +139,26 @@ private slots:
         QVERIFY(CountsFromTrials(trials, 4).empty());
     }
 
+    // Counts in any order, a step split in two, empty steps: the same fit.
+    void theOrderOfTheCountsDoesNotMatter() {
+        const SeriesCounts sorted = Rise(300, 0.5, 10, 0.05);
+        SeriesCounts shuffled(sorted.rbegin(), sorted.rend());
+        shuffled[3].right -= 4;
+        shuffled[3].trials -= 4;
+        shuffled.push_back({sorted[14].step, 4, 4});
+        shuffled.push_back({1, 0, 0});
+        shuffled.insert(shuffled.begin() + 5, {7, 0, 0});
+        const FitResult a = FitSeries(sorted, 0, 8, 200);
+        const FitResult b = FitSeries(shuffled, 0, 8, 200);
+        QCOMPARE(b.stepsWithTrials, 18);
+        QCOMPARE(b.shortestMs, 55.0);
+        QCOMPARE(b.longestMs, 990.0);
+        QCOMPARE(b.logLikelihood, a.logLikelihood);
+        QCOMPARE(b.t50.ms, a.t50.ms);
+        QCOMPARE(b.t50.lowMs, a.t50.lowMs);
+        QCOMPARE(b.devianceP, a.devianceP);
+    }
+
     // A hash of the run and the series, the same on every machine.
     void seeds() {
         const QString run = QStringLiteral("2026-12-24_07-00-00");
