@@ -309,6 +309,29 @@ private slots:
         QCOMPARE(FitNumberText(value, decimals, u'.'), QString(text).replace(u',', u'.'));
     }
 
+    void theGuessRateAsAChance_data() {
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one digit") << GuessRate(Params(SymbolSetKind::Digits, LayoutKind::Row, 1))
+                                   << QStringLiteral("1/10");
+        QTest::newRow("a matrix of digits")
+            << GuessRate(Params(SymbolSetKind::Digits, LayoutKind::Matrix, 1))
+            << QStringLiteral("1/10000");
+        QTest::newRow("a cross of letters")
+            << GuessRate(Params(SymbolSetKind::Letters, LayoutKind::Cross, 1))
+            << QStringLiteral("1/11881376");
+        QTest::newRow("none") << 0.0 << QStringLiteral("0");
+    }
+    void theGuessRateAsAChance() {
+        QFETCH(double, rate);
+        QFETCH(QString, text);
+        QCOMPARE(GuessRateText(rate), text);
+        SeriesCounts counts = Rise(300, 0.5, 10, 0, rate);
+        const QList<FitFigure> figures = FitFigures(FitSeries(counts, rate, 1, 0));
+        QCOMPARE(figures[5].name, QStringLiteral("γ (угадывание)"));
+        QCOMPARE(figures[5].value, text);
+    }
+
     // The window's figures follow the regional separator; the CSV file has
     // a point whatever the locale.
     void theWindowTakesTheLocaleAndTheFileAPoint() {
