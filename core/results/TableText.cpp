@@ -1,6 +1,6 @@
 #include "results/TableText.h"
 
-#include "app/ExperimentState.h"
+#include "params/ParameterRules.h"
 
 #include <algorithm>
 #include <set>
@@ -54,5 +54,5 @@ QString TableCopyText(const QList<QStringList>& rows, const QList<CellRange>& se
 }
 
 QString StepHeader(std::int32_t step) {
-    return QStringLiteral("P(%1)").arg(step * kTimerTickMs);
+    return QStringLiteral("P(%1)").arg(ExposureMsOf(step));
 }

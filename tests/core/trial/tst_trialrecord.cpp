@@ -1,5 +1,7 @@
 // A trial and a series as the journal writes them, from the experiment state.
 
+#include "params/ParameterReader.h"
+#include "trial/StimulusGenerator.h"
 #include "trial/TrialRecord.h"
 
 #include <QTest>
@@ -54,29 +56,34 @@ private slots:
         QCOMPARE(WindowPlace(windows, entry), place);
     }
 
-    // The trial just answered, before CountAnswer moves the counters on.
+    // The trial just answered, before CountAnswer moves the counters on. Its
+    // exposure is judged as the program judges one (at 60 Hz), so each row is
+    // a state an experiment reaches.
     void recordFromState_data() {
         QTest::addColumn<bool>("group");
         QTest::addColumn<qint64>("frames");
+        QTest::addColumn<double>("lengthMs");
         QTest::addColumn<int>("outcome");
         QTest::addColumn<QStringList>("cells");
-        QTest::newRow("individual, timed") << false << qint64(0) << int(ExposureOutcome::Ok)
-                                           << QStringList{"individual",
-                                                          "2",
-                                                          "4",
-                                                          "3",
-                                                          "220",
-                                                          "timed",
-                                                          "",
-                                                          "220.004",
-                                                          "5",
-                                                          "-1\"",
-                                                          "-1\"",
-                                                          "right",
-                                                          "2026-12-23T09:05:07.025+03:00",
-                                                          "ok"};
+        QTest::newRow("individual, timed")
+            << false << qint64(0) << 220.0044 << int(ExposureOutcome::Ok)
+            << QStringList{"individual",
+                           "2",
+                           "4",
+                           "3",
+                           "220",
+                           "timed",
+                           "",
+                           "220.004",
+                           "5",
+                           "-1\"",
+                           "-1\"",
+                           "right",
+                           "2026-12-23T09:05:07.025+03:00",
+                           "ok"};
+        // 13 frames are 216.667 ms; past half a frame (8.333 ms) beyond is a missed frame.
         QTest::newRow("group, frame-locked, a missed frame")
-            << true << qint64(13) << int(ExposureOutcome::MissedFrame)
+            << true << qint64(13) << 226.0044 << int(ExposureOutcome::MissedFrame)
             << QStringList{"group",
                            "2",
                            "4",
@@ -84,7 +91,7 @@ private slots:
                            "220",
                            "frame-locked",
                            "13",
-                           "220.004",
+                           "226.004",
                            "5",
                            "-1\"",
                            "-1\"",
@@ -95,8 +102,12 @@ private slots:
     void recordFromState() {
         QFETCH(bool, group);
         QFETCH(qint64, frames);
+        QFETCH(double, lengthMs);
         QFETCH(int, outcome);
         QFETCH(QStringList, cells);
+        TrueExposure shown{4, frames, lengthMs};
+        shown.outcome = JudgeExposure(shown, RefreshRate{60, 1}, {});
+        QCOMPARE(int(shown.outcome), outcome);
         ExperimentState s;
         s.Params.form = group ? ExperimentForm::Group : ExperimentForm::Individual;
         s.Params.windows = {false, true, false, false, true};
@@ -106,20 +117,26 @@ private slots:
         s.WindowNo = 2;
         s.Stimulus = "-1\"";
         s.Exposures.push_back({3, 7, 1.0, ExposureOutcome::Late});
-        s.Exposures.push_back({4, frames, 220.0044, ExposureOutcome(outcome)});
+        s.Exposures.push_back(shown);
         const TrialRecord r = RecordTrial(s, QStringLiteral("-1\""), true, at(3 * 3600));
         QCOMPARE(TrialRecordCells(r), cells);
         QCOMPARE(TrialRecordCells(r).size(), TrialRecordHeader().size());
     }
 
-    void wrongAnswerNoExposure() {
+    // An empty answer to a stimulus of "Все символы" with small letters (which
+    // no typed answer can match) at the last step, after the step before it:
+    // the record is the last exposure's.
+    void wrongAnswerAtTheLastStep() {
         ExperimentState s;
         s.ExposureStep = 18;
+        s.WindowNo = 1;
         s.Stimulus = "ab";
+        s.Exposures.push_back({17, 0, 935.2});
+        s.Exposures.push_back({18, 0, 991.4, ExposureOutcome::Late});
         const TrialRecord r = RecordTrial(s, QString(), false, at(0));
         QCOMPARE(TrialRecordCells(r),
-                 (QStringList{"individual", "1", "18", "1", "990", "timed", "", "0.000", "0", "ab",
-                              "", "wrong", "2026-12-23T09:05:07.025+00:00", "ok"}));
+                 (QStringList{"individual", "1", "18", "1", "990", "timed", "", "991.400", "3",
+                              "ab", "", "wrong", "2026-12-23T09:05:07.025+00:00", "late"}));
     }
 
     void header() {
@@ -129,7 +146,11 @@ private slots:
         QCOMPARE(SeriesRecordHeader().join(u','),
                  QStringLiteral("series,form,started,symbol_size,min_exposure_ms,max_exposure_ms,"
                                 "trials_per_step,symbol_set,layout,symbol_count,confidence,"
-                                "background_colour,window_colour,symbol_colour,windows"));
+                                "background_colour,window_colour,symbol_colour,windows,"
+                                "symbol_size_value,min_exposure_value_ms,max_exposure_value_ms,"
+                                "trials_per_step_value,symbol_count_value,confidence_value,"
+                                "run_id,program_version,host,display_vendor,display_version,"
+                                "xwayland,exposure_path,refresh_hz"));
     }
 
     void seriesCells() {
@@ -142,10 +163,89 @@ private slots:
         r.params.symbolColour = 0xFFFFFFFF;
         r.params.windows = {true, false, true, false, true};
         r.params.texts = {" 4", "110", "165", "3", "Все символы", "Строка", "9", "0,9900"};
-        QCOMPARE(SeriesRecordCells(r),
-                 (QStringList{"2", "group", "2026-12-23T09:05:07.025+03:00", " 4", "110", "165",
-                              "3", "Все символы", "Строка", "9", "0.9900", "#00FF80", "#000000",
-                              "#FFFFFF", "1 3 5"}));
+        r.params.symbolSize = 4;
+        r.params.minExposureMs = 110;
+        r.params.maxExposureMs = 165;
+        r.params.trialsPerStep = 3;
+        r.params.symbolCount = 9;
+        r.params.confidence = 0.99;
+        r.runId = QUuid(QStringLiteral("{0f8fad5b-d9cb-469f-a165-70867728950e}"));
+        r.label = {"1.0", "lab-pc-07", "The X.Org Foundation", "1.21.1.7", true};
+        r.path = ExposurePath::FrameLocked;
+        r.refresh = {60000, 1001};
+        QCOMPARE(SeriesRecordCells(r), (QStringList{"2",
+                                                    "group",
+                                                    "2026-12-23T09:05:07.025+03:00",
+                                                    " 4",
+                                                    "110",
+                                                    "165",
+                                                    "3",
+                                                    "Все символы",
+                                                    "Строка",
+                                                    "9",
+                                                    "0.9900",
+                                                    "#00FF80",
+                                                    "#000000",
+                                                    "#FFFFFF",
+                                                    "1 3 5",
+                                                    "4",
+                                                    "110",
+                                                    "165",
+                                                    "3",
+                                                    "9",
+                                                    "0.99",
+                                                    "0f8fad5b-d9cb-469f-a165-70867728950e",
+                                                    "1.0",
+                                                    "lab-pc-07",
+                                                    "The X.Org Foundation",
+                                                    "1.21.1.7",
+                                                    "yes",
+                                                    "frame-locked",
+                                                    "59.940"}));
+        // Timed: no refresh rate; not on X11: no server.
+        r.path = ExposurePath::Timed;
+        r.refresh = {};
+        r.label = {"1.0", "lab-pc-07", "", "", false};
+        QCOMPARE(SeriesRecordCells(r).mid(SeriesRecordHeader().indexOf(u"display_vendor")),
+                 (QStringList{"", "", "no", "timed", ""}));
+    }
+
+    // The texts as typed stay; the values the series ran with stand beside
+    // them, as the reader of the boxes took them.
+    void seriesValues_data() {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QStringList>("values");
+        QTest::newRow("as listed")
+            << QStringList{"3", "55", "990", "5", "Цифры", "Матрица", "1", "0,9545"}
+            << QStringList{"3", "55", "990", "5", "1", "0.9545"};
+        QTest::newRow("hexadecimal, signs, blanks")
+            << QStringList{"8", "$37", "+165", " $A", "Все символы", "Строка", "$9", "0,9973"}
+            << QStringList{"8", "55", "165", "10", "9", "0.9973"};
+        QTest::newRow("leading zeros")
+            << QStringList{"1", "0110", "0990", "020", "Буквы", "Столбец", "02", "0,9000"}
+            << QStringList{"1", "110", "990", "20", "2", "0.9"};
+    }
+    void seriesValues() {
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, values);
+        ParameterInputs in;
+        in.texts = {texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6], texts[7]};
+        in.windowColour = 0xFF000000;
+        in.symbolColour = 0xFFFFFFFF;
+        in.windows = {false, false, true, false, false};
+        in.workWidth = 4000;
+        in.workHeight = 4000;
+        const ParameterReading reading = ReadParameters(in, [](std::int32_t) {
+            return SymbolExtent{10, 10};
+        });
+        QVERIFY2(reading.params.has_value(), qPrintable(reading.refusal));
+        SeriesRecord r;
+        r.params = *reading.params;
+        const QStringList header = SeriesRecordHeader();
+        const QStringList cells = SeriesRecordCells(r);
+        QCOMPARE(cells.size(), header.size());
+        QCOMPARE(cells.mid(3, 4), texts.mid(0, 4)); // as typed
+        QCOMPARE(cells.mid(header.indexOf(u"symbol_size_value"), 6), values);
     }
 };
 
