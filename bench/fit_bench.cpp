@@ -9,7 +9,8 @@
 //       interval of t50 holds the true t50 (target 92-97 %).
 //   fit_bench speed [--runs R]
 //       one 18-step series fitted with 2,000 resamples R (20) times on one
-//       thread: median, p95 and worst (target: median under 200 ms).
+//       thread: median, p95 and worst (target: median under 200 ms); then R
+//       different series once each, and two series compared once.
 //   fit_bench group [--subjects S] [--threads T] [--runs R]
 //       S (100) subjects fitted with 2,000 resamples each on T threads (0:
 //       one per core): the whole group's time, R (5) times.
@@ -155,6 +156,11 @@ int Speed(int argc, char** argv) {
              "speed: %d different series (%d with lapses), one run each: median %.1f ms, "
              "p95 %.1f ms, worst %.1f ms\n",
              runs, withLapses, e.median, e.p95, e.worst);
+    // Two series compared by their curves, 2000 resamples: once.
+    const auto compareStart = std::chrono::steady_clock::now();
+    const CurveComparison c = CompareCurves({others[0], kGuess}, {others[1], kGuess}, 1, 2000);
+    DotPrint(stdout, "speed: two series compared with 2000 resamples: %.1f ms (LR %.2f, p %.3f)\n",
+             Ms(std::chrono::steady_clock::now() - compareStart), c.lrStatistic, c.lrP);
     const bool ok = s.median < 200 && e.median < 200;
     DotPrint(stdout, "speed: %s (target: median under 200 ms)\n", ok ? "met" : "MISSED");
     return ok ? 0 : 1;
