@@ -11,17 +11,17 @@
 #include "Statistics.h"
 
 #include "app/TfmForm.h"
+#include "flow/ExperimentController.h"
 #include "flow/FlowState.h"
 #include "platform/DotFormat.h"
 #include "platform/Fonts.h"
-#include "platform/MessageBox.h"
 #include "platform/PaintBox.h"
 #include "platform/QtDisplay.h"
 #include "platform/Timer.h"
 #include "present/PicturePresenter.h"
-#include "results/Journal.h"
 #include "trial/Presentation.h"
 #include "trial/Stimulus.h"
+#include "trial/WorkArea.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -132,47 +132,51 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     QApplication::setFont(WindowFont());
-    MessageBox::SetHandler([](const QString&) {});
-    SetJournalEnabled(false);
-    SetExposurePathRequest(ExposurePathRequest::FrameLocked);
-    const auto form = TfmForm::Create();
+    WindowOptions options;
+    options.seams.message = [](const QString&) {};
+    options.experiment.path = ExposurePathRequest::FrameLocked;
+    options.experiment.journal = false;
+    const auto form = TfmForm::Create(std::move(options));
     TfmForm& f = *form;
+    ExperimentController& controller = f.controller();
+    ExperimentState& state = controller.state();
+    TPaintBox& box = f.workArea().box();
     f.show();
     QElapsedTimer clock;
     clock.start();
     while (!(f.windowHandle() && f.windowHandle()->isExposed()) && clock.elapsed() < 20000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     processFor(300);
-    ChooseExposurePath(f);
-    PicturePresenter& presenter = PicturePresenter::Of(*f.pbGraph);
-    if (f.state.Path != ExposurePath::FrameLocked) {
+    controller.ChooseExposurePath();
+    PicturePresenter& presenter = PicturePresenter::Of(box);
+    if (state.Path != ExposurePath::FrameLocked) {
         std::fprintf(stderr, "stall_bench: no frame lock here (Xvfb -fakescreenfps 60?)\n");
         return 1;
     }
-    BuildWindowRects(f);
-    const double period = f.state.FrameRate.periodMs();
+    BuildWindowRects(state, box.Width(), box.Height());
+    const double period = state.FrameRate.periodMs();
     // A pixel well inside the centre window, in the top-level window's coordinates.
-    const QPoint at = f.pbGraph->mapTo(&f, QPoint(120, 120));
+    const QPoint at = box.mapTo(&f, QPoint(120, 120));
     const auto window = xcb_window_t(f.winId());
     xcb_connection_t* look = QtDisplay::Connect();
     PixelWatch watch(window, at.x(), at.y());
     DotPrint(stdout, "stall_bench: %s, %d trials, frame-locked at %.3f Hz\n",
-             QtDisplay::Name().constData(), trials, f.state.FrameRate.hertz());
+             QtDisplay::Name().constData(), trials, state.FrameRate.hertz());
     DotPrint(stdout, "%5s %4s %6s %7s %11s %11s %9s %9s %s\n", "trial", "step", "frames", "stall",
              "program ms", "pixels ms", "diff", "gap ms", "outcome / screen");
     int repainted = 0, blackAfterStall = 0, unseen = 0, outside = 0;
     std::vector<double> diffs;
     for (int trial = 0; trial < trials; ++trial) {
-        EnterState(f, FlowState::Ready);
+        controller.EnterState(FlowState::Ready);
         processFor(50);
-        f.state.ExposureStep = std::int16_t(1 + trial % 3);
+        state.ExposureStep = std::int16_t(1 + trial % 3);
         const int past = 1 + trial % 5; // frames past the blank's target frame
         bool darkAfterStall = false;
         std::uint64_t stalledTo = 0;
-        SetFaultInExposure([&] {
+        controller.setFaultInExposure([&] {
             const auto [onset, unused] = presenter.LastPresentedFrames();
-            const std::uint64_t frames = std::uint64_t(
-                TargetFrames(ExposureInterval(f.state.ExposureStep), f.state.FrameRate));
+            const std::uint64_t frames =
+                std::uint64_t(TargetFrames(ExposureInterval(state.ExposureStep), state.FrameRate));
             stalledTo = onset + frames + std::uint64_t(past);
             while (true) {
                 const auto frame = presenter.CurrentFrame();
@@ -182,15 +186,15 @@ int main(int argc, char** argv) {
             darkAfterStall = !litPixel(look, window, at.x(), at.y());
         });
         watch.arm();
-        f.btOk3Click();
-        SetFaultInExposure({});
+        controller.trialAsked();
+        controller.setFaultInExposure({});
         clock.restart();
-        while (f.tmExp->Enabled() && clock.elapsed() < 5000)
+        while (controller.timer().Enabled() && clock.elapsed() < 5000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         // Time for any repaint to come, and to be seen.
         processFor(100);
         const bool darkAfterLoop = !litPixel(look, window, at.x(), at.y());
-        const TrueExposure& e = f.state.Exposures.back();
+        const TrueExposure& e = state.Exposures.back();
         const bool again = watch.relit() || !darkAfterLoop;
         repainted += again ? 1 : 0;
         blackAfterStall += darkAfterStall ? 1 : 0;

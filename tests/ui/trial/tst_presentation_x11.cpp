@@ -30,7 +30,7 @@ Q_DECLARE_METATYPE(ExposureOutcome)
 
 namespace {
 // What shows the work area's pictures.
-PicturePresenter& presenter(TfmForm& f) {
+PicturePresenter& presenter(FormView& f) {
     return PicturePresenter::Of(*f.pbGraph);
 }
 
@@ -79,19 +79,19 @@ private:
 };
 
 // Back to "Провести опыт ?" as the scoring would leave it.
-void nextTrial(TfmForm& f) {
+void nextTrial(FormView& f) {
     f.gbMenu5->setVisible(false);
     f.gbMenu3->setVisible(true);
 }
 
-void runTrial(TfmForm& f) {
+void runTrial(FormView& f) {
     f.btOk3Click();
     QTRY_VERIFY_WITH_TIMEOUT(!f.tmExp->Enabled(), 10000);
     nextTrial(f);
 }
 
-void frameLock(TfmForm& f) {
-    SetExposurePathRequest(ExposurePathRequest::FrameLocked);
+void frameLock(FormView& f) {
+    f.controller.setExposurePathRequest(ExposurePathRequest::FrameLocked);
     ChooseExposurePath(f);
     QCOMPARE(f.state.Path, ExposurePath::FrameLocked);
 }
@@ -105,17 +105,13 @@ private slots:
         if (QGuiApplication::platformName() != u"xcb")
             QSKIP("needs the X11 platform");
     }
-    void cleanup() {
-        SetExposurePathRequest(ExposurePathRequest::Automatic);
-        SetFaultInExposure({});
-    }
 
     // Xvfb presents on frames but its screen reports no refresh rate: left to
     // itself the program keeps to the timer.
     void withoutAReportedRateASeriesIsTimed() {
         TestSupport::FormFixture fx;
         fx.show();
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         QVERIFY(presenter(f).PresentOffered());
         QVERIFY(!presenter(f).ReportedRefresh());
         ChooseExposurePath(f);
@@ -125,7 +121,7 @@ private slots:
 
     void aHiddenWindowIsNeverFrameLocked() {
         TestSupport::FormFixture fx;
-        SetExposurePathRequest(ExposurePathRequest::FrameLocked);
+        fx.f().controller.setExposurePathRequest(ExposurePathRequest::FrameLocked);
         ChooseExposurePath(fx.f());
         QCOMPARE(fx.f().state.Path, ExposurePath::Timed);
     }
@@ -144,8 +140,8 @@ private slots:
         QFETCH(qint64, frames);
         TestSupport::FormFixture fx;
         fx.show();
-        TfmForm& f = fx.f();
-        SetExposurePathRequest(ExposurePathRequest::FrameLocked);
+        FormView& f = fx.f();
+        f.controller.setExposurePathRequest(ExposurePathRequest::FrameLocked);
         ChooseExposurePath(f);
         QCOMPARE(f.state.Path, ExposurePath::FrameLocked);
         QVERIFY(presenter(f).FrameLocked());
@@ -182,8 +178,8 @@ private slots:
     void aLateBlankEndsFrameLockForTheSeries() {
         TestSupport::FormFixture fx;
         fx.show();
-        TfmForm& f = fx.f();
-        SetExposurePathRequest(ExposurePathRequest::FrameLocked);
+        FormView& f = fx.f();
+        f.controller.setExposurePathRequest(ExposurePathRequest::FrameLocked);
         ChooseExposurePath(f);
         QCOMPARE(f.state.Path, ExposurePath::FrameLocked);
         f.state.FrameRate = RefreshRate{1000, 1};
@@ -235,12 +231,12 @@ private slots:
     void aStalledClientStillHasItsBlankOnItsFrame() {
         TestSupport::FormFixture fx;
         fx.show();
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         frameLock(f);
         BuildWindowRects(f);
         f.state.ExposureStep = 2; // 7 frames
         QColor afterStall;
-        SetFaultInExposure([&f, &afterStall] {
+        f.controller.setFaultInExposure([&f, &afterStall] {
             const std::uint64_t onset = presenter(f).LastPresentedFrames().first;
             QVERIFY(onset > 0);
             QCOMPARE(onScreen(*f.pbGraph, 88, 96), clWhite);
@@ -249,7 +245,7 @@ private slots:
             afterStall = onScreen(*f.pbGraph, 88, 96);
         });
         f.btOk3Click();
-        SetFaultInExposure({});
+        f.controller.setFaultInExposure({});
         QCOMPARE(afterStall, clBlack);
         QVERIFY(f.tmExp->Enabled());
         QCoreApplication::sendPostedEvents();
@@ -278,7 +274,7 @@ private slots:
     void aPixmapIsReadUntilTheServerLetsGoOfIt() {
         TestSupport::FormFixture fx;
         fx.show();
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         PresentingConnection connection;
         PresentQueue queue(connection);
         QVERIFY(queue.Offered());
@@ -307,7 +303,7 @@ private slots:
         QFETCH(bool, frameLocked);
         TestSupport::FormFixture fx;
         fx.show();
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         if (frameLocked)
             frameLock(f);
         BuildWindowRects(f);
@@ -337,7 +333,7 @@ private slots:
         QFETCH(QString, how);
         TestSupport::FormFixture fx;
         fx.show();
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         BuildWindowRects(f);
         f.state.ExposureStep = 1;
         runTrial(f);
@@ -347,23 +343,23 @@ private slots:
         cover.setWindowFlags(Qt::ToolTip | Qt::X11BypassWindowManagerHint);
         cover.setAutoFillBackground(true);
         if (how == u"unmapped") {
-            f.hide();
-            QTRY_VERIFY(!f.windowHandle()->isExposed());
+            f.window.hide();
+            QTRY_VERIFY(!f.window.windowHandle()->isExposed());
         } else if (how == u"covered") {
-            cover.setGeometry(f.frameGeometry().adjusted(-10, -10, 10, 10));
+            cover.setGeometry(f.window.frameGeometry().adjusted(-10, -10, 10, 10));
             cover.show();
             QVERIFY(QTest::qWaitForWindowExposed(&cover));
             QTRY_VERIFY(presenter(f).FullyObscured());
         }
         f.btOk3Click();
         if (how == u"unmapped later")
-            f.hide();
+            f.window.hide();
         QTRY_VERIFY_WITH_TIMEOUT(!f.tmExp->Enabled(), 5000);
         QCOMPARE(f.state.Exposures.back().outcome, ExposureOutcome::WindowNotVisible);
 
         cover.hide();
-        f.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
         QTRY_VERIFY(!presenter(f).FullyObscured());
         nextTrial(f);
         runTrial(f);
@@ -378,7 +374,7 @@ private slots:
     void aPresentationGivenUpOnIsFollowedUntilItLands() {
         TestSupport::FormFixture fx;
         fx.show();
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         // The program cannot time frames this slow itself.
         if (presenter(f).MeasureFramePeriod())
             QSKIP("needs a refresh of one frame a second (Xvfb -fakescreenfps 1)");
@@ -418,7 +414,7 @@ private slots:
     void aWaitPastItsBoundDropsTheConnection() {
         TestSupport::FormFixture fx;
         fx.show();
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         if (presenter(f).MeasureFramePeriod())
             QSKIP("needs a refresh of one frame a second (Xvfb -fakescreenfps 1)");
         f.state.Path = ExposurePath::FrameLocked;
@@ -452,14 +448,14 @@ private slots:
         nextTrial(f);
         f.state.ExposureStep = 18;
         QColor pastItsFrame;
-        SetFaultInExposure([&] {
+        f.controller.setFaultInExposure([&] {
             QCOMPARE(onScreen(*f.pbGraph, 88, 96), clWhite);
             while (presenter(f).CurrentFrame()->msc <= onset + 7) {
             }
             pastItsFrame = onScreen(*f.pbGraph, 88, 96);
         });
         f.btOk3Click();
-        SetFaultInExposure({});
+        f.controller.setFaultInExposure({});
         QCOMPARE(pastItsFrame, clWhite);
         QTRY_VERIFY_WITH_TIMEOUT(!f.tmExp->Enabled(), 5000);
         QCOMPARE(onScreen(*f.pbGraph, 88, 96), clBlack);
@@ -477,7 +473,7 @@ private slots:
     void aLostConnectionIsMarkedAndTheSeriesGoesOn() {
         TestSupport::FormFixture fx;
         fx.show();
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         frameLock(f);
         BuildWindowRects(f);
         f.state.ExposureStep = 1;
