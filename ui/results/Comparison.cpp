@@ -1,18 +1,15 @@
 #include "results/Comparison.h"
 
-#include "app/TfmForm.h"
 #include "params/ParameterRules.h"
-#include "platform/MessageBox.h"
-#include "results/ComparisonTest.h"
 
-bool SeriesAreSame(TfmForm& f) {
-    const ExperimentParameters& p = f.state.Params;
-    return FirstDisagreeingStep(f.state.ResultMatrix, MinStep(p), MaxStep(p), p.trialsPerStep,
+bool SeriesAreSame(const ExperimentState& results) {
+    const ExperimentParameters& p = results.Params;
+    return FirstDisagreeingStep(results.ResultMatrix, MinStep(p), MaxStep(p), p.trialsPerStep,
                                 p.confidenceFactor) == 0;
 }
 
-void ShowComparisonConclusion(TfmForm& f) {
+QString ComparisonConclusion(const ExperimentState& results) {
     const QString agreement = AgreementText();
     const QString difference = DifferenceText();
-    ShowMessage(SeriesAreSame(f) ? agreement : difference);
+    return SeriesAreSame(results) ? agreement : difference;
 }

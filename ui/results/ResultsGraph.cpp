@@ -1,27 +1,21 @@
 #include "results/ResultsGraph.h"
 
-#include "app/TfmForm.h"
-#include "params/Parameters.h"
+#include "params/ParameterRules.h"
+#include "platform/Canvas.h"
 #include "platform/Conversions.h"
-
-#include <QGroupBox>
 
 namespace {
 int R(double value) {
     return static_cast<int>(Round(value));
 }
 
-GraphGeometry geometryOf(TfmForm& f) {
-    return {f.pbGraph->Width(), f.pbGraph->Height()};
-}
-
 bool isSubject(std::uint8_t number) {
     return number >= 1 && number <= kMaxSubjects;
 }
 
-void drawCurve(TfmForm& f, const GraphGeometry& g, std::uint8_t subject, int minStep, int maxStep) {
-    TCanvas& c = f.pbGraph->Canvas();
-    const auto& row = f.state.ResultMatrix[static_cast<std::size_t>(subject - 1)];
+void drawCurve(TCanvas& c, const GraphGeometry& g, const ExperimentState& results,
+               std::uint8_t subject, int minStep, int maxStep) {
+    const auto& row = results.ResultMatrix[static_cast<std::size_t>(subject - 1)];
     const QPoint start = g.point(minStep, row[static_cast<std::size_t>(minStep)]);
     c.MoveTo(start.x(), start.y());
     for (int s = minStep; s <= maxStep; ++s) {
@@ -32,11 +26,8 @@ void drawCurve(TfmForm& f, const GraphGeometry& g, std::uint8_t subject, int min
 }
 } // namespace
 
-void DrawGraphAxes(TfmForm& f) {
-    TCanvas& c = f.pbGraph->Canvas();
-    const GraphGeometry g = geometryOf(f);
-    const int w = g.w;
-    const int h = g.h;
+void DrawGraphAxes(TCanvas& c, int w, int h) {
+    const GraphGeometry g{w, h};
     const int x0 = g.axisX();
     const int yTop = g.topY();
     const int yBot = g.bottomY();
@@ -82,22 +73,21 @@ void DrawGraphAxes(TfmForm& f) {
     c.TextOut(R(21 * w / 24.0 + lastLabelWidth / 2.0) + 10 + 7, yBot + 5, QStringLiteral("t"));
 }
 
-void DrawSubjectCurves(TfmForm& f, std::uint8_t First, std::uint8_t Second) {
+void DrawSubjectCurves(TCanvas& c, int w, int h, const ExperimentState& results, std::uint8_t First,
+                       std::uint8_t Second) {
     // Callers pass real subjects (and 101 as the second for none); anything
     // else would read outside the matrix.
     if (!isSubject(First))
         return;
-    TCanvas& c = f.pbGraph->Canvas();
-    const GraphGeometry g = geometryOf(f);
-    const int minStep = MinStep(f.state.Params);
-    const int maxStep = MaxStep(f.state.Params);
+    const GraphGeometry g{w, h};
+    const int minStep = MinStep(results.Params);
+    const int maxStep = MaxStep(results.Params);
 
     c.Brush.Color = clBlack;
-    drawCurve(f, g, First, minStep, maxStep);
+    drawCurve(c, g, results, First, minStep, maxStep);
     if (!isSubject(Second))
         return;
 
-    const int w = g.w;
     c.Ellipse(w - 33, 17, w - 27, 23);
     c.Brush.Color = clWhite;
     c.Ellipse(w - 33, 37, w - 27, 43);
@@ -106,52 +96,11 @@ void DrawSubjectCurves(TfmForm& f, std::uint8_t First, std::uint8_t Second) {
     c.TextOut(w - 25, 20 - R(c.TextHeight(first) / 2.0), first);
     c.TextOut(w - 25, 40 - R(c.TextHeight(second) / 2.0), second);
 
-    drawCurve(f, g, Second, minStep, maxStep);
+    drawCurve(c, g, results, Second, minStep, maxStep);
 }
 
-void ShowGraph(TfmForm& f, std::uint8_t First, std::uint8_t Second) {
-    // Outside a paint (a pair just chosen) the graph reaches the screen whole.
-    const TPaintBox::FlushBatch batch(*f.pbGraph);
-    if (First == kNoSubject && Second == kNoSubject) {
-        if (f.state.SubjectNo == 2) {
-            ShowGraph(f, 1, 2);
-            f.gbMenu7->setVisible(true);
-        } else if (f.state.SubjectNo == 1) {
-            ShowGraph(f, 1, kNoSubject);
-            f.gbMenu7->setVisible(true);
-        } else {
-            f.gbMenu8->setVisible(true);
-            DrawGraphAxes(f);
-        }
-        return;
-    }
-    DrawGraphAxes(f);
-    DrawSubjectCurves(f, First, Second);
-}
-
-bool ShowResultsInstead(TfmForm& f) {
-    const ExperimentState& s = f.state;
-    switch (s.Flow) {
-    case FlowState::ResultsQuestion:
-        // The table covers the work area: nothing drawn there would be seen,
-        // and the graph's panels must not come over "Показать график ?".
-        return true;
-    case FlowState::Graph: {
-        // In a larger group the pair last chosen stays on show.
-        const auto chosen = [&s](std::uint8_t n) { return n >= 1 && n <= s.SubjectNo; };
-        if (s.SubjectNo > 2 && chosen(s.CompareFirst) && chosen(s.CompareSecond))
-            ShowGraph(f, s.CompareFirst, s.CompareSecond);
-        else
-            ShowGraph(f, kNoSubject, kNoSubject);
-        return true;
-    }
-    case FlowState::GraphResultsQuestion:
-    case FlowState::PairChoice:
-        ShowGraph(f, kNoSubject, kNoSubject);
-        return true;
-    default:
-        // A group experiment that is still running already counts as having
-        // results; its panels and the trial's drawing stay as they are.
-        return ResultsReady(s.Params.groupForm(), s.SubjectNo);
-    }
+void DrawGraph(TCanvas& canvas, int w, int h, const ExperimentState& results, std::uint8_t First,
+               std::uint8_t Second) {
+    DrawGraphAxes(canvas, w, h);
+    DrawSubjectCurves(canvas, w, h, results, First, Second);
 }
