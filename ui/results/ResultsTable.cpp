@@ -6,26 +6,7 @@
 #include "results/TableText.h"
 
 QList<QStringList> ResultsTableRows(const TfmForm& f, QChar decimalSeparator) {
-    const ExperimentParameters& p = f.state.Params;
-    const std::int32_t minStep = MinStep(p);
-    const std::int32_t steps = StepCount(p);
-    const int rows = f.state.subjectRow();
-
-    // Column c holds exposure step minStep + c - 1.
-    QList<QStringList> table;
-    QStringList header{QStringLiteral("N\\P(t)")};
-    for (int c = 1; c <= steps; ++c)
-        header << StepHeader(minStep + c - 1);
-    table << header;
-    for (int r = 1; r <= rows; ++r) {
-        QStringList row{QString::number(r)};
-        for (int c = 1; c <= steps; ++c)
-            row << ShareCellText(f.state.ResultMatrix[static_cast<std::size_t>(r - 1)]
-                                                     [static_cast<std::size_t>(minStep + c - 1)],
-                                 decimalSeparator);
-        table << row;
-    }
-    return table;
+    return ResultsTableTexts(f.state, decimalSeparator);
 }
 
 void FillResultsTable(TfmForm& f) {
