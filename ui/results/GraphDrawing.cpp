@@ -95,4 +95,3 @@ void DrawSubjectCurvesOn(TCanvas& c, const GraphGeometry& g, const ResultRows& r
 
     drawCurve(c, g, rows, Second, minStep, maxStep);
 }
-
