@@ -1,6 +1,7 @@
 #include "report/ReportWriter.h"
 
 #include "platform/Conversions.h"
+#include "platform/Fonts.h"
 
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -15,14 +16,14 @@ namespace {
 
 constexpr int kDotsPerInch = 300;
 constexpr double kMarginMm = 15;
-const QString kFontFamily = QStringLiteral("DejaVu Sans");
 
 double mm(double millimetres) {
     return millimetres * kDotsPerInch / 25.4;
 }
 
 QFont reportFont(double points, bool bold = false) {
-    QFont font(kFontFamily);
+    // The window's plain face, which the package makes sure is there.
+    QFont font(ResolveFontFamily(QStringLiteral("System")));
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;

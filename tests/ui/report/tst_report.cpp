@@ -253,6 +253,20 @@ private slots:
                                                                  "84[12](\\.\\d+)? pts \\(A4\\)"))),
                  qPrintable(info));
         QCOMPARE(pdfPages(file), 1);
+        // Its fonts are in the file, each with its map back to the text.
+        const QStringList fonts = run(QStringLiteral("pdffonts"), {file}).split('\n');
+        const QRegularExpression flags(
+            QStringLiteral("(yes|no)\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+\\s*$"));
+        int checked = 0;
+        for (const QString& line : fonts.mid(2)) {
+            const QRegularExpressionMatch m = flags.match(line);
+            if (!m.hasMatch())
+                continue;
+            ++checked;
+            QVERIFY2(m.captured(1) == QLatin1String("yes") && m.captured(3) == QLatin1String("yes"),
+                     qPrintable(line));
+        }
+        QVERIFY(checked > 0);
     }
 
     // A hundred subjects: the table and the list run onto further pages, the
