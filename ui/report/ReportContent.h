@@ -11,42 +11,29 @@
 
 #include <array>
 #include <functional>
-#include <optional>
 
 // Everything a lab report shows, as plain values: the texts are those the
 // window shows, the numbers are written by the report as the window writes
 // its own (the regional decimal separator).
 
-// Where the curve's threshold lies, or why it cannot be placed.
-struct ReportThreshold {
-    std::optional<double> ms; // the estimate; none where it cannot be placed
-    double lowMs = 0;         // its 95 % interval
-    double highMs = 0;
-    QString unplaced; // "порог ниже 55 мс", "порог выше 990 мс", "оценка невозможна"
+// One line of the fitted figures, as the fit window lists it: what, and its
+// value in words and numbers ("t50", "312 мс, 95 %: от 280 до 350 мс").
+struct ReportFigure {
+    QString name;
+    QString value;
 };
 
 // The fitted curve of one series or one subject.
 struct ReportFit {
     QString label; // "I", "II" for series, "1", "2", ... for subjects
-    // Set where the data place no curve at all; nothing else is shown then.
-    QString unplaced;
-    double mu = 0;
-    double sigma = 0;
-    double lambda = 0;
-    ReportThreshold t50;
-    ReportThreshold t75;
-    int resamples = 0;      // bootstrap resamples
-    int resamplesBelow = 0; // whose threshold fell below the shortest exposure
-    int resamplesAbove = 0; // above the longest
-    double deviance = 0;
-    double devianceP = 0;
-};
-
-// The two series' curves compared: one shared curve against one per series.
-struct ReportCurveComparison {
-    double likelihoodRatio = 0;
-    double p = 0;
-    ReportThreshold t50Difference; // series II minus series I
+    QList<ReportFigure> figures;
+    // The value of the figure of that name; empty when there is none.
+    QString value(const QString& name) const {
+        for (const ReportFigure& f : figures)
+            if (f.name == name)
+                return f.value;
+        return {};
+    }
 };
 
 // How one series' (or the group's) exposures went on the screen.
@@ -83,8 +70,9 @@ struct ReportContent {
     // The two-series test's verdict as the message box showed it; empty for a group.
     QString conclusion;
 
+    // Each series' or subject's fitted figures; the two series' curves compared.
     QList<ReportFit> fits;
-    std::optional<ReportCurveComparison> curves;
+    QList<ReportFigure> curves;
 
     QList<ReportExposures> exposures;
 };

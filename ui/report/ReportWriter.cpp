@@ -174,74 +174,41 @@ private:
     double m_y = 0;
 };
 
-QString intervalText(double low, double high) {
-    return QStringLiteral("[%1; %2]").arg(ReportNumber(low, 1), ReportNumber(high, 1));
-}
-
 QString hertzText(double hertz) {
     return hertz > 0 ? ReportNumber(hertz, 2) + QStringLiteral(" Гц") : QStringLiteral("—");
 }
 
+// The series side by side, a line per figure in the order the fit window
+// lists them; a series without a curve has its one line.
 QList<QStringList> fitRows(const QList<ReportFit>& fits) {
+    QStringList names;
+    for (const ReportFit& fit : fits)
+        for (const ReportFigure& f : fit.figures)
+            if (!names.contains(f.name))
+                names << f.name;
     QList<QStringList> rows{{QString()}};
-    const QStringList captions{QStringLiteral("μ (ln мс)"),
-                               QStringLiteral("σ"),
-                               QStringLiteral("λ"),
-                               QStringLiteral("t50, мс"),
-                               QStringLiteral("95 % интервал t50"),
-                               QStringLiteral("t75, мс"),
-                               QStringLiteral("95 % интервал t75"),
-                               QStringLiteral("вне 55–990 мс (ниже/выше)"),
-                               QStringLiteral("девианс D"),
-                               QStringLiteral("p (бутстреп)")};
-    for (const QString& caption : captions)
-        rows << QStringList{caption};
-    const auto threshold = [](const ReportThreshold& t) {
-        return t.ms ? ReportNumber(*t.ms, 1) : t.unplaced;
-    };
-    const auto interval = [](const ReportThreshold& t) {
-        return t.ms ? intervalText(t.lowMs, t.highMs) : QString();
-    };
+    for (const QString& name : names)
+        rows << QStringList{name};
     for (const ReportFit& fit : fits) {
         rows[0] << QStringLiteral("Серия ") + fit.label;
-        if (!fit.unplaced.isEmpty()) {
-            // No curve: the thresholds say why, the rest is empty.
-            for (int r = 1; r < rows.size(); ++r)
-                rows[r] << (r == 4 || r == 6 ? fit.unplaced : QStringLiteral("—"));
-            continue;
-        }
-        rows[1] << ReportNumber(fit.mu, 3);
-        rows[2] << ReportNumber(fit.sigma, 3);
-        rows[3] << ReportNumber(fit.lambda, 3);
-        rows[4] << threshold(fit.t50);
-        rows[5] << interval(fit.t50);
-        rows[6] << threshold(fit.t75);
-        rows[7] << interval(fit.t75);
-        rows[8] << QStringLiteral("%1 / %2 из %3")
-                       .arg(fit.resamplesBelow)
-                       .arg(fit.resamplesAbove)
-                       .arg(fit.resamples);
-        rows[9] << ReportNumber(fit.deviance, 2);
-        rows[10] << ReportNumber(fit.devianceP, 3);
+        for (int r = 1; r < rows.size(); ++r)
+            rows[r] << fit.value(rows[r][0]);
     }
     return rows;
 }
 
+// A group's subjects, a line each: the thresholds with their intervals, or
+// why there is no curve.
 QList<QStringList> subjectRows(const QList<ReportFit>& fits) {
-    QList<QStringList> rows{{QStringLiteral("Испытуемый"), QStringLiteral("t50, мс"),
-                             QStringLiteral("95 % интервал t50"), QStringLiteral("t75, мс"),
-                             QStringLiteral("95 % интервал t75"), QStringLiteral("λ")}};
+    const QStringList names{QStringLiteral("t50"), QStringLiteral("t75")};
+    QList<QStringList> rows{QStringList{QStringLiteral("Испытуемый")} + names};
     for (const ReportFit& fit : fits) {
-        if (!fit.unplaced.isEmpty()) {
-            rows << QStringList{fit.label, fit.unplaced};
-            continue;
-        }
-        const auto cells = [](const ReportThreshold& t) {
-            return t.ms ? QStringList{ReportNumber(*t.ms, 1), intervalText(t.lowMs, t.highMs)}
-                        : QStringList{t.unplaced, QString()};
-        };
-        rows << (QStringList{fit.label} + cells(fit.t50) + cells(fit.t75) +
-                 QStringList{ReportNumber(fit.lambda, 3)});
+        QStringList row{fit.label};
+        for (const QString& name : names)
+            row << fit.value(name);
+        if (row.mid(1).join(QString()).isEmpty() && !fit.figures.isEmpty())
+            row[1] = fit.figures.front().value;
+        rows << row;
     }
     return rows;
 }
@@ -325,7 +292,7 @@ void drawReport(Sheet& sheet, const ReportContent& c) {
     sheet.heading(QStringLiteral("Результаты: вероятность правильного опознания P(t)"));
     sheet.table(c.table, 0, sheet.width(), tablePoints);
 
-    const bool individual = c.curves.has_value() || !c.conclusion.isEmpty();
+    const bool individual = c.form == QStringLiteral("индивидуальная");
     // Beside the graph: the verdict and, for two series, their fitted figures.
     const double graphWidth = mm(62);
     const double graphHeight = graphWidth * 377.0 / 345.0;
@@ -338,30 +305,16 @@ void drawReport(Sheet& sheet, const ReportContent& c) {
         side << std::pair{reportFont(9, true), QStringLiteral("Вывод")};
         side << std::pair{body, c.conclusion};
     }
-    if (c.curves) {
-        const ReportCurveComparison& k = *c.curves;
+    if (!c.curves.isEmpty()) {
         side << std::pair{reportFont(9, true), QStringLiteral("Сравнение кривых")};
-        side << std::pair{body, QStringLiteral("Одна общая кривая против своей у каждой серии: "
-                                               "отношение правдоподобия %1, p = %2.")
-                                    .arg(ReportNumber(k.likelihoodRatio, 2), ReportNumber(k.p, 3))};
-        side << std::pair{body,
-                          QStringLiteral("Разность порогов t50 (II − I): ") +
-                              (k.t50Difference.ms
-                                   ? ReportNumber(*k.t50Difference.ms, 1) +
-                                         QStringLiteral(" мс, 95 % интервал ") +
-                                         intervalText(k.t50Difference.lowMs, k.t50Difference.highMs)
-                                   : k.t50Difference.unplaced) +
-                              QLatin1Char('.')};
+        for (const ReportFigure& f : c.curves)
+            side << std::pair{body, f.name + QStringLiteral(": ") + f.value};
     }
-    const QList<QStringList> fits =
-        individual && !c.fits.isEmpty() ? fitRows(c.fits) : QList<QStringList>{};
     double sideHeight = 0;
     for (const auto& [font, text] : side)
         sideHeight += sheet.textHeight(font, text, sideWidth) + mm(1);
-    if (!fits.isEmpty())
-        sideHeight += mm(2) + sheet.tableHeight(fits, sideWidth, tablePoints);
 
-    if (c.drawGraph || !side.isEmpty() || !fits.isEmpty()) {
+    if (c.drawGraph || !side.isEmpty()) {
         sheet.heading(c.drawGraph ? QStringLiteral("График") : QStringLiteral("Вывод"));
         const double blockHeight = std::max(c.drawGraph ? graphHeight : 0.0, sideHeight);
         sheet.need(blockHeight);
@@ -381,17 +334,15 @@ void drawReport(Sheet& sheet, const ReportContent& c) {
         double y = top;
         for (const auto& [font, text] : side)
             y += sheet.drawText(font, text, sideX, y, sideW) + mm(1);
-        if (!fits.isEmpty()) {
-            sheet.skip(y + mm(2) - sheet.y());
-            sheet.table(fits, sideX, sideW, tablePoints, false);
-            y = sheet.y();
-        }
         sheet.skip(top + blockHeight - sheet.y());
     }
 
-    if (!individual && !c.fits.isEmpty()) {
-        sheet.heading(QStringLiteral("Пороги испытуемых (аппроксимация)"));
-        sheet.table(subjectRows(c.fits), 0, sheet.width(), tablePoints);
+    if (!c.fits.isEmpty()) {
+        sheet.heading(QStringLiteral("Аппроксимация: ψ(t) = γ + (1 − γ − λ)·Φ((ln t − μ)/σ)"));
+        if (individual)
+            sheet.table(fitRows(c.fits), 0, sheet.width(), tablePoints);
+        else
+            sheet.table(subjectRows(c.fits), 0, sheet.width(), tablePoints);
     }
 
     if (!c.exposures.isEmpty()) {
@@ -408,13 +359,6 @@ QString ReportNumber(double value, int decimals) {
     if (separator != QLatin1Char('.'))
         text.replace(QLatin1Char('.'), separator);
     return text;
-}
-
-QString ThresholdText(const ReportThreshold& threshold) {
-    if (!threshold.ms)
-        return threshold.unplaced;
-    return ReportNumber(*threshold.ms, 1) + QStringLiteral(" мс ") +
-           intervalText(threshold.lowMs, threshold.highMs);
 }
 
 QString ExposurePathText(const QString& journalPath) {

@@ -14,7 +14,5 @@ std::optional<QString> WriteReport(const ReportContent& content, const QString& 
 // A number as the report writes it: fixed decimals, the regional separator
 // (as the window's table writes its shares).
 QString ReportNumber(double value, int decimals);
-// A threshold with its interval, "312,4 мс [280,1; 350,7]", or why there is none.
-QString ThresholdText(const ReportThreshold& threshold);
 // The exposure path as the report names it, with the journal's word.
 QString ExposurePathText(const QString& journalPath);

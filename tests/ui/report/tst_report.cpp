@@ -52,8 +52,10 @@ int pdfPages(const QString& path) {
 // A line of the text that holds the cells in this order, blanks between.
 bool hasRow(const QString& text, const QStringList& cells) {
     QStringList quoted;
+    // Words of a cell may come back a blank or more apart.
     for (const QString& cell : cells)
-        quoted << QRegularExpression::escape(cell);
+        quoted << QRegularExpression::escape(cell).replace(QStringLiteral("\\ "),
+                                                           QStringLiteral("\\s+"));
     const QRegularExpression row(QStringLiteral("(^|\\s)") + quoted.join(QStringLiteral("\\s+")) +
                                      QStringLiteral("(\\s|$)"),
                                  QRegularExpression::MultilineOption);
@@ -81,20 +83,21 @@ TrialRecord trial(int subject, int step, ExposureOutcome outcome, ExposurePath p
     return t;
 }
 
-ReportFit placedFit(const QString& label, double t50, double t75) {
-    ReportFit f;
-    f.label = label;
-    f.mu = std::log(t50);
-    f.sigma = 0.512;
-    f.lambda = 0.021;
-    f.t50 = {t50, t50 - 31.2, t50 + 40.6, {}};
-    f.t75 = {t75, t75 - 52.7, t75 + 88.3, {}};
-    f.resamples = 2000;
-    f.resamplesBelow = 3;
-    f.resamplesAbove = 17;
-    f.deviance = 12.346;
-    f.devianceP = 0.4567;
-    return f;
+// Figures as the fit window lists them (the fit's own texts are its tests'
+// business; here they only have to arrive).
+ReportFit placedFit(const QString& label, int t50, int t75) {
+    const auto placed = [](int t) {
+        return QStringLiteral("%1 мс, 95 %: от %2 до %3 мс").arg(t).arg(t - 31).arg(t + 41);
+    };
+    return {label,
+            {{QStringLiteral("t50"), placed(t50)},
+             {QStringLiteral("t75"), placed(t75)},
+             {QStringLiteral("μ (ln t, t в мс)"), QStringLiteral("5,234")},
+             {QStringLiteral("σ"), QStringLiteral("0,512")},
+             {QStringLiteral("λ (доля промахов)"), QStringLiteral("0,021")},
+             {QStringLiteral("Ресэмплы вне 110–275 мс"),
+              QStringLiteral("t50: 3 ниже, 17 выше; t75: 0 ниже, 40 выше (из 2000)")},
+             {QStringLiteral("Девианс"), QStringLiteral("12,35, p = 0,457")}}};
 }
 
 // Two series of eight trials at four steps (110..275 ms): series I rises
@@ -131,10 +134,15 @@ struct Individual {
     }
     ReportContent content() const {
         ReportContent c = BuildReportContent(state, run, trials);
-        c.fits = {placedFit(QStringLiteral("I"), 187.5, 243.4), ReportFit{}};
-        c.fits[1].label = QStringLiteral("II");
-        c.fits[1].unplaced = QStringLiteral("оценка невозможна");
-        c.curves = ReportCurveComparison{7.126, 0.0236, {-44.5, -80.26, -9.76, {}}};
+        c.fits = {placedFit(QStringLiteral("I"), 188, 243),
+                  {QStringLiteral("II"),
+                   {{QStringLiteral("Аппроксимация"),
+                     QStringLiteral("оценка невозможна: одна и та же доля правильных ответов на "
+                                    "всех экспозициях")}}}};
+        c.curves = {
+            {QStringLiteral("Одна кривая или две"),
+             QStringLiteral("отношение правдоподобия 7,13, p = 0,024")},
+            {QStringLiteral("t50 II − I"), QStringLiteral("−45 мс, 95 %: от −80 до −10 мс")}};
         return c;
     }
 };
@@ -162,7 +170,7 @@ struct Group {
     ReportContent content() const {
         ReportContent c = BuildReportContent(state, run, trials);
         for (int s = 1; s <= state.SubjectNo; ++s)
-            c.fits << placedFit(QString::number(s), 100 + 7.5 * s, 150 + 9.25 * s);
+            c.fits << placedFit(QString::number(s), 100 + 7 * s, 150 + 9 * s);
         return c;
     }
 };
@@ -214,19 +222,17 @@ private slots:
         QVERIFY(!c.conclusion.isEmpty());
         QVERIFY2(words(text).contains(words(c.conclusion)), qPrintable(c.conclusion));
 
-        // Fit figures: series I placed, series II not; the curves compared.
-        QVERIFY(hasRow(
-            text, {QStringLiteral("t50, мс"), d("187.5"), QStringLiteral("оценка невозможна")}));
-        QVERIFY(hasRow(
-            text, {QStringLiteral("t75, мс"), d("243.4"), QStringLiteral("оценка невозможна")}));
-        QVERIFY(text.contains(QStringLiteral("[%1; %2]").arg(d("156.3"), d("228.1"))));
-        QVERIFY(text.contains(QStringLiteral("[%1; %2]").arg(d("190.7"), d("331.7"))));
-        QVERIFY(hasRow(text, {QStringLiteral("λ"), d("0.021")}));
-        QVERIFY(hasRow(text, {QStringLiteral("p (бутстреп)"), d("0.457")}));
-        QVERIFY(text.contains(QStringLiteral("3 / 17 из 2000")));
-        QVERIFY(words(text).contains(d("отношение правдоподобия 7.13, p = 0.024")));
-        QVERIFY(words(text).contains(QStringLiteral("%1 мс, 95 % интервал [%2; %3]")
-                                         .arg(d("-44.5"), d("-80.3"), d("-9.8"))));
+        // Fit figures as the fit window lists them, series side by side; the
+        // curves compared beside the graph.
+        QVERIFY(hasRow(text,
+                       {QStringLiteral("t50"), QStringLiteral("188 мс, 95 %: от 157 до 229 мс")}));
+        QVERIFY(hasRow(text, {QStringLiteral("Девианс"), QStringLiteral("12,35, p = 0,457")}));
+        QVERIFY(hasRow(text, {QStringLiteral("Аппроксимация"), c.fits[1].figures[0].value}));
+        QVERIFY(words(text).contains(
+            QStringLiteral("t50: 3 ниже, 17 выше; t75: 0 ниже, 40 выше (из 2000)")));
+        QVERIFY(words(text).contains(
+            QStringLiteral("Одна кривая или две: отношение правдоподобия 7,13, p = 0,024")));
+        QVERIFY(words(text).contains(QStringLiteral("t50 II − I: −45 мс, 95 %: от −80 до −10 мс")));
 
         // The experiment and its exposures.
         QVERIFY(text.contains(x.run.runId));
@@ -280,17 +286,17 @@ private slots:
         QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
         const QString text = pdfText(file);
         for (int s = 1; s <= 100; ++s) {
-            const ReportThreshold& t = c.fits[s - 1].t50;
-            QVERIFY2(hasRow(text, {QString::number(s), ReportNumber(*t.ms, 1),
-                                   QStringLiteral("[%1;").arg(ReportNumber(t.lowMs, 1)),
-                                   QStringLiteral("%1]").arg(ReportNumber(t.highMs, 1))}),
+            const ReportFit& fit = c.fits[s - 1];
+            QVERIFY2(hasRow(text, {QString::number(s), fit.value(QStringLiteral("t50")),
+                                   fit.value(QStringLiteral("t75"))}),
                      qPrintable(QString::number(s)));
             QVERIFY(hasRow(text, c.table[s]));
         }
         const QString last = pdfText(file, {QStringLiteral("-f"), QString::number(pages),
                                             QStringLiteral("-l"), QString::number(pages)});
-        QVERIFY(hasRow(last, {QStringLiteral("100"), ReportNumber(*c.fits[99].t50.ms, 1)}));
-        QVERIFY(hasRow(last, {QStringLiteral("Испытуемый"), QStringLiteral("t50, мс")}));
+        QVERIFY(hasRow(last, {QStringLiteral("100"), c.fits[99].value(QStringLiteral("t50"))}));
+        QVERIFY(hasRow(
+            last, {QStringLiteral("Испытуемый"), QStringLiteral("t50"), QStringLiteral("t75")}));
         QVERIFY(!c.drawGraph); // no pair was compared
         QVERIFY(c.conclusion.isEmpty());
         QVERIFY(!text.contains(QStringLiteral("генеральной")));
