@@ -7,7 +7,11 @@
 //
 // The folder defaults to a new one in the user's data folder (where the
 // journals go), removed afterwards.
+#include "Statistics.h"
+
 #include "app/ExperimentState.h"
+#include "params/ParameterRules.h"
+#include "platform/DotFormat.h"
 #include "results/TrialJournal.h"
 #include "trial/TrialRecord.h"
 
@@ -23,12 +27,7 @@
 #include <cstring>
 #include <vector>
 
-namespace {
-double quantile(std::vector<double> v, double q) {
-    std::sort(v.begin(), v.end());
-    return v[std::size_t(q * double(v.size() - 1) + 0.5)];
-}
-} // namespace
+using bench::Quantile;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -63,7 +62,7 @@ int main(int argc, char** argv) {
     journal.NewExperiment();
     journal.SeriesStarts(s.Params);
     journal.TrialStarts(QDateTime::currentDateTime());
-    std::printf("journal_bench: %d lines to %s\n", lines, qPrintable(journal.trialPath()));
+    DotPrint(stdout, "journal_bench: %d lines to %s\n", lines, qPrintable(journal.trialPath()));
 
     std::vector<double> us;
     us.reserve(std::size_t(lines));
@@ -75,7 +74,7 @@ int main(int argc, char** argv) {
         s.TrialNo = std::int16_t(i % 5);
         s.WindowNo = 1;
         s.Stimulus = "=\",;a+-@b";
-        s.Exposures.assign(1, {s.ExposureStep, 0, s.ExposureStep * 55.0 + 0.123});
+        s.Exposures.assign(1, {s.ExposureStep, 0, ExposureMsOf(s.ExposureStep) + 0.123});
         const auto confirmed = std::chrono::steady_clock::now();
         journal.TrialAnswered(
             RecordTrial(s, QStringLiteral("=\",;A+-@B"), false, QDateTime::currentDateTime()));
@@ -84,11 +83,12 @@ int main(int argc, char** argv) {
         if (failed)
             return 1;
     }
-    std::printf("line from the confirmed answer to the disk, ms: median %.3f, p95 %.3f, p99 %.3f, "
-                "worst %.3f\n",
-                quantile(us, 0.5) / 1e3, quantile(us, 0.95) / 1e3, quantile(us, 0.99) / 1e3,
-                *std::max_element(us.begin(), us.end()) / 1e3);
-    const bool met = quantile(us, 0.99) < 5000;
-    std::printf("target: p99 under 5 ms -> %s\n", met ? "met" : "NOT met");
+    DotPrint(stdout,
+             "line from the confirmed answer to the disk, ms: median %.3f, p95 %.3f, p99 %.3f, "
+             "worst %.3f\n",
+             bench::Median(us) / 1e3, Quantile(us, 0.95) / 1e3, Quantile(us, 0.99) / 1e3,
+             bench::Worst(us) / 1e3);
+    const bool met = Quantile(us, 0.99) < 5000;
+    DotPrint(stdout, "target: p99 under 5 ms -> %s\n", met ? "met" : "NOT met");
     return met ? 0 : 1;
 }

@@ -6,8 +6,11 @@
 // of one exposure. Not a test; run it on the display to measure.
 //
 //   DISPLAY=:N [PERCEPTION_EXPOSURE_PATH=frame-locked] pixel_account [--trials N]
+#include "Statistics.h"
+
 #include "app/TfmForm.h"
 #include "app/TimingCheck.h"
+#include "platform/DotFormat.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 #include "platform/PaintBox.h"
@@ -97,11 +100,6 @@ private:
     std::atomic<bool> m_stop{false}, m_armed{false}, m_seenDark{false};
     std::atomic<long long> m_lit{0}, m_dark{0}, m_worstGap{0};
 };
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -143,8 +141,9 @@ int main(int argc, char** argv) {
             lost = true;
         } else {
             if (std::abs(e.lengthMs - watch.lengthMs()) > 1.0)
-                std::printf("  exposure %zu (step %d): the program %.3f ms, the pixels %.3f ms\n",
-                            f.state.Exposures.size(), int(e.step), e.lengthMs, watch.lengthMs());
+                DotPrint(stdout,
+                         "  exposure %zu (step %d): the program %.3f ms, the pixels %.3f ms\n",
+                         f.state.Exposures.size(), int(e.step), e.lengthMs, watch.lengthMs());
             own[e.step].push_back(e.lengthMs);
             pixels[e.step].push_back(watch.lengthMs());
             worst[e.step] = std::max(worst[e.step], std::abs(e.lengthMs - watch.lengthMs()));
@@ -152,27 +151,28 @@ int main(int argc, char** argv) {
         }
         watch.arm();
     });
-    std::printf("pixel_account: %s, %d trials per step, %s at %.3f Hz\n",
-                qgetenv("DISPLAY").constData(), trials,
-                run.chosen == ExposurePath::FrameLocked ? "frame-locked" : "timed",
-                f.state.FrameRate.hertz());
-    std::printf("%4s %7s %12s %12s %12s %12s\n", "step", "frames", "program ms", "pixels ms",
-                "median diff", "worst diff");
+    DotPrint(stdout, "pixel_account: %s, %d trials per step, %s at %.3f Hz\n",
+             qgetenv("DISPLAY").constData(), trials,
+             run.chosen == ExposurePath::FrameLocked ? "frame-locked" : "timed",
+             f.state.FrameRate.hertz());
+    DotPrint(stdout, "%4s %7s %12s %12s %12s %12s\n", "step", "frames", "program ms", "pixels ms",
+             "median diff", "worst diff");
     double worstAll = 0, worstMedian = 0;
     for (const auto& [step, lengths] : own) {
-        const double m = median(lengths), p = median(pixels[step]);
+        const double m = bench::Median(lengths), p = bench::Median(pixels[step]);
         worstAll = std::max(worstAll, worst[step]);
         worstMedian = std::max(worstMedian, std::abs(m - p));
         std::int64_t frames = 0;
         for (const TrueExposure& e : f.state.Exposures)
             if (e.step == step)
                 frames = e.frames;
-        std::printf("%4d %7lld %12.3f %12.3f %+12.3f %12.3f\n", step,
-                    static_cast<long long>(frames), m, p, m - p, worst[step]);
+        DotPrint(stdout, "%4d %7lld %12.3f %12.3f %+12.3f %12.3f\n", step,
+                 static_cast<long long>(frames), m, p, m - p, worst[step]);
     }
-    std::printf("largest difference: %.3f ms per exposure, %.3f ms per step's median; the "
-                "pixel's largest polling gap %.3f ms%s\n",
-                worstAll, worstMedian, largestGap, lost ? "; some exposures were not seen" : "");
+    DotPrint(stdout,
+             "largest difference: %.3f ms per exposure, %.3f ms per step's median; the "
+             "pixel's largest polling gap %.3f ms%s\n",
+             worstAll, worstMedian, largestGap, lost ? "; some exposures were not seen" : "");
     f.close();
     return run.completed && !lost ? 0 : 1;
 }

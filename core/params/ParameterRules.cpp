@@ -7,6 +7,10 @@ std::int32_t ExposureStepOf(std::int32_t milliseconds) {
     return milliseconds / kTimerTickMs;
 }
 
+std::int32_t ExposureMsOf(std::int32_t step) {
+    return step * kTimerTickMs;
+}
+
 std::int32_t MinStep(const ExperimentParameters& p) {
     return ExposureStepOf(p.minExposureMs);
 }

@@ -8,6 +8,8 @@
 
 // The exposure step of an exposure in milliseconds (integer division by 55).
 std::int32_t ExposureStepOf(std::int32_t milliseconds);
+// The nominal exposure of a step in milliseconds: step x 55.
+std::int32_t ExposureMsOf(std::int32_t step);
 
 // The first and the last exposure step of a series, and how many steps it has.
 std::int32_t MinStep(const ExperimentParameters& p);

@@ -55,7 +55,7 @@ QString TableCopyText(const QList<QStringList>& rows, const QList<CellRange>& se
 }
 
 QString StepHeader(std::int32_t step) {
-    return QStringLiteral("P(%1)").arg(step * kTimerTickMs);
+    return QStringLiteral("P(%1)").arg(ExposureMsOf(step));
 }
 
 QList<QStringList> ResultsTableTexts(const ExperimentState& s, QChar decimalSeparator) {

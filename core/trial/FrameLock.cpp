@@ -1,9 +1,9 @@
 #include "trial/FrameLock.h"
 
-#include "app/ExperimentState.h"
+#include "params/ParameterRules.h"
+#include "platform/DotFormat.h"
 
 #include <cmath>
-#include <cstdio>
 
 std::int64_t TargetFrames(std::int64_t exposureMs, RefreshRate rate) {
     if (rate.numerator == 0 || rate.denominator == 0 || exposureMs <= 0)
@@ -25,10 +25,17 @@ ExposurePath ChooseExposurePath(ExposurePathRequest request, bool presentOffered
                                                        : ExposurePath::Timed;
 }
 
+ExposureBound FrameBound(std::int64_t frames, RefreshRate rate) {
+    return {double(frames) * rate.periodMs(), rate.periodMs() / 2};
+}
+
+ExposureBound TimedBound(std::int16_t step) {
+    return {double(ExposureMsOf(step)), kTimedToleranceMs};
+}
+
 bool MissedFrame(const TrueExposure& exposure, RefreshRate rate) {
-    const double period = rate.periodMs();
-    return exposure.frames > 0 &&
-           std::abs(exposure.lengthMs - double(exposure.frames) * period) > period / 2;
+    const ExposureBound bound = FrameBound(exposure.frames, rate);
+    return exposure.frames > 0 && std::abs(exposure.lengthMs - bound.targetMs) > bound.toleranceMs;
 }
 
 ExposureOutcome JudgeExposure(const TrueExposure& exposure, RefreshRate rate,
@@ -37,8 +44,9 @@ ExposureOutcome JudgeExposure(const TrueExposure& exposure, RefreshRate rate,
         return ExposureOutcome::DisplayConnectionLost;
     if (seen.hidden)
         return ExposureOutcome::WindowNotVisible;
+    const ExposureBound timed = TimedBound(exposure.step);
     const bool timedLate =
-        exposure.frames == 0 && exposure.lengthMs > exposure.step * kTimerTickMs + kTimedLateMs;
+        exposure.frames == 0 && exposure.lengthMs > timed.targetMs + timed.toleranceMs;
     if (seen.edgeLate || timedLate)
         return ExposureOutcome::Late;
     if (MissedFrame(exposure, rate))
@@ -48,13 +56,12 @@ ExposureOutcome JudgeExposure(const TrueExposure& exposure, RefreshRate rate,
 
 std::optional<std::string> MissedFrameReport(const std::vector<TrueExposure>& series,
                                              RefreshRate rate) {
-    const double period = rate.periodMs();
     const TrueExposure* worst = nullptr;
     double worstDeviation = 0;
     for (const TrueExposure& e : series) {
         if (e.frames <= 0)
             continue;
-        const double deviation = std::abs(e.lengthMs - double(e.frames) * period);
+        const double deviation = std::abs(e.lengthMs - FrameBound(e.frames, rate).targetMs);
         if (!worst || deviation > worstDeviation) {
             worst = &e;
             worstDeviation = deviation;
@@ -62,11 +69,8 @@ std::optional<std::string> MissedFrameReport(const std::vector<TrueExposure>& se
     }
     if (!worst || !MissedFrame(*worst, rate))
         return std::nullopt;
-    char line[200];
-    std::snprintf(line, sizeof line,
-                  "perception: a frame was missed: exposure step %d (%d ms, %lld frames at %.3f "
-                  "Hz) lasted %.3f ms",
-                  int(worst->step), int(worst->step) * kTimerTickMs,
-                  static_cast<long long>(worst->frames), rate.hertz(), worst->lengthMs);
-    return std::string(line);
+    return DotFormat("perception: a frame was missed: exposure step %d (%d ms, %lld frames at %.3f "
+                     "Hz) lasted %.3f ms",
+                     int(worst->step), int(ExposureMsOf(worst->step)),
+                     static_cast<long long>(worst->frames), rate.hertz(), worst->lengthMs);
 }

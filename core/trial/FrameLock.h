@@ -46,6 +46,19 @@ struct TrueExposure {
     ExposureOutcome outcome = ExposureOutcome::Ok;
 };
 
+// What an exposure should have lasted and how far off it may be.
+struct ExposureBound {
+    double targetMs = 0;
+    double toleranceMs = 0;
+};
+// A frame-locked one: its target frames, give or take half a frame.
+ExposureBound FrameBound(std::int64_t frames, RefreshRate rate);
+// How far a timed exposure may be off its nominal length: a blank later
+// than this is late; the timing check allows as much either way.
+constexpr double kTimedToleranceMs = 1.0;
+// A timed one: its step's ticks of 55 ms, give or take kTimedToleranceMs.
+ExposureBound TimedBound(std::int16_t step);
+
 // A frame-locked exposure more than half a frame off its target frames.
 bool MissedFrame(const TrueExposure& exposure, RefreshRate rate);
 
@@ -55,8 +68,6 @@ struct ExposureEvidence {
     bool edgeLate = false;       // an edge presented after its frame, or given up on
     bool connectionLost = false; // the connection pictures go through failed meanwhile
 };
-// A timed exposure whose blank came more than this after its deadline was late.
-constexpr double kTimedLateMs = 1.0;
 // The outcome of an exposure, the first that applies of: the connection
 // lost, the window not visible, late, a missed frame; ok otherwise.
 ExposureOutcome JudgeExposure(const TrueExposure& exposure, RefreshRate rate,

@@ -23,6 +23,14 @@ std::int16_t threeTimes(int v) {
 }
 } // namespace
 
+std::int32_t WindowPlace(const std::array<bool, kMaxWindows>& checked, std::int32_t entry) {
+    std::int32_t chosen = 0;
+    for (std::size_t box = 0; box < checked.size(); ++box)
+        if (checked[box] && ++chosen == entry)
+            return static_cast<std::int32_t>(box) + 1;
+    return 0;
+}
+
 TRect WindowRect(int box, int w, int h) {
     const auto W = static_cast<std::int16_t>(w);
     const auto H = static_cast<std::int16_t>(h);
@@ -45,11 +53,9 @@ TRect WindowRect(int box, int w, int h) {
 std::int16_t BuildWindowRects(const std::array<bool, kMaxWindows>& checked, int w, int h,
                               std::array<TRect, kMaxWindows + 1>& rects) {
     std::int16_t count = 0;
-    for (int box = 1; box <= kMaxWindows; ++box) {
-        if (checked[box - 1]) {
-            ++count;
-            rects[count] = WindowRect(box, w, h);
-        }
+    while (const std::int32_t box = WindowPlace(checked, count + 1)) {
+        ++count;
+        rects[std::size_t(count)] = WindowRect(box, w, h);
     }
     return count;
 }

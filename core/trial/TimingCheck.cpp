@@ -1,21 +1,13 @@
 #include "trial/TimingCheck.h"
 
-#include "app/ExperimentState.h"
+#include "params/ParameterRules.h"
+#include "platform/DotFormat.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <map>
 
 namespace {
-constexpr double kTimedToleranceMs = 1.0;
-
-std::string format(const char* pattern, auto... values) {
-    char text[256];
-    std::snprintf(text, sizeof text, pattern, values...);
-    return text;
-}
-
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
@@ -25,8 +17,8 @@ double median(std::vector<double> values) {
 
 ExposureBound BoundOf(const TrueExposure& exposure, RefreshRate rate) {
     if (exposure.frames > 0 && rate.numerator > 0)
-        return {double(exposure.frames) * rate.periodMs(), rate.periodMs() / 2};
-    return {double(exposure.step) * kTimerTickMs, kTimedToleranceMs};
+        return FrameBound(exposure.frames, rate);
+    return TimedBound(exposure.step);
 }
 
 bool WithinBound(const TrueExposure& exposure, RefreshRate rate) {
@@ -43,7 +35,7 @@ std::vector<StepTiming> SummariseSteps(const std::vector<TrueExposure>& exposure
         auto it = std::find_if(steps.begin(), steps.end(),
                                [&](const StepTiming& s) { return s.step == e.step; });
         if (it == steps.end()) {
-            steps.push_back({e.step, e.step * kTimerTickMs, e.frames, 0, 0, e.lengthMs, 0});
+            steps.push_back({e.step, int(ExposureMsOf(e.step)), e.frames, 0, 0, e.lengthMs, 0});
             it = steps.end() - 1;
         }
         const double target = BoundOf(e, rate).targetMs;
@@ -69,24 +61,26 @@ TimingVerdict JudgeTiming(const std::vector<TrueExposure>& exposures, ExposurePa
     v.passed = v.exposures > 0 && v.missed == 0 && lockKept;
     const std::string bound =
         chosen == ExposurePath::FrameLocked
-            ? format("within half a frame (%.3f ms) of its target frames", rate.periodMs() / 2)
-            : format("within %.0f ms of its nominal length", kTimedToleranceMs);
+            ? DotFormat("within half a frame (%.3f ms) of its target frames",
+                        FrameBound(1, rate).toleranceMs)
+            : DotFormat("within %.0f ms of its nominal length", kTimedToleranceMs);
     if (v.passed)
-        v.line = format("verdict: PASSED: %d exposures, each ", v.exposures) + bound;
+        v.line = DotFormat("verdict: PASSED: %d exposures, each ", v.exposures) + bound;
     else if (v.exposures == 0)
         v.line = "verdict: FAILED: no exposure was shown";
     else
-        v.line = format("verdict: FAILED: %d of %d exposures missed their bound (each should be ",
-                        v.missed, v.exposures) +
-                 bound + ")" + (lockKept ? "" : "; frame lock was given up during the check");
+        v.line =
+            DotFormat("verdict: FAILED: %d of %d exposures missed their bound (each should be ",
+                      v.missed, v.exposures) +
+            bound + ")" + (lockKept ? "" : "; frame lock was given up during the check");
     return v;
 }
 
 std::string XServerVersionText(std::uint32_t release) {
     std::string text =
-        format("%u.%u.%u", release / 10000000, release / 100000 % 100, release / 1000 % 100);
+        DotFormat("%u.%u.%u", release / 10000000, release / 100000 % 100, release / 1000 % 100);
     if (release % 1000)
-        text += format(".%u", release % 1000);
+        text += DotFormat(".%u", release % 1000);
     return text;
 }
 
@@ -104,15 +98,16 @@ std::string TimingReportText(const DisplayStack& display, ExposurePath chosen, R
                 "): exposures go through the toolkit\n";
     }
     if (chosen == ExposurePath::FrameLocked)
-        text += format("path: frame-locked at %.3f Hz (%.3f ms a frame)\n", rate.hertz(),
-                       rate.periodMs());
+        text += DotFormat("path: frame-locked at %.3f Hz (%.3f ms a frame)\n", rate.hertz(),
+                          rate.periodMs());
     else
         text += "path: timed (no frame-locked presentation with a reported refresh rate)\n";
-    text += format("%4s %8s %7s %11s %11s %7s\n", "step", "nominal", "frames", "median ms",
-                   "worst ms", "missed");
+    text += DotFormat("%4s %8s %7s %11s %11s %7s\n", "step", "nominal", "frames", "median ms",
+                      "worst ms", "missed");
     for (const StepTiming& s : steps)
-        text += format("%4d %5d ms %7lld %11.3f %11.3f %4d/%d\n", s.step, s.nominalMs,
-                       static_cast<long long>(s.frames), s.medianMs, s.worstMs, s.missed, s.count);
+        text +=
+            DotFormat("%4d %5d ms %7lld %11.3f %11.3f %4d/%d\n", s.step, s.nominalMs,
+                      static_cast<long long>(s.frames), s.medianMs, s.worstMs, s.missed, s.count);
     text += verdict.line + "\n";
     return text;
 }

@@ -10,13 +10,8 @@
 // The timing check of a lab PC's screen: exposures of every step shown as an
 // experiment shows them, each judged against the bound its path promises.
 
-// What an exposure should have lasted and how far off it may be: a
-// frame-locked one its target frames, give or take half a frame; a timed one
-// its step's ticks of 55 ms, give or take 1 ms.
-struct ExposureBound {
-    double targetMs = 0;
-    double toleranceMs = 0;
-};
+// The bound an exposure is judged by: its frames' (FrameBound) where it was
+// frame-locked, its step's (TimedBound) where timed.
 ExposureBound BoundOf(const TrueExposure& exposure, RefreshRate rate);
 // Within its bound (the bound included) and shown without a fault.
 bool WithinBound(const TrueExposure& exposure, RefreshRate rate);

@@ -1,5 +1,8 @@
 #include "trial/TrialRecord.h"
 
+#include "params/ParameterRules.h"
+#include "trial/StimulusGenerator.h"
+
 namespace {
 
 QString twoDigits(int value) {
@@ -15,14 +18,6 @@ QString colourText(StoredColour colour) {
 }
 
 } // namespace
-
-std::int32_t WindowPlace(const std::array<bool, 5>& windows, std::int32_t entry) {
-    std::int32_t chosen = 0;
-    for (std::size_t box = 0; box < windows.size(); ++box)
-        if (windows[box] && ++chosen == entry)
-            return static_cast<std::int32_t>(box) + 1;
-    return 0;
-}
 
 TrialRecord RecordTrial(const ExperimentState& s, const QString& answer, bool right,
                         const QDateTime& confirmed) {
@@ -57,7 +52,7 @@ QStringList TrialRecordHeader() {
 QStringList TrialRecordCells(const TrialRecord& r) {
     const bool locked = r.path == ExposurePath::FrameLocked;
     return {formText(r.form), QString::number(r.subject), QString::number(r.step),
-            QString::number(r.trial), QString::number(r.step * kTimerTickMs),
+            QString::number(r.trial), QString::number(ExposureMsOf(r.step)),
             locked ? QStringLiteral("frame-locked") : QStringLiteral("timed"),
             locked ? QString::number(r.frames) : QString(),
             // QString::number is the C locale's: a decimal point, never a comma.

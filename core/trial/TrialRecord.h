@@ -46,10 +46,6 @@ struct SeriesRecord {
 QStringList SeriesRecordHeader();
 QStringList SeriesRecordCells(const SeriesRecord& record);
 
-// The number (1..5) of the window box whose window is the entry-th chosen
-// one, as the windows of a series are numbered; 0 where there is none.
-std::int32_t WindowPlace(const std::array<bool, 5>& windows, std::int32_t entry);
-
 // ISO 8601 with milliseconds and the offset from UTC the time carries:
 // 2026-12-23T13:05:07.250+03:00.
 QString IsoTime(const QDateTime& time);

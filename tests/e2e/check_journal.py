@@ -32,6 +32,11 @@ def cell(text):
     return text[1:] if text.startswith("'") else text
 
 
+def in_the_box(typed):
+    """The answer box turns letters into capitals as they are typed."""
+    return typed.upper()
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("journal")
@@ -62,7 +67,10 @@ def main():
               and re.fullmatch(r"\d+\.\d{3}", d["length_ms"]) is not None
               and 1 <= int(d["window"]) <= 5
               and d["verdict"] in ("right", "wrong")
-              and (d["verdict"] == "right") == (cell(d["answer"]) == cell(d["stimulus"]))
+              # The answer as the box holds it, compared with the stimulus exactly: a
+              # stimulus with the small letters a or b of "Все символы" is never right.
+              and cell(d["answer"]) == in_the_box(cell(d["answer"]))
+              and (d["verdict"] == "right") == (in_the_box(cell(d["answer"])) == cell(d["stimulus"]))
               and ISO.match(d["time"]) is not None
               and d["outcome"] in OUTCOMES)
         if not ok:

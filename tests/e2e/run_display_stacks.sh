@@ -10,9 +10,16 @@
 #                      pointer input through XTEST makes this Xwayland abort
 #
 # On each: perception --check-timing --trials 1 exits 0, on the path the
-# stack should give, with no message box and no file written; on Xorg and
-# Weston also one group experiment (one subject, two trials) by keyboard.
-# Exit status 77 (skipped) where the server cannot start here.
+# stack should give, with no message box and no file written, and every
+# number with a decimal point, under C.UTF-8 and under ru_RU.UTF-8 (a lab
+# PC's locale); on Xorg and Weston also one group experiment (one subject,
+# two trials) by keyboard. Exit status 77 (skipped) where the server cannot
+# start here.
+#
+# A failed verdict gets one more run, and says so. With PERCEPTION_STACK_RERUNS
+# naming a file (the test suite gives one, emptied at its start), each rerun
+# is noted there, and the second rerun of a suite fails it: one delayed
+# exposure on a busy machine is chance, two are a fault.
 #
 # Usage: run_display_stacks.sh STACK PROGRAM XCB_SHOT
 set -euo pipefail
@@ -63,6 +70,9 @@ mkdir -p "$HOME"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
 unset PERCEPTION_EXPOSURE_PATH
 export QT_FONT_DPI=96 LC_ALL=C.UTF-8
+locales=(C.UTF-8 ru_RU.UTF-8)
+locale -a 2>/dev/null | grep -qix 'ru_RU.utf8' ||
+    fail "the locale ru_RU.UTF-8 is not installed (scripts/setup.sh installs locales-all)"
 
 # A display number no server uses.
 free_display() {
@@ -139,16 +149,48 @@ start_weston() {
     wait_for_display 30 || fail "Xwayland on $DISPLAY does not answer"
 }
 
-# The check, watched for message boxes while it runs. A machine busy with
-# other work may delay one exposure past its bound: a failed verdict gets one
-# more run, which must pass.
+# The check, watched for message boxes while it runs, in each locale. A
+# machine busy with other work may delay one exposure past its bound: a
+# failed verdict gets one more run, which must pass (see reruns above).
 box_title='^Восприятие зрительной информации$'
 run_check() {
-    if ! check_once; then
-        grep -q '^verdict: FAILED: [0-9]* of 18 exposures missed' "$WORK/check.out" ||
-            fail "--check-timing failed"
-        step "one more run after a failed verdict"
-        check_once || fail "--check-timing failed twice"
+    local locale
+    for locale in "${locales[@]}"; do
+        step "--check-timing under $locale"
+        if ! LC_ALL=$locale check_once; then
+            grep -q '^verdict: FAILED: [0-9]* of 18 exposures missed' "$WORK/check.out" ||
+                fail "--check-timing failed under $locale"
+            note_rerun "$locale"
+            LC_ALL=$locale check_once || fail "--check-timing failed twice under $locale"
+        fi
+        cp "$WORK/check.out" "$WORK/check-$locale.out"
+    done
+}
+note_rerun() {
+    local what="$stack under $1: one more run after a failed verdict"
+    echo "$stack: RERUN: $what" >&2
+    [[ -n ${PERCEPTION_STACK_RERUNS:-} ]] || return 0
+    echo "$what" >>"$PERCEPTION_STACK_RERUNS"
+    if (($(wc -l <"$PERCEPTION_STACK_RERUNS") > 1)); then
+        sed 's/^/    /' "$PERCEPTION_STACK_RERUNS" >&2
+        fail "two stack runs of this suite needed a rerun"
+    fi
+}
+# Every number the check printed, on standard output and standard error,
+# with a decimal point: none has a comma between digits, each step's row
+# has its two lengths with a point and three decimals.
+numbers_with_points() {
+    local out=$WORK/check.out log=$WORK/check.log
+    if grep -nE '[0-9],[0-9]' "$out" "$log" >&2; then
+        fail "the check printed a number with a decimal comma under $LC_ALL"
+    fi
+    [[ $(grep -cE '^ *[0-9]+ +[0-9]+ ms +[0-9]+ +[0-9]+\.[0-9]{3} +[0-9]+\.[0-9]{3} +[0-9]+/[0-9]+$' "$out") == 18 ]] ||
+        fail "the check's table has not 18 rows with decimal points under $LC_ALL"
+    if grep -q '^path: frame-locked' "$out"; then
+        grep -qE '^path: frame-locked at [0-9]+\.[0-9]{3} Hz \([0-9]+\.[0-9]{3} ms a frame\)$' "$out" ||
+            fail "the frame rate is not printed with decimal points under $LC_ALL"
+        grep -qE 'within half a frame \([0-9]+\.[0-9]{3} ms\)' "$out" ||
+            fail "half a frame is not printed with a decimal point under $LC_ALL"
     fi
 }
 check_once() {
@@ -168,6 +210,7 @@ check_once() {
     [[ -z $files ]] || fail "the check wrote files: $files"
     [[ $(grep -c '^ *[0-9]\+ \+[0-9]\+ ms ' "$WORK/check.out") == 18 ]] ||
         fail "the check's table has not 18 steps"
+    numbers_with_points
     if ((rc != 0)); then
         step "--check-timing exited with $rc"
         return 1
@@ -175,7 +218,11 @@ check_once() {
     grep -q '^verdict: PASSED: 18 exposures' "$WORK/check.out" || fail "exit 0 without a passing verdict"
 }
 expect_line() {
-    grep -q "$1" "$WORK/check.out" || fail "the check's report has no line matching: $1"
+    local locale
+    for locale in "${locales[@]}"; do
+        grep -q "$1" "$WORK/check-$locale.out" ||
+            fail "the check's report under $locale has no line matching: $1"
+    done
 }
 
 case $stack in

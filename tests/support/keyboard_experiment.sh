@@ -61,6 +61,14 @@ kx_pb_isnt() { ! kx_pb_is "$@"; }
 # while the answer panel is shown.
 kx_answer_shown() { [[ $("$SHOT" "$kx_main" pixel 496 432) == FFFFFF ]]; }
 kx_question_shown() { ! kx_answer_shown; }
+# Polls a pixel of the work area without a pause until it shows the colour;
+# false after about the given seconds.
+kx_pb_turns() {
+    local x=$1 y=$2 colour=$3 deadline=$((SECONDS + $4))
+    until kx_pb_is "$x" "$y" "$colour"; do
+        ((SECONDS <= deadline)) || return 1
+    done
+}
 kx_table_shown() {
     local corner
     corner=$(kx_pb 10 10)
@@ -95,15 +103,20 @@ keyboard_experiment() {
 
     local trial
     for trial in 1 2; do
+        # The stimulus in the centre window, the only one chosen, lights it
+        # (the window colour, white) for 990 ms on a work area without it.
+        kx_wait "work area without a lit window before trial $trial" 15 kx_pb_isnt 100 150 FFFFFF
         # The first trial's "Да" is one Tab away; after an answer it has the focus.
         if ((trial == 1)); then kx_keys "$kx_main" Tab space; else kx_keys "$kx_main" space; fi
+        kx_pb_turns 100 150 FFFFFF 10 ||
+            fail "no stimulus reached the screen in trial $trial (the centre window never lit)"
         kx_wait "answer panel of trial $trial" 30 kx_answer_shown
         kx_pb_is 100 150 000000 || fail "the work area is not blank after exposure $trial"
         # The answer, then "Да" beside it (Enter would announce the subject's end in a box).
         kx_type 1234
         kx_keys "$kx_main" Tab space
         kx_wait "question after trial $trial" 15 kx_question_shown
-        step "trial $trial: exposure, blank, answer"
+        step "trial $trial: stimulus on the screen, blank, answer"
     done
     step "subject done: \"Другой человек ?\" \"Нет\""
     kx_keys "$kx_main" Tab space

@@ -3,6 +3,7 @@
 #include "app/TfmForm.h"
 #include "flow/FlowState.h"
 #include "platform/DisplayProbe.h"
+#include "platform/EventQueue.h"
 #include "platform/MessageBox.h"
 #include "trial/Presentation.h"
 #include "trial/TimingCheck.h"
@@ -28,13 +29,6 @@ bool waitFor(const std::function<bool()>& condition, int milliseconds) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
-}
-
-void settle(int milliseconds) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 // Keys and clicks meant for something else (a key held down, a stray click)
@@ -123,7 +117,7 @@ CheckRun RunCheckExposures(TfmForm& f, int trials, const std::function<void()>& 
             // experiment and keeps no answers. The pause stands for the
             // subject's answer, so no exposure starts on the last one's frame.
             EnterState(f, FlowState::Ready);
-            settle(30);
+            DrainEventQueue(30);
         }
     }
     f.tmExp->OnTimer = handler;
@@ -146,7 +140,7 @@ int RunTimingCheck(int trials) {
         return 1;
     }
     // Mapped is not yet drawn: let the first paints reach the screen.
-    settle(300);
+    DrainEventQueue(300);
 
     std::printf("perception --check-timing: %d exposure%s of each step, 55 to 990 ms\n", trials,
                 trials == 1 ? "" : "s");

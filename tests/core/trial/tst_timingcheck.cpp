@@ -45,8 +45,9 @@ private slots:
         QTest::newRow("3 frames at -half") << 1 << 3ll << 50ull << 50.0 << ok << true;
         QTest::newRow("3 frames inside -half") << 1 << 3ll << 50ull << 50.001 << ok << true;
         QTest::newRow("3 frames past -half") << 1 << 3ll << 50ull << 49.999 << ok << false;
+        // 65 ms: within half a frame of 3 frames (60 ms), 10 ms off 55 ms.
         QTest::newRow("a frame-locked 55 ms is not judged by 55 ms")
-            << 1 << 3ll << 50ull << 55.0 << ok << true;
+            << 1 << 3ll << 50ull << 65.0 << ok << true;
         QTest::newRow("59 frames at 60 Hz inside") << 18 << 59ll << 60ull << 991.6 << ok << true;
         QTest::newRow("59 frames at 60 Hz past") << 18 << 59ll << 60ull << 991.7 << ok << false;
         QTest::newRow("59 frames at 60 Hz past below")
@@ -69,6 +70,28 @@ private slots:
         QFETCH(bool, within);
         QCOMPARE(WithinBound(exposure(step, frames, lengthMs, outcome), RefreshRate{hertz, 1}),
                  within);
+    }
+
+    // One tolerance of 1 ms for a timed exposure: beyond it after the nominal
+    // length the exposure is late and outside the check's bound; before it,
+    // outside the bound but not late (a short exposure is no late blank).
+    void timedTolerance_data() {
+        QTest::addColumn<double>("lengthMs");
+        QTest::addColumn<bool>("late");
+        QTest::addColumn<bool>("within");
+        QTest::newRow("at +1 ms") << 111.0 << false << true;
+        QTest::newRow("past +1 ms") << 111.001 << true << false;
+        QTest::newRow("at -1 ms") << 109.0 << false << true;
+        QTest::newRow("past -1 ms") << 108.999 << false << false;
+    }
+    void timedTolerance() {
+        QFETCH(double, lengthMs);
+        QFETCH(bool, late);
+        QFETCH(bool, within);
+        TrueExposure e = exposure(2, 0, lengthMs);
+        e.outcome = JudgeExposure(e, k60Hz, {});
+        QCOMPARE(e.outcome == ExposureOutcome::Late, late);
+        QCOMPARE(WithinBound(e, k60Hz), within);
     }
 
     void verdict_data() {
@@ -197,5 +220,7 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestTimingCheck)
+// With an application, which sets the C library's locale from the environment
+// as the program's does: the report's numbers are checked under it.
+QTEST_GUILESS_MAIN(TestTimingCheck)
 #include "tst_timingcheck.moc"

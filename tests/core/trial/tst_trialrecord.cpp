@@ -1,5 +1,6 @@
 // A trial and a series as the journal writes them, from the experiment state.
 
+#include "trial/StimulusGenerator.h"
 #include "trial/TrialRecord.h"
 
 #include <QTest>
@@ -54,29 +55,34 @@ private slots:
         QCOMPARE(WindowPlace(windows, entry), place);
     }
 
-    // The trial just answered, before CountAnswer moves the counters on.
+    // The trial just answered, before CountAnswer moves the counters on. Its
+    // exposure is judged as the program judges one (at 60 Hz), so each row is
+    // a state an experiment reaches.
     void recordFromState_data() {
         QTest::addColumn<bool>("group");
         QTest::addColumn<qint64>("frames");
+        QTest::addColumn<double>("lengthMs");
         QTest::addColumn<int>("outcome");
         QTest::addColumn<QStringList>("cells");
-        QTest::newRow("individual, timed") << false << qint64(0) << int(ExposureOutcome::Ok)
-                                           << QStringList{"individual",
-                                                          "2",
-                                                          "4",
-                                                          "3",
-                                                          "220",
-                                                          "timed",
-                                                          "",
-                                                          "220.004",
-                                                          "5",
-                                                          "-1\"",
-                                                          "-1\"",
-                                                          "right",
-                                                          "2026-12-23T09:05:07.025+03:00",
-                                                          "ok"};
+        QTest::newRow("individual, timed")
+            << false << qint64(0) << 220.0044 << int(ExposureOutcome::Ok)
+            << QStringList{"individual",
+                           "2",
+                           "4",
+                           "3",
+                           "220",
+                           "timed",
+                           "",
+                           "220.004",
+                           "5",
+                           "-1\"",
+                           "-1\"",
+                           "right",
+                           "2026-12-23T09:05:07.025+03:00",
+                           "ok"};
+        // 13 frames are 216.667 ms; past half a frame (8.333 ms) beyond is a missed frame.
         QTest::newRow("group, frame-locked, a missed frame")
-            << true << qint64(13) << int(ExposureOutcome::MissedFrame)
+            << true << qint64(13) << 226.0044 << int(ExposureOutcome::MissedFrame)
             << QStringList{"group",
                            "2",
                            "4",
@@ -84,7 +90,7 @@ private slots:
                            "220",
                            "frame-locked",
                            "13",
-                           "220.004",
+                           "226.004",
                            "5",
                            "-1\"",
                            "-1\"",
@@ -95,8 +101,12 @@ private slots:
     void recordFromState() {
         QFETCH(bool, group);
         QFETCH(qint64, frames);
+        QFETCH(double, lengthMs);
         QFETCH(int, outcome);
         QFETCH(QStringList, cells);
+        TrueExposure shown{4, frames, lengthMs};
+        shown.outcome = JudgeExposure(shown, RefreshRate{60, 1}, {});
+        QCOMPARE(int(shown.outcome), outcome);
         ExperimentState s;
         s.Params.form = group ? ExperimentForm::Group : ExperimentForm::Individual;
         s.Params.windows = {false, true, false, false, true};
@@ -106,20 +116,26 @@ private slots:
         s.WindowNo = 2;
         s.Stimulus = "-1\"";
         s.Exposures.push_back({3, 7, 1.0, ExposureOutcome::Late});
-        s.Exposures.push_back({4, frames, 220.0044, ExposureOutcome(outcome)});
+        s.Exposures.push_back(shown);
         const TrialRecord r = RecordTrial(s, QStringLiteral("-1\""), true, at(3 * 3600));
         QCOMPARE(TrialRecordCells(r), cells);
         QCOMPARE(TrialRecordCells(r).size(), TrialRecordHeader().size());
     }
 
-    void wrongAnswerNoExposure() {
+    // An empty answer to a stimulus of "Все символы" with small letters (which
+    // no typed answer can match) at the last step, after the step before it:
+    // the record is the last exposure's.
+    void wrongAnswerAtTheLastStep() {
         ExperimentState s;
         s.ExposureStep = 18;
+        s.WindowNo = 1;
         s.Stimulus = "ab";
+        s.Exposures.push_back({17, 0, 935.2});
+        s.Exposures.push_back({18, 0, 991.4, ExposureOutcome::Late});
         const TrialRecord r = RecordTrial(s, QString(), false, at(0));
         QCOMPARE(TrialRecordCells(r),
-                 (QStringList{"individual", "1", "18", "1", "990", "timed", "", "0.000", "0", "ab",
-                              "", "wrong", "2026-12-23T09:05:07.025+00:00", "ok"}));
+                 (QStringList{"individual", "1", "18", "1", "990", "timed", "", "991.400", "3",
+                              "ab", "", "wrong", "2026-12-23T09:05:07.025+00:00", "late"}));
     }
 
     void header() {

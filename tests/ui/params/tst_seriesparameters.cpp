@@ -143,25 +143,37 @@ private slots:
     void fitMeasuresTheTypedSize_data() {
         QTest::addColumn<int>("size");
         QTest::addColumn<int>("canvasSize");
+        QTest::addColumn<QString>("canvasFace"); // empty: the symbol font's
         QTest::addColumn<bool>("accepted");
         // a row of 9 fits at size 1 and not at size 8
-        QTest::newRow("size 1, canvas at size 8") << 1 << 8 << true;
-        QTest::newRow("size 8, canvas at size 1") << 8 << 1 << false;
-        QTest::newRow("size 1, the canvas agrees") << 1 << 1 << true;
+        QTest::newRow("size 1, canvas at size 8") << 1 << 8 << QString() << true;
+        QTest::newRow("size 8, canvas at size 1") << 8 << 1 << QString() << false;
+        // Its size agrees, but its "#" is wider: a row of 9 fits at size 4 in
+        // the symbol font and not in this face.
+        QTest::newRow("size 4, the canvas agrees in size, not in face")
+            << 4 << 4 << QStringLiteral("DejaVu Sans") << true;
     }
     void fitMeasuresTheTypedSize() {
         QFETCH(int, size);
         QFETCH(int, canvasSize);
+        QFETCH(QString, canvasFace);
         QFETCH(bool, accepted);
         QVERIFY(MeasureSymbol(1).width < 19);
         QVERIFY(MeasureSymbol(8).width >= 19);
+        TFont canvasFont = SymbolFont(canvasSize, Qt::white);
+        if (!canvasFace.isEmpty())
+            canvasFont.Name = canvasFace;
+        // Each row's canvas would give the other answer.
+        TCanvas probe;
+        probe.Font = canvasFont;
+        QCOMPARE(probe.TextWidth(QStringLiteral("#")) < 19, !accepted);
         FormFixture fx;
         TfmForm& f = fx.f();
         f.btOk1Click();
         TestSupport::typeInto(f.cbPaEx1, QString::number(size));
         TestSupport::typeInto(f.cbPaEx6, QStringLiteral("Строка"));
         TestSupport::typeInto(f.cbPaEx7, QStringLiteral("9"));
-        f.pbGraph->Canvas().Font = SymbolFont(canvasSize, Qt::white);
+        f.pbGraph->Canvas().Font = canvasFont;
         fx.recorder.clear();
         f.btOk2->click();
         QCOMPARE(fx.recorder.messages, accepted ? QStringList() : QStringList{kTooMany});
