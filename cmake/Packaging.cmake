@@ -46,8 +46,9 @@ group of briefly shown symbols depends on the exposure time t (55 to 990 ms
 in steps of 55 ms), for one subject in two series or for a group of up to
 100 subjects, and shows the results as a table and a graph. Its user
 interface is in Russian.")
-# The libraries come from what the program links; the symbol font is read at
-# run time, so it is named here.
+# The libraries come from what the program links (Qt, xcb, GSL for the fit:
+# libgsl27, which brings libgslcblas0); the symbol font is read at run time,
+# so it is named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation2)
 include(CPack)

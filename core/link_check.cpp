@@ -1,2 +1,2 @@
-// Linked with the whole logic library and Qt Core only; see CMakeLists.txt.
+// Linked with the whole logic library, Qt Core and GSL only; see CMakeLists.txt.
 int main() { return 0; }

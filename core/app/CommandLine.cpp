@@ -1,11 +1,13 @@
 #include "app/CommandLine.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <array>
 
 namespace {
 
-// Options Qt reads itself (QGuiApplication, QApplication, the xcb platform),
-// with one dash or two; those of the first list take the next argument.
+// Options Qt reads itself; those of the first list take the next argument.
 constexpr std::array kQtOptionsWithValue{"platform",
                                          "platformpluginpath",
                                          "platformtheme",
@@ -32,25 +34,13 @@ const QStringList kQtInlineValues{QStringLiteral("style"), QStringLiteral("style
 constexpr std::array kQtFlags{"reverse", "widgetcount", "nograb",     "dograb",
                               "sync",    "cmap",        "testability"};
 
-// The option's name without its dashes and any "=value", when it is one of Qt's.
-enum class QtOption { None, Flag, WithValue, WithInlineValue };
-QtOption qtOption(const QString& argument) {
-    if (!argument.startsWith(u'-') || argument == u"-" || argument == u"--")
-        return QtOption::None;
+// The option's name without its dashes and any "=value".
+QString qtName(const QString& argument) {
     QString name = argument.mid(argument.startsWith(u"--") ? 2 : 1);
     const qsizetype eq = name.indexOf(u'=');
-    const bool inlineValue = eq >= 0;
-    if (inlineValue)
+    if (eq >= 0)
         name.truncate(eq);
-    for (const char* option : kQtOptionsWithValue)
-        if (name == QLatin1String(option))
-            return !inlineValue                     ? QtOption::WithValue
-                   : kQtInlineValues.contains(name) ? QtOption::WithInlineValue
-                                                    : QtOption::None;
-    for (const char* option : kQtFlags)
-        if (name == QLatin1String(option) && !inlineValue)
-            return QtOption::Flag;
-    return QtOption::None;
+    return name;
 }
 
 CommandLine failure(const QString& line) {
@@ -60,13 +50,89 @@ CommandLine failure(const QString& line) {
     return c;
 }
 
+// An argument that is an option, ours or Qt's: never a value of ours.
+bool isOption(const QString& argument) {
+    return (argument.startsWith(u"--") && argument.size() > 2) || argument == u"-h" ||
+           QtArgumentKind(argument) != QtArgument::None;
+}
+
+// "--name VALUE" or "--name=VALUE" at arguments[i]; moves i past the value.
+// Empty when `argument` is not this option.
+struct Valued {
+    bool given = false;
+    std::optional<QString> value; // none: missing
+    QString takenOption;          // an option where the value should be
+};
+Valued valued(const QStringList& arguments, qsizetype& i, QStringView name) {
+    const QString& a = arguments[i];
+    Valued v;
+    if (a == name) {
+        v.given = true;
+        if (i + 1 >= arguments.size())
+            return v;
+        if (isOption(arguments[i + 1])) {
+            v.takenOption = arguments[i + 1];
+            return v;
+        }
+        v.value = arguments[++i];
+    } else if (a.startsWith(name) && a.size() > name.size() && a[name.size()] == u'=') {
+        v.given = true;
+        v.value = a.mid(name.size() + 1);
+    }
+    return v;
+}
+
+bool samePath(const QString& a, const QString& b) {
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) ==
+           QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
 } // namespace
 
+QtArgument QtArgumentKind(const QString& argument) {
+    if (!argument.startsWith(u'-') || argument == u"-" || argument == u"--")
+        return QtArgument::None;
+    const QString name = qtName(argument);
+    const bool inlineValue = argument.indexOf(u'=') >= 0;
+    for (const char* option : kQtOptionsWithValue)
+        if (name == QLatin1String(option))
+            return !inlineValue                     ? QtArgument::WithValue
+                   : kQtInlineValues.contains(name) ? QtArgument::WithInlineValue
+                                                    : QtArgument::None;
+    for (const char* option : kQtFlags)
+        if (name == QLatin1String(option) && !inlineValue)
+            return QtArgument::Flag;
+    return QtArgument::None;
+}
+
+std::optional<QString> QtOptionValue(const QStringList& arguments, const QString& name) {
+    std::optional<QString> value;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        switch (QtArgumentKind(a)) {
+        case QtArgument::WithValue:
+            if (i + 1 < arguments.size()) {
+                if (qtName(a) == name)
+                    value = arguments[i + 1];
+                ++i;
+            }
+            break;
+        case QtArgument::WithInlineValue:
+            if (qtName(a) == name)
+                value = a.mid(a.indexOf(u'=') + 1);
+            break;
+        case QtArgument::Flag:
+        case QtArgument::None:
+            break;
+        }
+    }
+    return value;
+}
+
 CommandLine ParseCommandLine(const QStringList& arguments) {
-    CommandLine c;
-    bool help = false, version = false, check = false;
-    QString trialsText;
-    bool trialsGiven = false;
+    bool help = false, version = false, check = false, report = false;
+    std::optional<QString> trialsText, output;
+    QStringList files;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
         if (a == u"--help" || a == u"-h") {
@@ -75,32 +141,44 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
             version = true;
         } else if (a == u"--check-timing") {
             check = true;
-        } else if (a == u"--trials" || a.startsWith(u"--trials=")) {
-            trialsGiven = true;
-            if (a == u"--trials") {
-                if (i + 1 >= arguments.size())
-                    return failure(QStringLiteral("--trials needs a number"));
-                trialsText = arguments[++i];
-            } else {
-                trialsText = a.mid(9);
-            }
+        } else if (a == u"--report") {
+            report = true;
+        } else if (const Valued v = valued(arguments, i, u"--trials"); v.given) {
+            if (trialsText)
+                return failure(QStringLiteral("--trials is given twice"));
+            if (!v.takenOption.isEmpty())
+                return failure(QStringLiteral("--trials needs a number, not the option %1")
+                                   .arg(v.takenOption));
+            if (!v.value)
+                return failure(QStringLiteral("--trials needs a number"));
+            trialsText = v.value;
+        } else if (const Valued v = valued(arguments, i, u"--output"); v.given) {
+            if (output)
+                return failure(QStringLiteral("--output is given twice"));
+            if (!v.takenOption.isEmpty())
+                return failure(QStringLiteral("--output needs a file name, not the option %1")
+                                   .arg(v.takenOption));
+            if (!v.value || v.value->isEmpty())
+                return failure(QStringLiteral("--output needs a file name"));
+            output = v.value;
         } else {
-            switch (qtOption(a)) {
-            case QtOption::WithValue:
+            switch (QtArgumentKind(a)) {
+            case QtArgument::WithValue:
                 if (i + 1 >= arguments.size())
                     return failure(QStringLiteral("%1 needs a value").arg(a));
                 ++i;
                 break;
-            case QtOption::Flag:
-            case QtOption::WithInlineValue:
+            case QtArgument::Flag:
+            case QtArgument::WithInlineValue:
                 break;
-            case QtOption::None:
-                return failure(a.startsWith(u'-')
-                                   ? QStringLiteral("unknown option %1 (see --help)").arg(a)
-                                   : QStringLiteral("unexpected argument %1 (see --help)").arg(a));
+            case QtArgument::None:
+                if (a.startsWith(u'-'))
+                    return failure(QStringLiteral("unknown option %1 (see --help)").arg(a));
+                files << a;
             }
         }
     }
+    CommandLine c;
     if (help) {
         c.action = CommandLine::Action::Help;
         return c;
@@ -109,39 +187,70 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         c.action = CommandLine::Action::Version;
         return c;
     }
-    if (trialsGiven) {
-        if (!check)
-            return failure(QStringLiteral("--trials belongs to --check-timing"));
-        // Digits only: no sign, no blanks, no other base.
-        bool ok = !trialsText.isEmpty() && trialsText.size() <= 4;
-        for (const QChar ch : trialsText)
-            ok = ok && ch >= u'0' && ch <= u'9';
-        const int n = ok ? trialsText.toInt() : 0;
-        if (n < 1 || n > kMaxCheckTrials)
-            return failure(QStringLiteral("--trials takes a whole number from 1 to %1, not \"%2\"")
-                               .arg(kMaxCheckTrials)
-                               .arg(trialsText));
-        c.trials = n;
-    }
-    if (check)
+    if (check && report)
+        return failure(QStringLiteral("--check-timing and --report exclude each other"));
+    if (trialsText && !check)
+        return failure(QStringLiteral("--trials belongs to --check-timing"));
+    if (output && !report)
+        return failure(QStringLiteral("--output belongs to --report"));
+    if (check) {
+        if (!files.isEmpty())
+            return failure(
+                QStringLiteral("--check-timing takes no journal (%1)").arg(files.first()));
+        if (trialsText) {
+            // Digits only: no sign, no blanks, no other base.
+            bool ok = !trialsText->isEmpty() && trialsText->size() <= 4;
+            for (const QChar ch : *trialsText)
+                ok = ok && ch >= u'0' && ch <= u'9';
+            const int n = ok ? trialsText->toInt() : 0;
+            if (n < 1 || n > kMaxCheckTrials)
+                return failure(
+                    QStringLiteral("--trials takes a whole number from 1 to %1, not \"%2\"")
+                        .arg(kMaxCheckTrials)
+                        .arg(*trialsText));
+            c.trials = n;
+        }
         c.action = CommandLine::Action::CheckTiming;
+        return c;
+    }
+    if (report) {
+        if (files.isEmpty())
+            return failure(QStringLiteral("--report needs at least one journal (FILE.csv)"));
+        if (!output)
+            return failure(QStringLiteral("--report needs --output FILE.pdf"));
+        for (const QString& file : files)
+            if (samePath(file, *output))
+                return failure(
+                    QStringLiteral("--output %1 would replace the journal %2").arg(*output, file));
+        c.action = CommandLine::Action::Report;
+        c.output = *output;
+    }
+    c.files = files;
     return c;
 }
 
 QString UsageText() {
     return QStringLiteral(
-        "Usage: perception [--check-timing [--trials N]] [Qt options]\n"
+        "Usage: perception [FILE.csv...] [Qt options]\n"
+        "       perception --check-timing [--trials N] [Qt options]\n"
+        "       perception --report FILE.csv... --output FILE.pdf\n"
         "       perception --help | --version\n"
         "\n"
-        "Without options the program's window opens for an experiment.\n"
+        "Without options the program's window opens for an experiment; the trial journals\n"
+        "FILE.csv given are opened in it and their results shown (several of the group form\n"
+        "are merged into one group).\n"
         "\n"
-        "  --check-timing  show exposures of every step (55 to 990 ms) in the program's window\n"
-        "                  on the current display, as an experiment shows them, print the\n"
-        "                  display, the path chosen and each step's measured lengths, and exit\n"
-        "                  0 when every exposure was within its bound, 1 otherwise\n"
-        "  --trials N      exposures per step for --check-timing (1 to 1000, default 3)\n"
-        "  --help          this text\n"
-        "  --version       the program's version\n"
+        "  --check-timing     show exposures of every step (55 to 990 ms) in the program's\n"
+        "                     window on the current display, as an experiment shows them, print\n"
+        "                     the display, the path chosen and each step's measured lengths, and\n"
+        "                     exit 0 when every exposure was within its bound, 1 otherwise\n"
+        "  --trials N         exposures per step for --check-timing (1 to 1000, default 3)\n"
+        "  --report           write a report of the journals FILE.csv given, to the file of\n"
+        "  --output FILE.pdf  (PDF)\n"
+        "  --help             this text\n"
+        "  --version          the program's version\n"
         "\n"
-        "Qt's own options, such as -platform NAME or -display :N, are taken as Qt takes them.\n");
+        "Qt's own options may stand anywhere and are taken as Qt takes them, among them\n"
+        "-platform NAME (e.g. xcb, offscreen) and -display :N (the X display, instead of\n"
+        "$DISPLAY). An unknown option, a value missing or given twice: one line, status 2.\n");
 }

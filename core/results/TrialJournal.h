@@ -6,9 +6,13 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QUuid>
 
 #include <functional>
 #include <optional>
+
+// What the operator is told of a journal that is not written, and why.
+QString JournalFailureMessage(const QString& why);
 
 // Where the journals are kept: "perception" in the user's data folder
 // ($XDG_DATA_HOME, ~/.local/share by default).
@@ -23,8 +27,10 @@ std::optional<QString> MakePrivateFolder(const QString& path);
 // created at the experiment's first trial, readable by the user alone, and
 // never replace a file: a name that is taken gets a suffix (_2, _3, ...).
 //
-// A journal that cannot be written costs the experiment nothing: one line
-// is reported, once per experiment, and the experiment goes on without it.
+// A journal that cannot be written costs the experiment nothing. One line is
+// reported, once per experiment; the lines that could not be written are kept
+// and every later trial tries again, so a disk that was full and is freed, or
+// a folder that could not be made and now can, gets them all, in order.
 class TrialJournal {
 public:
     using Report = std::function<void(const QString& line)>;
@@ -41,18 +47,34 @@ public:
     void setFolder(const QString& folder) { m_folder = folder; }
     QString folder() const { return m_folder.isEmpty() ? JournalFolder() : m_folder; }
 
-    // A new experiment: its first trial starts new files.
+    // A new experiment: its first trial starts new files. Lines of the last
+    // one still missing are tried once more first.
     void NewExperiment();
     // A series of the current experiment starts with these parameters.
     void SeriesStarts(const ExperimentParameters& params);
-    // A trial of the current experiment is about to be shown; at its first
-    // trial the files are made, at a series' first its parameters written.
-    void TrialStarts(const QDateTime& now);
-    // The answer is confirmed: its line is on the disk when this returns.
+    // What the series lines written from now on are labelled with.
+    void setRunLabel(const RunLabel& label) { m_label = label; }
+    // A trial of the current experiment is about to be shown, on the path
+    // chosen for its series; at its first trial the files are made and the
+    // run's id, at a series' first its parameters written.
+    void TrialStarts(const QDateTime& now, ExposurePath path = ExposurePath::Timed,
+                     RefreshRate refresh = {});
+    // The answer is confirmed: its line is on the disk when this returns, or
+    // kept for the next trial if the disk takes nothing now.
     void TrialAnswered(const TrialRecord& record);
+
+    // Why the journal is not written, when lines of this experiment are not
+    // on the disk, and something failed since this was last asked: asked at
+    // the end of each subject or series, it tells of a failure once there.
+    std::optional<QString> TakeFailureToReport();
+    // Why the journal is not written, while lines of this experiment are not
+    // on the disk (the results are shown with it); nothing once all are.
+    std::optional<QString> Failure() const;
 
     // The first trial of the current or last experiment; invalid before any.
     QDateTime started() const { return m_started; }
+    // The current or last experiment's id, made at its first trial; null before.
+    QUuid runId() const { return m_runId; }
     // The trial file and the series file, empty while none is open.
     QString trialPath() const { return m_trials.path; }
     QString seriesPath() const { return m_series.path; }
@@ -62,11 +84,17 @@ private:
         int fd = -1;
         long long size = 0; // what is on the disk in whole lines
         QString path;
+        QByteArray waiting; // lines not yet on the disk, in order
     };
-    bool open(const QDateTime& now);
-    // One line appended and on the disk, or the file left as it was.
-    bool append(File& file, const QByteArray& line);
+    // Makes the files and writes their headers; why not, when it cannot.
+    std::optional<QString> open();
+    // Everything waiting written and on the disk, or reported.
+    void flush();
+    // The file's waiting lines appended and on the disk, or the file left as
+    // it was; why not, when they are not.
+    static std::optional<QString> append(File& file);
     void fail(const QString& why);
+    bool behind() const;
     void close();
 
     Report m_report;
@@ -75,8 +103,13 @@ private:
     bool m_experimentBegun = false; // trials outside an experiment are not recorded
     bool m_experimentOpen = false;  // the current experiment has had its first trial
     QDateTime m_started;
+    QUuid m_runId;
+    RunLabel m_label = ThisRunLabel({});
     int m_seriesCount = 0;
     std::optional<SeriesRecord> m_pendingSeries;
     File m_trials;
     File m_series;
+    bool m_reported = false; // the experiment's one line is out
+    std::optional<QString> m_failure;
+    bool m_failedSinceTaken = false;
 };

@@ -3,6 +3,8 @@
 #include "params/ParameterRules.h"
 #include "trial/StimulusGenerator.h"
 
+#include <QLocale>
+
 namespace {
 
 QString twoDigits(int value) {
@@ -11,6 +13,11 @@ QString twoDigits(int value) {
 
 QString formText(ExperimentForm form) {
     return form == ExperimentForm::Group ? QStringLiteral("group") : QStringLiteral("individual");
+}
+
+QString pathText(ExposurePath path) {
+    return path == ExposurePath::FrameLocked ? QStringLiteral("frame-locked")
+                                             : QStringLiteral("timed");
 }
 
 QString colourText(StoredColour colour) {
@@ -52,8 +59,7 @@ QStringList TrialRecordHeader() {
 QStringList TrialRecordCells(const TrialRecord& r) {
     const bool locked = r.path == ExposurePath::FrameLocked;
     return {formText(r.form), QString::number(r.subject), QString::number(r.step),
-            QString::number(r.trial), QString::number(ExposureMsOf(r.step)),
-            locked ? QStringLiteral("frame-locked") : QStringLiteral("timed"),
+            QString::number(r.trial), QString::number(ExposureMsOf(r.step)), pathText(r.path),
             locked ? QString::number(r.frames) : QString(),
             // QString::number is the C locale's: a decimal point, never a comma.
             QString::number(r.lengthMs, 'f', 3), QString::number(r.window), r.stimulus, r.answer,
@@ -63,14 +69,21 @@ QStringList TrialRecordCells(const TrialRecord& r) {
 }
 
 QStringList SeriesRecordHeader() {
-    return {QStringLiteral("series"),          QStringLiteral("form"),
-            QStringLiteral("started"),         QStringLiteral("symbol_size"),
-            QStringLiteral("min_exposure_ms"), QStringLiteral("max_exposure_ms"),
-            QStringLiteral("trials_per_step"), QStringLiteral("symbol_set"),
-            QStringLiteral("layout"),          QStringLiteral("symbol_count"),
-            QStringLiteral("confidence"),      QStringLiteral("background_colour"),
-            QStringLiteral("window_colour"),   QStringLiteral("symbol_colour"),
-            QStringLiteral("windows")};
+    return {
+        QStringLiteral("series"), QStringLiteral("form"), QStringLiteral("started"),
+        QStringLiteral("symbol_size"), QStringLiteral("min_exposure_ms"),
+        QStringLiteral("max_exposure_ms"), QStringLiteral("trials_per_step"),
+        QStringLiteral("symbol_set"), QStringLiteral("layout"), QStringLiteral("symbol_count"),
+        QStringLiteral("confidence"), QStringLiteral("background_colour"),
+        QStringLiteral("window_colour"), QStringLiteral("symbol_colour"), QStringLiteral("windows"),
+        // Added later, at the end: the values the texts were read as, and
+        // what the run was.
+        QStringLiteral("symbol_size_value"), QStringLiteral("min_exposure_value_ms"),
+        QStringLiteral("max_exposure_value_ms"), QStringLiteral("trials_per_step_value"),
+        QStringLiteral("symbol_count_value"), QStringLiteral("confidence_value"),
+        QStringLiteral("run_id"), QStringLiteral("program_version"), QStringLiteral("host"),
+        QStringLiteral("display_vendor"), QStringLiteral("display_version"),
+        QStringLiteral("xwayland"), QStringLiteral("exposure_path"), QStringLiteral("refresh_hz")};
 }
 
 QStringList SeriesRecordCells(const SeriesRecord& r) {
@@ -82,21 +95,21 @@ QStringList SeriesRecordCells(const SeriesRecord& r) {
     // The confidence is one of the listed texts, written with a decimal point.
     QString confidence = p.texts.confidence;
     confidence.replace(QLatin1Char(','), QLatin1Char('.'));
-    return {QString::number(r.series),
-            formText(p.form),
-            IsoTime(r.started),
-            p.texts.symbolSize,
-            p.texts.minExposure,
-            p.texts.maxExposure,
-            p.texts.trialsPerStep,
-            p.texts.symbolSet,
-            p.texts.layout,
-            p.texts.symbolCount,
-            confidence,
-            colourText(p.backgroundColour),
-            colourText(p.windowColour),
-            colourText(p.symbolColour),
-            windows.join(QLatin1Char(' '))};
+    return {QString::number(r.series), formText(p.form), IsoTime(r.started), p.texts.symbolSize,
+            p.texts.minExposure, p.texts.maxExposure, p.texts.trialsPerStep, p.texts.symbolSet,
+            p.texts.layout, p.texts.symbolCount, confidence, colourText(p.backgroundColour),
+            colourText(p.windowColour), colourText(p.symbolColour), windows.join(QLatin1Char(' ')),
+            QString::number(p.symbolSize), QString::number(p.minExposureMs),
+            QString::number(p.maxExposureMs), QString::number(p.trialsPerStep),
+            QString::number(p.symbolCount),
+            // The shortest text that reads back as the same number, with a point.
+            QString::number(p.confidence, 'g', QLocale::FloatingPointShortest),
+            r.runId.toString(QUuid::WithoutBraces), r.label.programVersion, r.label.host,
+            r.label.displayVendor, r.label.displayVersion,
+            r.label.xwayland ? QStringLiteral("yes") : QStringLiteral("no"), pathText(r.path),
+            r.path == ExposurePath::FrameLocked && r.refresh.numerator > 0
+                ? QString::number(r.refresh.hertz(), 'f', 3)
+                : QString()};
 }
 
 QString IsoTime(const QDateTime& time) {

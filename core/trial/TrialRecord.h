@@ -4,10 +4,12 @@
 #include "params/ExperimentParameters.h"
 #include "trial/ExposureOutcome.h"
 #include "trial/FrameLock.h"
+#include "trial/RunLabel.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QUuid>
 
 #include <array>
 #include <cstdint>
@@ -36,11 +38,16 @@ TrialRecord RecordTrial(const ExperimentState& s, const QString& answer, bool ri
 QStringList TrialRecordHeader();
 QStringList TrialRecordCells(const TrialRecord& record);
 
-// The parameters of one series, as the boxes held them at "Далее".
+// The parameters of one series, as the boxes held them at "Далее", and what
+// it ran on.
 struct SeriesRecord {
     std::int32_t series = 0; // within the experiment, from 1
     QDateTime started;       // its first trial
     ExperimentParameters params;
+    QUuid runId; // the experiment's, made at its first trial
+    RunLabel label;
+    ExposurePath path = ExposurePath::Timed; // as chosen for the series at its first trial
+    RefreshRate refresh; // what a frame-locked series is timed by; none where timed
 };
 
 QStringList SeriesRecordHeader();

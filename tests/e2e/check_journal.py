@@ -11,7 +11,12 @@ HEADER = ["form", "subject", "step", "trial", "nominal_ms", "path", "frames", "l
           "window", "stimulus", "answer", "verdict", "time", "outcome"]
 SERIES_HEADER = ["series", "form", "started", "symbol_size", "min_exposure_ms",
                  "max_exposure_ms", "trials_per_step", "symbol_set", "layout", "symbol_count",
-                 "confidence", "background_colour", "window_colour", "symbol_colour", "windows"]
+                 "confidence", "background_colour", "window_colour", "symbol_colour", "windows",
+                 "symbol_size_value", "min_exposure_value_ms", "max_exposure_value_ms",
+                 "trials_per_step_value", "symbol_count_value", "confidence_value",
+                 "run_id", "program_version", "host", "display_vendor", "display_version",
+                 "xwayland", "exposure_path", "refresh_hz"]
+UUID = re.compile(r"^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$")
 ISO = re.compile(r"^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}[+-]\d{2}:\d{2}$")
 OUTCOMES = {"ok", "missed frame", "late", "window not visible", "display connection lost"}
 
@@ -96,10 +101,21 @@ def main():
             problems.append(f"{len(srows)} series, expected {len(a.series_row)}: {srows!r}")
         for got, want in zip(srows, a.series_row):
             want = want.split(",")
+            # The cells not given match anything.
+            want += [""] * (len(SERIES_HEADER) - len(want))
             if len(got) != len(want) or any(w and g != w for g, w in zip(got, want)):
                 problems.append(f"series {got!r}, expected {want!r}")
-            elif not ISO.match(got[2]):
-                problems.append(f"series started {got[2]!r}")
+                continue
+            d = dict(zip(SERIES_HEADER, got))
+            if not ISO.match(d["started"]):
+                problems.append(f"series started {d['started']!r}")
+            if not UUID.match(d["run_id"]) or d["run_id"] != srows[0][SERIES_HEADER.index("run_id")]:
+                problems.append(f"series run id {d['run_id']!r}, one random UUID per experiment")
+            if d["xwayland"] not in ("yes", "no") or d["exposure_path"] not in ("timed", "frame-locked"):
+                problems.append(f"series display {got[-3:]!r}")
+            if (d["refresh_hz"] == "") != (d["exposure_path"] == "timed") or (
+                    d["refresh_hz"] and not re.fullmatch(r"\d+\.\d{3}", d["refresh_hz"])):
+                problems.append(f"series refresh {d['refresh_hz']!r} on the path {d['exposure_path']!r}")
     if problems:
         print("\n".join(f"{a.journal}: {p}" for p in problems), file=sys.stderr)
         for r in rows:

@@ -102,6 +102,28 @@ step "lintian: no errors, no warnings beyond those kept (${kept_warnings[*]:-non
 # --- unpacked: metainfo and launcher ---------------------------------------------
 root=$work/root
 dpkg-deb -x "$deb" "$root"
+
+# Every shared library the packaged program needs comes from a package it
+# depends on: GSL (the fit's numerics) as libgsl27, which brings
+# libgslcblas0, from the day the program calls the fit.
+command -v readelf >/dev/null || fail "readelf is not installed (binutils)"
+needed=$(readelf -d "$root/usr/bin/perception" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+[[ -n $needed ]] || fail "readelf found no libraries the program needs"
+for soname in $needed; do
+    file=$(ldconfig -p | awk -v s="$soname" '$1 == s && /x86-64/ { print $NF; exit }')
+    [[ -n $file ]] || fail "no $soname on this system"
+    owner=
+    for candidate in "$file" "/usr$file" "$(realpath "$file")"; do
+        owner=$(dpkg -S "$candidate" 2>/dev/null | head -n1 | cut -d: -f1) && [[ -n $owner ]] && break
+    done
+    [[ -n $owner ]] || fail "no package owns $file ($soname)"
+    [[ ", $depends," == *", $owner "* || ", $depends," == *", $owner,"* ]] || fail "the program needs $soname of $owner, which Depends lacks: $depends"
+done
+if [[ " $needed " == *" libgsl.so.27 "* ]]; then
+    dpkg-query -W -f '${Depends}' libgsl27 | grep -q libgslcblas0 ||
+        fail "libgsl27 does not bring libgslcblas0"
+fi
+step "every library the program needs is a dependency ($(echo $needed | wc -w) libraries)"
 metainfo=$root/usr/share/metainfo/$app_id.metainfo.xml
 desktop=$root/usr/share/applications/$app_id.desktop
 appstreamcli validate --no-net --strict "$metainfo" >"$work/appstream.log" 2>&1 || {

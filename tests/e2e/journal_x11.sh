@@ -4,9 +4,14 @@
 # - a group experiment of three confirmed trials (one answer wrong), then
 #   kill -9 during the fourth exposure: the journal holds exactly the three,
 #   as shown and as answered, and parses; the file is the user's alone;
+# - umask 0277 and 0077: the journal is written all the same, its folders
+#   0700 and its files 0600;
 # - a data folder that cannot be made (its parent is a regular file): the
 #   experiment runs to its results and the program says so in one line on
-#   its standard error output;
+#   its standard error output and in a message box at the end of the subject
+#   and with the results; started as in a Wayland session, it asks for
+#   X11 itself, and the file manager its table's "Открыть папку записей"
+#   starts gets no QT_QPA_PLATFORM from it;
 # - the timing check (--check-timing) writes no journal;
 # - KILLS more runs killed with -9 at a random moment of a running group
 #   experiment (during an exposure, while an answer is typed, right after its
@@ -99,9 +104,12 @@ btClose4=(572 436)
 
 # Starts the program with its data folder, answers the reminder and sets up a
 # group experiment of 55..110 ms, 2 trials per step.
+# The platform is named for the program, unless a test sets platform_env.
+platform_env=(QT_QPA_PLATFORM=xcb)
 start_group() {
-    local data=$1
-    env QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 XDG_DATA_HOME="$data" "$program" >"$work/program.log" 2>&1 &
+    local data=$1 mask=${2:-$(umask)}
+    (umask "$mask" && exec env "${platform_env[@]}" LC_ALL=C.UTF-8 XDG_DATA_HOME="$data" "$program") \
+        >"$work/program.log" 2>&1 &
     program_pid=$!
     wait_until "start-up message" 60 has_dialog
     answer_message "start-up"
@@ -181,13 +189,41 @@ python3 "$checker" "$journal" --exactly 3 \
     --trial "1,1,1,55,${stimuli[0]},${answers[0]},right" \
     --trial "1,1,2,55,${stimuli[1]},${answers[1]},wrong" \
     --trial "1,2,1,110,${stimuli[2]},${answers[2]},right" \
-    --series "$series" --series-row "1,group,,3,55,110,2,Цифры,Матрица,1,0.9545,#FFFFFF,#000000,#FFFFFF,3" ||
+    --series "$series" --series-row "1,group,,3,55,110,2,Цифры,Матрица,1,0.9545,#FFFFFF,#000000,#FFFFFF,3,3,55,110,2,1,0.9545,,$("$program" --version | cut -d' ' -f2),$(hostname),The X.Org Foundation,,no,timed," ||
     fail "the journal after the kill (above)"
 step "journal: the three confirmed trials as shown and answered, mode 600 in a 700 folder"
 
+# --- a umask that takes more than the others' rights -----------------------------------
+for mask in 0277 0077; do
+    data=$work/umask-$mask/data
+    mkdir -p "$work/umask-$mask"
+    start_group "$data" "$mask"
+    expose
+    xdotool type --delay 30 "${stimuli[0]}"
+    confirm
+    crash
+    journals=("$data"/perception/*[0-9].csv)
+    ((${#journals[@]} == 1)) || fail "umask $mask: expected one journal, found: $(ls -laR "$data" 2>&1)"
+    series=${journals[0]%.csv}_series.csv
+    modes=$(stat -c %a "$data" "$data/perception" "${journals[0]}" "$series" | tr '\n' ' ')
+    [[ $modes == "700 700 600 600 " ]] ||
+        fail "umask $mask: folders and files $modes, expected 700 700 600 600"
+    python3 "$checker" "${journals[0]}" --exactly 1 \
+        --trial "1,1,1,55,${stimuli[0]},${stimuli[0]},right" || fail "umask $mask: the journal (above)"
+    step "umask $mask: the journal written, folders 700, files 600"
+done
+
 # --- a data folder that cannot be made ----------------------------------------------
+# In a Wayland session's environment, where the program asks Qt for X11 itself;
+# the file manager that "Открыть папку записей" starts records what it got.
+mkdir "$work/bin"
+printf '#!/bin/sh\nenv >"%s"\n' "$work/opened.env" >"$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+platform_env=(-u QT_QPA_PLATFORM -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION -u KDE_FULL_SESSION
+    -u GNOME_DESKTOP_SESSION_ID WAYLAND_DISPLAY=wayland-none PATH="$work/bin:$PATH")
 : >"$work/not-a-folder"
 start_group "$work/not-a-folder/data"
+platform_env=(QT_QPA_PLATFORM=xcb)
 for a in 1111 2222 3333; do
     expose
     xdotool type --delay 30 "$a"
@@ -197,12 +233,27 @@ expose
 xdotool type --delay 30 4444
 xdotool key Return
 answer_message "end of the subject"
+# The operator is told: at the end of the subject, and with the results.
+answer_message "the journal not written, at the end of the subject"
 wait_until "\"Другой человек ?\"" 15 question_panel_shown
 click "${btClose4[@]}"
 wait_until "the results table" 15 table_shown
-has_dialog && fail "a message box came up with the results"
+answer_message "the journal not written, with the results"
+has_dialog && fail "a message box more came up with the results"
 lines=$(grep -c "trial journal" "$work/program.log" || true)
 ((lines == 1)) || fail "$lines lines about the journal on standard error, expected one"
+# The table's context menu, its last entry: "Открыть папку записей".
+# A menu is a window with no name: all the visible ones are counted.
+all_windows() { xdotool search --onlyvisible --classname '' 2>/dev/null | wc -l; }
+windows_before=$(all_windows)
+xdotool mousemove $((win_x + 400)) $((win_y + 100)) click 3
+wait_until "the table's context menu" 15 eval '(($(all_windows) > windows_before))'
+xdotool key Down Down Down Return
+wait_until "the file manager started" 15 test -s "$work/opened.env"
+grep -q "^QT_QPA_PLATFORM=" "$work/opened.env" &&
+    fail "the file manager got the program's own $(grep "^QT_QPA_PLATFORM=" "$work/opened.env")"
+grep -qx "DISPLAY=$DISPLAY" "$work/opened.env" || fail "the file manager is not on $DISPLAY"
+step "\"Открыть папку записей\": the file manager started without the program's QT_QPA_PLATFORM"
 stop "$program_pid"
 program_pid=
 step "unwritable data folder: the experiment ran to its results, one line: $(grep "trial journal" "$work/program.log")"

@@ -11,12 +11,34 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
-static bool displayAvailable() {
-    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        return true; // the user chose a platform; let Qt judge it
-    return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+#ifdef PERCEPTION_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
+
+namespace {
+
+void say(const QString& line) {
+    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
 }
+
+// Whether an X server answers at the display, asked before Qt is, which
+// would abort the program where none does.
+bool reachable(const QString& display) {
+#ifdef PERCEPTION_HAVE_XCB
+    const QByteArray name = display.toLocal8Bit();
+    xcb_connection_t* c = xcb_connect(name.constData(), nullptr);
+    const bool ok = xcb_connection_has_error(c) == 0;
+    xcb_disconnect(c);
+    return ok;
+#else
+    (void)display;
+    return true;
+#endif
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QStringList arguments;
@@ -31,23 +53,47 @@ int main(int argc, char** argv) {
         std::puts("perception " PERCEPTION_VERSION);
         return EXIT_SUCCESS;
     case CommandLine::Action::Error:
-        std::fprintf(stderr, "%s\n", command.error.toLocal8Bit().constData());
+        say(command.error);
         return kCommandLineErrorStatus;
+    case CommandLine::Action::Report:
+        say(QStringLiteral("perception: --report is not built yet; no report was written"));
+        return EXIT_FAILURE;
     case CommandLine::Action::Run:
     case CommandLine::Action::CheckTiming:
         break;
     }
-    if (!displayAvailable()) {
-        std::fputs("perception: no display to show the window on (neither DISPLAY nor "
-                   "WAYLAND_DISPLAY is set); start it from a graphical session.\n",
-                   stderr);
+
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const DisplayChoice display = ChooseDisplay(environment, arguments);
+    if (!display.refusal.isEmpty()) {
+        say(display.refusal);
         return EXIT_FAILURE;
     }
-    const QString platform = PreferredPlatform(QProcessEnvironment::systemEnvironment(), arguments);
-    if (!platform.isEmpty())
-        qputenv("QT_QPA_PLATFORM", platform.toLocal8Bit());
-    QApplication app(argc, argv);
+    if (display.x11) {
+        if (!reachable(display.xDisplay)) {
+            say(UnreachableDisplayText(display.xDisplay));
+            return EXIT_FAILURE;
+        }
+        // The display Qt was told on its command line is the program's
+        // DISPLAY too: every X connection of its own, and the programs it
+        // starts (the file manager), go where its window is.
+        if (environment.value(QStringLiteral("DISPLAY")) != display.xDisplay)
+            qputenv("DISPLAY", display.xDisplay.toLocal8Bit());
+    }
+    // The platform the program asks for goes on Qt's command line, not into
+    // the environment, which the programs it starts would inherit.
+    std::vector<char*> qtArguments(argv, argv + argc);
+    QByteArray platformOption("-platform");
+    QByteArray platform = display.platform.toLocal8Bit();
+    if (!platform.isEmpty()) {
+        qtArguments.push_back(platformOption.data());
+        qtArguments.push_back(platform.data());
+    }
+    qtArguments.push_back(nullptr);
+    int qtArgumentCount = int(qtArguments.size()) - 1;
+    QApplication app(qtArgumentCount, qtArguments.data());
     QApplication::setApplicationName(QStringLiteral("perception"));
+    QApplication::setApplicationVersion(QStringLiteral(PERCEPTION_VERSION));
     // Not the application's display name: Qt would append it to the window's title.
     MessageBox::SetTitle(QStringLiteral("Восприятие зрительной информации"));
     // The classic look: group box captions sit on the frame line, as the layout expects.
@@ -59,6 +105,9 @@ int main(int argc, char** argv) {
         SetJournalEnabled(false);
         return RunTimingCheck(command.trials);
     }
+    if (!command.files.isEmpty())
+        say(QStringLiteral("perception: opening journals is not built yet; the window opens "
+                           "for a new experiment"));
     const auto fmForm = TfmForm::Create();
     fmForm->show();
     return QApplication::exec();

@@ -6,6 +6,7 @@
 #include "params/Preview.h"
 #include "platform/MessageBox.h"
 #include "results/Comparison.h"
+#include "results/Journal.h"
 #include "results/ResultsGraph.h"
 #include "results/ResultsTable.h"
 #include "trial/Presentation.h"
@@ -19,12 +20,14 @@ void ShowResults(TfmForm& f) {
     EnterState(f, FlowState::ResultsQuestion);
     if (!f.state.Params.groupForm() && f.state.SubjectNo == 2)
         ShowComparisonConclusion(f);
+    TellJournalFailureWithResults(f);
 }
 
 void ReturnToParameters(TfmForm& f, SeriesEnding ending) {
     if (ending == SeriesEnding::SecondSeries) {
         EnterState(f, FlowState::SecondSeriesParameters);
         ShowMessage(QStringLiteral("Первая серия завершена."));
+        TellJournalFailure(f);
     } else {
         EnterState(f, FlowState::Parameters);
         f.state.SubjectNo = 0;

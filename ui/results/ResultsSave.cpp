@@ -6,6 +6,7 @@
 #include "results/Csv.h"
 #include "results/ResultsTable.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QPainter>
 #include <QSaveFile>
@@ -18,10 +19,25 @@ void cannotSave(const QString& path) {
     ShowMessage(QStringLiteral("Не удалось сохранить файл %1.").arg(path));
 }
 
-bool saveSvg(const QImage& image, const QString& path) {
+// The bytes written whole under another name and then put in place: a file
+// that cannot be saved whole (a full disk) leaves the one it was to replace.
+// Unbuffered, so that a write the disk took only in part is seen here.
+bool saveWhole(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        file.commit();
+        return false;
+    }
+    return file.commit();
+}
+
+bool saveSvg(const QImage& image, QIODevice& file) {
     const QSize size = image.deviceIndependentSize().toSize();
     QSvgGenerator svg;
-    svg.setFileName(path);
+    svg.setOutputDevice(&file);
     svg.setSize(size);
     svg.setViewBox(QRect(QPoint(0, 0), size));
     svg.setResolution(96); // the window's pixels
@@ -30,7 +46,7 @@ bool saveSvg(const QImage& image, const QString& path) {
     if (!painter.begin(&svg))
         return false;
     painter.drawImage(QRect(QPoint(0, 0), size), image);
-    return painter.end() && QFileInfo(path).size() > 0;
+    return painter.end() && file.pos() > 0;
 }
 
 } // namespace
@@ -48,9 +64,7 @@ void SaveResultsTable(TfmForm& f) {
         {QStringLiteral("Таблица CSV (*.csv)")});
     if (path.isEmpty())
         return;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(CsvText(ResultsTableRows(f, QLatin1Char('.')))) < 0 || !file.commit())
+    if (!saveWhole(path, CsvText(ResultsTableRows(f, QLatin1Char('.')))))
         cannotSave(path);
 }
 
@@ -63,7 +77,10 @@ void SaveResultsGraph(TfmForm& f) {
     const QImage image = f.pbGraph->image();
     const bool svg =
         QFileInfo(path).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0;
-    if (!(svg ? saveSvg(image, path) : image.save(path, "PNG")))
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    if (!(svg ? saveSvg(image, bytes) : image.save(&bytes, "PNG")) ||
+        !saveWhole(path, bytes.data()))
         cannotSave(path);
 }
 

@@ -47,6 +47,7 @@ void ScoreAnswer(TfmForm& f, bool announce) {
     if (p.groupForm() && f.state.SubjectNo < kMaxSubjects) {
         if (announce)
             ShowMessage(QStringLiteral("Испытание человека завершено."));
+        TellJournalFailure(f);
         EnterState(f, FlowState::AnotherSubject);
         return;
     }

@@ -55,9 +55,8 @@ private slots:
         QTest::newRow("unknown wins over help")
             << QStringList{"--help", "--bogus"} << A::Error << 3
             << "perception: unknown option --bogus (see --help)";
-        QTest::newRow("a stray argument")
-            << QStringList{"results.txt"} << A::Error << 3
-            << "perception: unexpected argument results.txt (see --help)";
+        QTest::newRow("a journal to open is no error")
+            << QStringList{"results.txt"} << A::Run << 3 << none;
         QTest::newRow("a Qt flag takes no value")
             << QStringList{"-reverse=1"} << A::Error << 3
             << "perception: unknown option -reverse=1 (see --help)";
@@ -90,6 +89,54 @@ private slots:
         QTest::newRow("trials without the check")
             << QStringList{"--trials", "2"} << A::Error << 3
             << "perception: --trials belongs to --check-timing";
+        QTest::newRow("trials given twice")
+            << QStringList{"--check-timing", "--trials", "3", "--trials", "7"} << A::Error << 3
+            << "perception: --trials is given twice";
+        QTest::newRow("trials given twice, the same")
+            << QStringList{"--check-timing", "--trials=3", "--trials", "3"} << A::Error << 3
+            << "perception: --trials is given twice";
+        QTest::newRow("an option taken for the number")
+            << QStringList{"--trials", "--check-timing"} << A::Error << 3
+            << "perception: --trials needs a number, not the option --check-timing";
+        QTest::newRow("Qt's option taken for the number")
+            << QStringList{"--check-timing", "--trials", "-platform", "xcb"} << A::Error << 3
+            << "perception: --trials needs a number, not the option -platform";
+        QTest::newRow("help taken for the number")
+            << QStringList{"--check-timing", "--trials", "-h"} << A::Error << 3
+            << "perception: --trials needs a number, not the option -h";
+        QTest::newRow("the check twice means it once")
+            << QStringList{"--check-timing", "--check-timing"} << A::CheckTiming << 3 << none;
+        QTest::newRow("the check opens no journal")
+            << QStringList{"--check-timing", "a.csv"} << A::Error << 3
+            << "perception: --check-timing takes no journal (a.csv)";
+        QTest::newRow("the check and the report")
+            << QStringList{"--check-timing", "--report", "a.csv", "--output", "r.pdf"} << A::Error
+            << 3 << "perception: --check-timing and --report exclude each other";
+        QTest::newRow("output without the report")
+            << QStringList{"a.csv", "--output", "r.pdf"} << A::Error << 3
+            << "perception: --output belongs to --report";
+        QTest::newRow("trials with the report")
+            << QStringList{"--report", "a.csv", "--output", "r.pdf", "--trials", "2"} << A::Error
+            << 3 << "perception: --trials belongs to --check-timing";
+        QTest::newRow("a report of nothing")
+            << QStringList{"--report", "--output", "r.pdf"} << A::Error << 3
+            << "perception: --report needs at least one journal (FILE.csv)";
+        QTest::newRow("a report to nowhere") << QStringList{"--report", "a.csv"} << A::Error << 3
+                                             << "perception: --report needs --output FILE.pdf";
+        QTest::newRow("output without a name")
+            << QStringList{"--report", "a.csv", "--output"} << A::Error << 3
+            << "perception: --output needs a file name";
+        QTest::newRow("output=empty") << QStringList{"--report", "a.csv", "--output="} << A::Error
+                                      << 3 << "perception: --output needs a file name";
+        QTest::newRow("an option taken for the output")
+            << QStringList{"--report", "a.csv", "--output", "--check-timing"} << A::Error << 3
+            << "perception: --output needs a file name, not the option --check-timing";
+        QTest::newRow("output given twice")
+            << QStringList{"--report", "a.csv", "--output", "r.pdf", "--output=s.pdf"} << A::Error
+            << 3 << "perception: --output is given twice";
+        QTest::newRow("a report over its own journal")
+            << QStringList{"--report", "a.csv", "b.csv", "--output", "./b.csv"} << A::Error << 3
+            << "perception: --output ./b.csv would replace the journal b.csv";
     }
     void parse() {
         QFETCH(QStringList, arguments);
@@ -102,13 +149,88 @@ private slots:
         QCOMPARE(c.trials, trials);
         QCOMPARE(c.error, error);
     }
+    // The journals to open, or to report on, with Qt's options anywhere
+    // among them.
+    void files_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<CommandLine::Action>("action");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("output");
+        using A = CommandLine::Action;
+        QTest::newRow("none") << QStringList{} << A::Run << QStringList{} << "";
+        QTest::newRow("one") << QStringList{"2026-12-23_13-05-07.csv"} << A::Run
+                             << QStringList{"2026-12-23_13-05-07.csv"} << "";
+        QTest::newRow("a classroom, Qt's options between")
+            << QStringList{"pc1/a.csv", "-platform", "xcb", "pc2/a.csv", "-sync", "pc3/a.csv"}
+            << A::Run << QStringList{"pc1/a.csv", "pc2/a.csv", "pc3/a.csv"} << "";
+        QTest::newRow("Qt's value is no journal")
+            << QStringList{"-display", ":1", "a.csv"} << A::Run << QStringList{"a.csv"} << "";
+        QTest::newRow("a report") << QStringList{"--report", "a.csv", "b.csv", "--output", "r.pdf"}
+                                  << A::Report << QStringList{"a.csv", "b.csv"} << "r.pdf";
+        QTest::newRow("a report, output first, inline")
+            << QStringList{"--output=out/r.pdf", "a.csv", "--report", "-style", "fusion"}
+            << A::Report << QStringList{"a.csv"} << "out/r.pdf";
+        QTest::newRow("help wins over the files")
+            << QStringList{"a.csv", "--help"} << A::Help << QStringList{} << "";
+    }
+    void files() {
+        QFETCH(QStringList, arguments);
+        QFETCH(CommandLine::Action, action);
+        QFETCH(QStringList, files);
+        QFETCH(QString, output);
+        arguments.prepend(QStringLiteral("perception"));
+        const CommandLine c = ParseCommandLine(arguments);
+        QCOMPARE(c.error, QString());
+        QCOMPARE(c.action, action);
+        QCOMPARE(c.files, files);
+        QCOMPARE(c.output, output);
+    }
+
+    // Which arguments Qt reads as its own, and the value it takes for one.
+    void qtOptionValue_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value"); // "(none)" when not given
+        QTest::newRow("not given") << QStringList{"--check-timing"} << "display"
+                                   << "(none)";
+        QTest::newRow("-display") << QStringList{"-display", ":1"} << "display"
+                                  << ":1";
+        QTest::newRow("--display") << QStringList{"--display", ":3"} << "display"
+                                   << ":3";
+        QTest::newRow("the last of two")
+            << QStringList{"-display", ":1", "-display", ":2"} << "display"
+            << ":2";
+        QTest::newRow("the value of another option")
+            << QStringList{"-style", "-display", ":1"} << "display"
+            << "(none)";
+        QTest::newRow("after our number")
+            << QStringList{"--check-timing", "--trials", "2", "-platform", "offscreen"}
+            << "platform"
+            << "offscreen";
+        QTest::newRow("-platformtheme is another option")
+            << QStringList{"-platformtheme", "gtk3"} << "platform"
+            << "(none)";
+        QTest::newRow("without its value") << QStringList{"-display"} << "display"
+                                           << "(none)";
+        QTest::newRow("a journal named like it") << QStringList{"a.csv", "display"} << "display"
+                                                 << "(none)";
+    }
+    void qtOptionValue() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        arguments.prepend(QStringLiteral("perception"));
+        QCOMPARE(QtOptionValue(arguments, name).value_or(QStringLiteral("(none)")), value);
+    }
+
     // The program's name is never read as an option.
     void programNameIsNotAnOption() {
         QCOMPARE(ParseCommandLine({QStringLiteral("--help")}).action, CommandLine::Action::Run);
     }
     void usageNamesEveryOption() {
         const QString usage = UsageText();
-        for (const char* option : {"--check-timing", "--trials N", "--help", "--version"})
+        for (const char* option : {"--check-timing", "--trials N", "--report", "--output FILE.pdf",
+                                   "FILE.csv", "--help", "--version", "-platform", "-display"})
             QVERIFY2(usage.contains(QLatin1String(option)), option);
     }
 };

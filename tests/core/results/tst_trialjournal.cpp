@@ -1,6 +1,7 @@
 // The journal's files on the disk: where, named how, readable by whom, what
 // they hold line by line, and what a folder or a disk that takes nothing does.
 
+#include "results/Csv.h"
 #include "results/TrialJournal.h"
 
 #include <QDir>
@@ -102,7 +103,8 @@ private slots:
         QVERIFY(reports.isEmpty());
     }
 
-    // Individual form: the second series' parameters at its own first trial.
+    // Individual form: the second series' parameters at its own first trial,
+    // each line labelled with the run and how its exposures were shown.
     void oneLinePerSeries() {
         ExperimentParameters first;
         first.texts = {"3", "55", "990", "5", "Цифры", "Матрица", "1", "0,9545"};
@@ -110,25 +112,44 @@ private slots:
         second.texts.symbolSet = QStringLiteral("Все символы");
         second.windows = {true, true, false, false, false};
         journal->NewExperiment();
+        journal->setRunLabel({"1.0", "lab-pc-07", "The X.Org Foundation", "1.21.1.7", false});
         journal->SeriesStarts(first);
+        QVERIFY(journal->runId().isNull());
         journal->TrialStarts(kStart);
-        journal->TrialStarts(kStart.addSecs(5));
+        const QUuid run = journal->runId();
+        QVERIFY(!run.isNull());
+        journal->TrialStarts(kStart.addSecs(5), ExposurePath::FrameLocked, {60, 1});
         journal->SeriesStarts(second);
-        journal->TrialStarts(kStart.addSecs(60));
+        journal->TrialStarts(kStart.addSecs(60), ExposurePath::FrameLocked, {60, 1});
         journal->TrialStarts(kStart.addSecs(65));
+        QCOMPARE(journal->runId(), run);
+        const QByteArray label = ",3,55,990,5,1,0.9545," + run.toByteArray(QUuid::WithoutBraces) +
+                                 ",1.0,lab-pc-07,The X.Org Foundation,1.21.1.7,no,";
         QCOMPARE(contents(journal->seriesPath()),
                  QByteArray("series,form,started,symbol_size,min_exposure_ms,max_exposure_ms,"
                             "trials_per_step,symbol_set,layout,symbol_count,confidence,"
-                            "background_colour,window_colour,symbol_colour,windows\r\n"
+                            "background_colour,window_colour,symbol_colour,windows,"
+                            "symbol_size_value,min_exposure_value_ms,max_exposure_value_ms,"
+                            "trials_per_step_value,symbol_count_value,confidence_value,"
+                            "run_id,program_version,host,display_vendor,display_version,"
+                            "xwayland,exposure_path,refresh_hz\r\n"
                             "1,individual,2026-12-23T13:05:07.250+03:00,3,55,990,5,"
                             "\xD0\xA6\xD0\xB8\xD1\x84\xD1\x80\xD1\x8B,"
                             "\xD0\x9C\xD0\xB0\xD1\x82\xD1\x80\xD0\xB8\xD1\x86\xD0\xB0,1,0.9545,"
-                            "#FFFFFF,#000000,#FFFFFF,3\r\n"
-                            "2,individual,2026-12-23T13:06:07.250+03:00,3,55,990,5,"
-                            "\xD0\x92\xD1\x81\xD0\xB5 "
-                            "\xD1\x81\xD0\xB8\xD0\xBC\xD0\xB2\xD0\xBE\xD0\xBB\xD1\x8B,"
-                            "\xD0\x9C\xD0\xB0\xD1\x82\xD1\x80\xD0\xB8\xD1\x86\xD0\xB0,1,0.9545,"
-                            "#FFFFFF,#000000,#FFFFFF,1 2\r\n"));
+                            "#FFFFFF,#000000,#FFFFFF,3") +
+                     label +
+                     "timed,\r\n"
+                     "2,individual,2026-12-23T13:06:07.250+03:00,3,55,990,5,"
+                     "\xD0\x92\xD1\x81\xD0\xB5 "
+                     "\xD1\x81\xD0\xB8\xD0\xBC\xD0\xB2\xD0\xBE\xD0\xBB\xD1\x8B,"
+                     "\xD0\x9C\xD0\xB0\xD1\x82\xD1\x80\xD0\xB8\xD1\x86\xD0\xB0,1,0.9545,"
+                     "#FFFFFF,#000000,#FFFFFF,1 2" +
+                     label + "frame-locked,60.000\r\n");
+        // The next experiment is another run.
+        journal->NewExperiment();
+        journal->TrialStarts(kStart.addSecs(600));
+        QVERIFY(!journal->runId().isNull());
+        QVERIFY(journal->runId() != run);
     }
 
     // Two experiments in the same second; nothing is ever replaced.
@@ -191,7 +212,107 @@ private slots:
         std::signal(SIGXFSZ, previous);
         QCOMPARE(contents(path), kTrialHeader + kTrial1);
         QCOMPARE(reports.size(), 1);
-        QVERIFY(journal->trialPath().isEmpty());
+        // The file stays the experiment's: the next trial tries again.
+        QCOMPARE(journal->trialPath(), path);
+    }
+
+    // A disk full for a while and then freed (or a folder that comes back):
+    // each trial tries again, and the lines that did not fit are written with
+    // the next that does, in order. The standard error output hears of it
+    // once; the operator once per subject while lines are missing.
+    void diskFreedAgain_data() {
+        QTest::addColumn<int>("firstFull"); // the trials during which nothing fits
+        QTest::addColumn<int>("lastFull");
+        QTest::newRow("at the first trial: no header, no file") << 1 << 1;
+        QTest::newRow("one trial's line") << 2 << 2;
+        QTest::newRow("three trials' lines") << 2 << 4;
+        QTest::newRow("the last trial's line") << 5 << 5;
+    }
+    void diskFreedAgain() {
+        QFETCH(int, firstFull);
+        QFETCH(int, lastFull);
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto full = [&old](bool on) {
+            rlimit now = old;
+            now.rlim_cur = on ? 0 : old.rlim_cur;
+            ::setrlimit(RLIMIT_FSIZE, &now);
+        };
+        ExperimentParameters params;
+        journal->NewExperiment();
+        journal->SeriesStarts(params);
+        QByteArray lines;
+        for (int no = 1; no <= 5; ++no) {
+            const bool isFull = no >= firstFull && no <= lastFull;
+            full(isFull);
+            journal->TrialStarts(kStart.addSecs(no - 1));
+            const TrialRecord record = trial(no, QStringLiteral("4711"));
+            lines += CsvLine(TrialRecordCells(record));
+            journal->TrialAnswered(record);
+            full(false);
+            if (isFull) {
+                // A header that cannot be written leaves no empty file.
+                if (no == 1)
+                    QCOMPARE(QDir(folder()).entryList(QDir::Files), QStringList{});
+                else
+                    QVERIFY(contents(journal->trialPath()).size() <
+                            kTrialHeader.size() + lines.size());
+                const auto failure = journal->TakeFailureToReport();
+                QVERIFY(failure.has_value());
+                QVERIFY2(failure->contains(QStringLiteral("File too large")), qPrintable(*failure));
+                QVERIFY2(failure->contains(folder()), qPrintable(*failure));
+                // Once per subject: asked again, nothing new.
+                QCOMPARE(journal->TakeFailureToReport(), std::nullopt);
+                QCOMPARE(journal->Failure(), failure);
+            } else {
+                QCOMPARE(contents(journal->trialPath()), kTrialHeader + lines);
+                QCOMPARE(journal->TakeFailureToReport(), std::nullopt);
+                QCOMPARE(journal->Failure(), std::nullopt);
+            }
+        }
+        std::signal(SIGXFSZ, previous);
+        if (lastFull == 5) {
+            QVERIFY(journal->Failure().has_value());
+            // The lines still missing are tried once more when the next
+            // experiment starts.
+            const QString path = journal->trialPath();
+            journal->NewExperiment();
+            QCOMPARE(contents(path), kTrialHeader + lines);
+        } else {
+            QCOMPARE(contents(journal->trialPath()), kTrialHeader + lines);
+        }
+        QCOMPARE(reports.size(), 1);
+        QVERIFY2(reports[0].startsWith(QStringLiteral("perception: ")), qPrintable(reports[0]));
+        // The series' line, late or not, is there once.
+        QCOMPARE(contents(journal->seriesPath().isEmpty() ? stem() + QStringLiteral("_series.csv")
+                                                          : journal->seriesPath())
+                     .count("\r\n"),
+                 2);
+    }
+
+    // A folder that cannot be made at first and can later: the files come
+    // with the trial that finds it, every earlier line in them.
+    void folderMadeLater() {
+        QFile blocker(dir->path() + QStringLiteral("/share"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        journal->NewExperiment();
+        journal->SeriesStarts(ExperimentParameters{});
+        QByteArray lines;
+        for (int no = 1; no <= 3; ++no) {
+            if (no == 3)
+                QVERIFY(blocker.remove());
+            journal->TrialStarts(kStart.addSecs(no - 1));
+            const TrialRecord record = trial(no, QStringLiteral("4711"));
+            lines += CsvLine(TrialRecordCells(record));
+            journal->TrialAnswered(record);
+        }
+        // Named by the experiment's first trial, not by the one that made them.
+        QCOMPARE(journal->trialPath(), stem() + QStringLiteral(".csv"));
+        QCOMPARE(contents(journal->trialPath()), kTrialHeader + lines);
+        QCOMPARE(reports.size(), 1);
+        QCOMPARE(journal->Failure(), std::nullopt);
     }
 
     void offWritesNothing() {
@@ -203,6 +324,40 @@ private slots:
         QVERIFY(!QFile::exists(folder()));
         QVERIFY(reports.isEmpty());
         QCOMPARE(journal->started(), kStart);
+    }
+
+    // The folders and files the journal makes are the user's alone whatever
+    // the umask; folders that were there keep their mode.
+    void privateWhateverTheUmask_data() {
+        QTest::addColumn<int>("mask");
+        QTest::newRow("0277") << 0277;
+        QTest::newRow("0077") << 0077;
+        QTest::newRow("0022") << 0022;
+        QTest::newRow("0") << 0;
+    }
+    void privateWhateverTheUmask() {
+        QFETCH(int, mask);
+        QVERIFY(QDir().mkpath(dir->path() + QStringLiteral("/open")));
+        QVERIFY(QFile::setPermissions(dir->path() + QStringLiteral("/open"),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                          QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                          QFileDevice::ExeOther));
+        const QString folder = dir->path() + QStringLiteral("/open/share/perception");
+        journal->setFolder(folder);
+        const mode_t previous = ::umask(mode_t(mask));
+        journal->NewExperiment();
+        journal->SeriesStarts(ExperimentParameters{});
+        journal->TrialStarts(kStart);
+        journal->TrialAnswered(trial(1, QStringLiteral("4711")));
+        ::umask(previous);
+        QCOMPARE(reports, QStringList{});
+        QCOMPARE(mode(dir->path() + QStringLiteral("/open")), 0755);
+        QCOMPARE(mode(dir->path() + QStringLiteral("/open/share")), 0700);
+        QCOMPARE(mode(folder), 0700);
+        QCOMPARE(mode(journal->trialPath()), 0600);
+        QCOMPARE(mode(journal->seriesPath()), 0600);
+        QCOMPARE(contents(journal->trialPath()), kTrialHeader + kTrial1);
     }
 
     void privateFolderOnAPath() {

@@ -1,5 +1,6 @@
 // A trial and a series as the journal writes them, from the experiment state.
 
+#include "params/ParameterReader.h"
 #include "trial/StimulusGenerator.h"
 #include "trial/TrialRecord.h"
 
@@ -145,7 +146,11 @@ private slots:
         QCOMPARE(SeriesRecordHeader().join(u','),
                  QStringLiteral("series,form,started,symbol_size,min_exposure_ms,max_exposure_ms,"
                                 "trials_per_step,symbol_set,layout,symbol_count,confidence,"
-                                "background_colour,window_colour,symbol_colour,windows"));
+                                "background_colour,window_colour,symbol_colour,windows,"
+                                "symbol_size_value,min_exposure_value_ms,max_exposure_value_ms,"
+                                "trials_per_step_value,symbol_count_value,confidence_value,"
+                                "run_id,program_version,host,display_vendor,display_version,"
+                                "xwayland,exposure_path,refresh_hz"));
     }
 
     void seriesCells() {
@@ -158,10 +163,89 @@ private slots:
         r.params.symbolColour = 0xFFFFFFFF;
         r.params.windows = {true, false, true, false, true};
         r.params.texts = {" 4", "110", "165", "3", "Все символы", "Строка", "9", "0,9900"};
-        QCOMPARE(SeriesRecordCells(r),
-                 (QStringList{"2", "group", "2026-12-23T09:05:07.025+03:00", " 4", "110", "165",
-                              "3", "Все символы", "Строка", "9", "0.9900", "#00FF80", "#000000",
-                              "#FFFFFF", "1 3 5"}));
+        r.params.symbolSize = 4;
+        r.params.minExposureMs = 110;
+        r.params.maxExposureMs = 165;
+        r.params.trialsPerStep = 3;
+        r.params.symbolCount = 9;
+        r.params.confidence = 0.99;
+        r.runId = QUuid(QStringLiteral("{0f8fad5b-d9cb-469f-a165-70867728950e}"));
+        r.label = {"1.0", "lab-pc-07", "The X.Org Foundation", "1.21.1.7", true};
+        r.path = ExposurePath::FrameLocked;
+        r.refresh = {60000, 1001};
+        QCOMPARE(SeriesRecordCells(r), (QStringList{"2",
+                                                    "group",
+                                                    "2026-12-23T09:05:07.025+03:00",
+                                                    " 4",
+                                                    "110",
+                                                    "165",
+                                                    "3",
+                                                    "Все символы",
+                                                    "Строка",
+                                                    "9",
+                                                    "0.9900",
+                                                    "#00FF80",
+                                                    "#000000",
+                                                    "#FFFFFF",
+                                                    "1 3 5",
+                                                    "4",
+                                                    "110",
+                                                    "165",
+                                                    "3",
+                                                    "9",
+                                                    "0.99",
+                                                    "0f8fad5b-d9cb-469f-a165-70867728950e",
+                                                    "1.0",
+                                                    "lab-pc-07",
+                                                    "The X.Org Foundation",
+                                                    "1.21.1.7",
+                                                    "yes",
+                                                    "frame-locked",
+                                                    "59.940"}));
+        // Timed: no refresh rate; not on X11: no server.
+        r.path = ExposurePath::Timed;
+        r.refresh = {};
+        r.label = {"1.0", "lab-pc-07", "", "", false};
+        QCOMPARE(SeriesRecordCells(r).mid(SeriesRecordHeader().indexOf(u"display_vendor")),
+                 (QStringList{"", "", "no", "timed", ""}));
+    }
+
+    // The texts as typed stay; the values the series ran with stand beside
+    // them, as the reader of the boxes took them.
+    void seriesValues_data() {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QStringList>("values");
+        QTest::newRow("as listed")
+            << QStringList{"3", "55", "990", "5", "Цифры", "Матрица", "1", "0,9545"}
+            << QStringList{"3", "55", "990", "5", "1", "0.9545"};
+        QTest::newRow("hexadecimal, signs, blanks")
+            << QStringList{"8", "$37", "+165", " $A", "Все символы", "Строка", "$9", "0,9973"}
+            << QStringList{"8", "55", "165", "10", "9", "0.9973"};
+        QTest::newRow("leading zeros")
+            << QStringList{"1", "0110", "0990", "020", "Буквы", "Столбец", "02", "0,9000"}
+            << QStringList{"1", "110", "990", "20", "2", "0.9"};
+    }
+    void seriesValues() {
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, values);
+        ParameterInputs in;
+        in.texts = {texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6], texts[7]};
+        in.windowColour = 0xFF000000;
+        in.symbolColour = 0xFFFFFFFF;
+        in.windows = {false, false, true, false, false};
+        in.workWidth = 4000;
+        in.workHeight = 4000;
+        const ParameterReading reading = ReadParameters(in, [](std::int32_t) {
+            return SymbolExtent{10, 10};
+        });
+        QVERIFY2(reading.params.has_value(), qPrintable(reading.refusal));
+        SeriesRecord r;
+        r.params = *reading.params;
+        const QStringList header = SeriesRecordHeader();
+        const QStringList cells = SeriesRecordCells(r);
+        QCOMPARE(cells.size(), header.size());
+        QCOMPARE(cells.mid(3, 4), texts.mid(0, 4)); // as typed
+        QCOMPARE(cells.mid(header.indexOf(u"symbol_size_value"), 6), values);
     }
 };
 

@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -190,6 +192,52 @@ private slots:
         QCOMPARE(saved.pixelColor(100, 200), QColor(clWhite));
         QCOMPARE(saved.pixelColor(68, 94), QColor(clBlack));
         QVERIFY(f().gbMenu7->isVisible());
+    }
+
+    // A table or a graph that cannot be saved whole (a full disk) leaves the
+    // file it was to replace as it was, and says so.
+    void savedWholeOrNotAtAll_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("table") << "table.csv";
+        QTest::newRow("PNG") << "graph.png";
+        QTest::newRow("SVG") << "graph.svg";
+    }
+    void savedWholeOrNotAtAll() {
+        QFETCH(QString, name);
+        fixture->show();
+        endedExperiment(false, 2);
+        const bool graph = name.startsWith(u"graph");
+        if (graph) {
+            f().btOk6Click();
+            QTRY_COMPARE(TestSupport::pixel(*f().pbGraph, 10, 10), QColor(clWhite));
+        }
+        const QString folder = dir.path() + QStringLiteral("/whole-") + name;
+        QVERIFY(QDir().mkpath(folder));
+        answer = folder + QLatin1Char('/') + name;
+        const QByteArray before(4096, 'x');
+        {
+            QFile old(answer);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            QCOMPARE(old.write(before), before.size());
+        }
+        // A disk that takes no more than the first few bytes of a file.
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        rlimit small = old;
+        small.rlim_cur = 10;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        if (graph)
+            contextMenu(f().pbGraph, {100, 100}, QStringLiteral("Сохранить график…"));
+        else
+            contextMenu(f().sgTab->viewport(), {20, 20}, QStringLiteral("Сохранить…"));
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previous);
+        QCOMPARE(contents(answer), before);
+        QCOMPARE(fixture->recorder.messages,
+                 QStringList{QStringLiteral("Не удалось сохранить файл %1.").arg(answer)});
+        // Nothing half-written is left beside it.
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{name});
     }
 
     void journalFolderOpened_data() {

@@ -5,13 +5,17 @@
 
 #include "../flow/FlowDriver.h"
 #include "TestSupport.h"
+#include "results/ComparisonTest.h"
 #include "results/Journal.h"
 #include "trial/Presentation.h"
+#include "trial/RunLabel.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <tuple>
 
 namespace {
 // The trial file's lines after its header, each cut to the cells from
@@ -37,15 +41,26 @@ QStringList trials(const QString& path) {
     return lines;
 }
 
-QStringList seriesLines(const QString& path) {
+// The series' lines without their start times; the run's id, the program's
+// version and the host name, where they are this run's, as RUN, VERSION, HOST.
+QStringList seriesLines(const QString& path, const QUuid& run) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {QStringLiteral("(no file %1)").arg(path)};
     QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
-    lines.removeFirst();
+    const QStringList header = lines.takeFirst().split(u',');
     lines.removeLast();
+    const RunLabel label = ThisRunLabel({});
     for (QString& line : lines) {
         QStringList cells = line.split(u',');
+        for (const auto& [column, value, name] :
+             {std::tuple{"run_id", run.toString(QUuid::WithoutBraces), "RUN"},
+              std::tuple{"program_version", label.programVersion, "VERSION"},
+              std::tuple{"host", label.host, "HOST"}}) {
+            const qsizetype at = header.indexOf(QLatin1String(column));
+            if (at >= 0 && at < cells.size() && cells[at] == value)
+                cells[at] = QLatin1String(name);
+        }
         cells.removeAt(2); // the start time
         line = cells.join(u',');
     }
@@ -103,11 +118,13 @@ private slots:
                                    "individual,2,2,1,110,timed,\"'@*Z3\",\"'@*Z3\",right,ok",
                                    "individual,2,2,2,110,timed,aA[W,AA[,wrong,ok",
                                }));
+        // Off X11 the display has no server to name; the exposures were timed.
         QCOMPARE(
-            seriesLines(f().journal.seriesPath()),
-            (QStringList{"1,individual,3,55,110,2,Цифры,Матрица,1,0.9545,#FFFFFF,#000000,#FFFFFF,3",
+            seriesLines(f().journal.seriesPath(), f().journal.runId()),
+            (QStringList{"1,individual,3,55,110,2,Цифры,Матрица,1,0.9545,#FFFFFF,#000000,#FFFFFF,3,"
+                         "3,55,110,2,1,0.9545,RUN,VERSION,HOST,,,no,timed,",
                          "2,individual,3,55,110,2,Все символы,Матрица,1,0.9545,#FFFFFF,#000000,"
-                         "#FFFFFF,3"}));
+                         "#FFFFFF,3,3,55,110,2,1,0.9545,RUN,VERSION,HOST,,,no,timed,"}));
     }
 
     // Group form: the subject's last line is on the disk while the end of the
@@ -139,8 +156,76 @@ private slots:
         QCOMPARE(trials(f().journal.trialPath()),
                  QStringList{"group,1,1,1,55,timed,6873,6873,right,ok"});
         QCOMPARE(trials(first).size(), 4);
-        QCOMPARE(seriesLines(f().journal.seriesPath()).size(), 1);
+        QCOMPARE(seriesLines(f().journal.seriesPath(), f().journal.runId()).size(), 1);
         QCOMPARE(QDir(folder()).entryList(QDir::Files).size(), 4);
+    }
+
+    // A journal that cannot be written is told at the end of each subject or
+    // series in which it failed and again with the results; one written
+    // again before the end (the folder back) is not told at all.
+    void failureTold_data() {
+        QTest::addColumn<bool>("group");
+        QTest::addColumn<int>("freedAfter"); // trials; 0: never
+        QTest::addColumn<QStringList>("expected");
+        const QString failed = QStringLiteral("(failed)");
+        QTest::newRow("group, never written")
+            << true << 0
+            << QStringList{"Испытание человека завершено.", failed, "Испытание человека завершено.",
+                           failed, failed};
+        QTest::newRow("individual, never written")
+            << false << 0 << QStringList{"Первая серия завершена.", failed, "(conclusion)", failed};
+        QTest::newRow("group, written again in the first subject")
+            << true << 1
+            << QStringList{"Испытание человека завершено.", "Испытание человека завершено."};
+        QTest::newRow("group, written again in the second subject")
+            << true << 3
+            << QStringList{"Испытание человека завершено.", failed,
+                           "Испытание человека завершено."};
+    }
+    void failureTold() {
+        QFETCH(bool, group);
+        QFETCH(int, freedAfter);
+        QFETCH(QStringList, expected);
+        // A file where the journal's folder should be.
+        QFile blocker(folder());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QString failure = QStringLiteral("Журнал опыта не записан: %1: Not a directory. "
+                                               "Результаты можно сохранить из таблицы.")
+                                    .arg(folder());
+        FlowDriver::Parameters p;
+        p.group = group;
+        p.maxExposure = QStringLiteral("55");
+        fixture->recorder.clear();
+        FlowDriver::startExperiment(f(), p);
+        int done = 0;
+        const auto subject = [&] {
+            for (bool right : {true, false}) {
+                FlowDriver::trial(f(), right, FlowDriver::Confirm::Enter);
+                if (++done == freedAfter)
+                    QVERIFY(blocker.remove());
+            }
+        };
+        subject();
+        if (group) {
+            f().lbOk4->click();
+            subject();
+            f().btClose4->click(); // the results
+        } else {
+            FlowDriver::startSeries(f(), p);
+            subject(); // and the results
+        }
+        QVERIFY(f().sgTab->isVisibleTo(&f()));
+        QStringList messages = fixture->recorder.messages;
+        messages.replaceInStrings(failure, QStringLiteral("(failed)"));
+        for (const QString& conclusion : {AgreementText(), DifferenceText()})
+            messages.replaceInStrings(conclusion, QStringLiteral("(conclusion)"));
+        QCOMPARE(messages, expected);
+        // Written again, the journal has every trial.
+        if (freedAfter)
+            QCOMPARE(trials(f().journal.trialPath()).size(), 4);
+        else
+            QVERIFY(f().journal.trialPath().isEmpty());
     }
 
     // A series broken off before its first trial leaves no files.

@@ -1,0 +1,124 @@
+// How long opening journals takes, and how much memory: a 100-subject group
+// journal (18 steps x 20 trials x 100 = 36,000 lines) read and its table
+// counted again, and ten journals of 10 subjects merged into one group. The
+// journals are written first by the real trial journal, as an experiment
+// writes them. Not a test; run it by hand:
+//
+//   journal_open_bench [--runs N] [--folder DIR]
+//
+// The folder defaults to a new one in /dev/shm (the writer's fdatasync per
+// line makes 72,000 lines slow on a disk), removed afterwards. The window's
+// part (filling the table) is not in these figures.
+#include "JournalRuns.h"
+#include "journal/JournalMerge.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace {
+
+double quantile(std::vector<double> v, double q) {
+    std::sort(v.begin(), v.end());
+    return v[std::size_t(q * double(v.size() - 1) + 0.5)];
+}
+
+// kB from /proc/self/status.
+long status(const char* field) {
+    QFile file(QStringLiteral("/proc/self/status"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').front().toLong();
+    return -1;
+}
+
+// The peak resident memory counted afresh from now (Linux: clear_refs 5).
+void resetPeak() {
+    QFile file(QStringLiteral("/proc/self/clear_refs"));
+    if (file.open(QIODevice::WriteOnly))
+        file.write("5");
+}
+
+struct Figures {
+    std::vector<double> ms;
+    std::vector<double> mb;
+};
+
+bool measure(const char* what, int runs, const std::function<bool()>& open) {
+    Figures f;
+    for (int i = 0; i < runs; ++i) {
+        resetPeak();
+        const long before = status("VmRSS");
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!open())
+            return false;
+        const auto t1 = std::chrono::steady_clock::now();
+        f.ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        f.mb.push_back(double(status("VmHWM") - before) / 1024.0);
+    }
+    const double worstMs = *std::max_element(f.ms.begin(), f.ms.end());
+    const double worstMb = *std::max_element(f.mb.begin(), f.mb.end());
+    std::printf("%s, ms: median %.1f, p95 %.1f, worst %.1f; peak RSS growth, MB: median %.1f, "
+                "worst %.1f\n",
+                what, quantile(f.ms, 0.5), quantile(f.ms, 0.95), worstMs, quantile(f.mb, 0.5),
+                worstMb);
+    const bool met = quantile(f.ms, 0.5) < 300 && worstMb < 50;
+    std::printf("  target: median under 300 ms, memory under 50 MB -> %s\n",
+                met ? "met" : "NOT met");
+    return met;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    int runs = 5;
+    QString parent = QStringLiteral("/dev/shm");
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (!std::strcmp(argv[i], "--runs"))
+            runs = std::max(1, std::atoi(argv[i + 1]));
+        else if (!std::strcmp(argv[i], "--folder"))
+            parent = QString::fromLocal8Bit(argv[i + 1]);
+    }
+    QTemporaryDir dir(parent + QStringLiteral("/journal_open_bench-XXXXXX"));
+    if (!dir.isValid()) {
+        std::fprintf(stderr, "journal_open_bench: no folder in %s\n", qPrintable(parent));
+        return 1;
+    }
+    using namespace TestSupport;
+    const QDateTime start(QDate(2026, 12, 23), QTime(9, 0), QTimeZone(3 * 3600));
+    const ExperimentParameters p = JournalParams(ExperimentForm::Group, "55", "990", "20");
+    std::printf("journal_open_bench: writing the journals in %s\n", qPrintable(dir.path()));
+    const QString big = GroupJournal(dir.path() + QStringLiteral("/big"), start, 100, p, 1);
+    QStringList ten;
+    for (int k = 0; k < 10; ++k)
+        ten << GroupJournal(dir.path() + QStringLiteral("/pc%1").arg(k), start.addSecs(60 * k), 10,
+                            p, unsigned(k + 2));
+
+    const auto opens = [](const QStringList& paths, int subjects) {
+        const OpenedJournals opened = OpenJournals(paths);
+        if (!opened.results || opened.results->state.SubjectNo != subjects) {
+            std::fprintf(stderr, "journal_open_bench: %s\n", qPrintable(opened.error));
+            return false;
+        }
+        return true;
+    };
+    bool met = measure("100-subject group journal (36,000 lines) read and counted", runs,
+                       [&] { return opens({big}, 100); });
+    met =
+        measure("10 journals of 10 subjects merged", runs, [&] { return opens(ten, 100); }) && met;
+    return met ? 0 : 1;
+}

@@ -1,0 +1,225 @@
+#include "fit/FitText.h"
+
+#include <cmath>
+
+QString FitNumberText(double value, int decimals, QChar separator) {
+    QString text = QString::number(value, 'f', decimals);
+    // Rounded to nothing, a small negative value is no negative number.
+    if (text.startsWith(u'-') && QString::number(-value, 'f', decimals).toDouble() == 0)
+        text.remove(0, 1);
+    if (separator != u'.')
+        text.replace(u'.', separator);
+    return text;
+}
+
+namespace {
+
+QString Ms(double ms, QChar separator) {
+    return FitNumberText(ms, 0, separator);
+}
+
+// An end of an interval; one held at the shortest or the longest exposure
+// says so.
+QString IntervalEnd(double ms, bool held, const QString& sign, QChar separator) {
+    return held ? sign + Ms(ms, separator) : Ms(ms, separator);
+}
+
+QString Interval(const FitResult& fit, const ThresholdEstimate& t, QChar separator) {
+    const bool lowHeld = t.resamplesBelow > 0 && t.lowMs <= fit.shortestMs;
+    const bool highHeld = t.resamplesAbove > 0 && t.highMs >= fit.longestMs;
+    return QStringLiteral("95 %: от %1 до %2 мс")
+        .arg(IntervalEnd(t.lowMs, lowHeld, QStringLiteral("≤ "), separator),
+             IntervalEnd(t.highMs, highHeld, QStringLiteral("≥ "), separator));
+}
+
+QString Placed(const FitResult& fit, const ThresholdEstimate& t, QChar separator) {
+    QString text = ThresholdText(fit, t, separator);
+    if (fit.fitted() && t.place == ThresholdPlace::Inside && fit.resamples > 0)
+        text += QStringLiteral(", ") + Interval(fit, t, separator);
+    return text;
+}
+
+QString PValue(double p, QChar separator) {
+    return QStringLiteral("p = ") + FitNumberText(p, 3, separator);
+}
+
+QString Number(double value) {
+    return std::isfinite(value) ? FloatToStr(value, u'.') : QString();
+}
+
+QString StatusCell(FitStatus status) {
+    switch (status) {
+    case FitStatus::Fitted:
+        return QStringLiteral("fitted");
+    case FitStatus::TooFewSteps:
+        return QStringLiteral("too_few_steps");
+    case FitStatus::SameShareEverywhere:
+        return QStringLiteral("same_share");
+    }
+    return {};
+}
+
+QString PlaceCell(ThresholdPlace place) {
+    switch (place) {
+    case ThresholdPlace::Inside:
+        return QStringLiteral("inside");
+    case ThresholdPlace::Below:
+        return QStringLiteral("below");
+    case ThresholdPlace::Above:
+        return QStringLiteral("above");
+    }
+    return {};
+}
+
+QStringList ThresholdCells(const FitResult& fit, const ThresholdEstimate& t) {
+    if (!fit.fitted())
+        return {QString(), QString(), QString(), QString(), QString(), QString()};
+    const bool inside = t.place == ThresholdPlace::Inside;
+    const bool resampled = fit.resamples > 0;
+    return {PlaceCell(t.place),
+            inside ? Number(t.ms) : QString(),
+            inside && resampled ? Number(t.lowMs) : QString(),
+            inside && resampled ? Number(t.highMs) : QString(),
+            resampled ? QString::number(t.resamplesBelow) : QString(),
+            resampled ? QString::number(t.resamplesAbove) : QString()};
+}
+
+constexpr int kComparisonColumns = 6;
+
+} // namespace
+
+QString FitStatusText(FitStatus status) {
+    switch (status) {
+    case FitStatus::Fitted:
+        return {};
+    case FitStatus::TooFewSteps:
+        return QStringLiteral("меньше трёх экспозиций с опытами");
+    case FitStatus::SameShareEverywhere:
+        return QStringLiteral("одна и та же доля правильных ответов на всех экспозициях");
+    }
+    return {};
+}
+
+QString ThresholdText(const FitResult& fit, const ThresholdEstimate& t, QChar separator) {
+    if (!fit.fitted())
+        return QStringLiteral("оценка невозможна");
+    switch (t.place) {
+    case ThresholdPlace::Below:
+        return QStringLiteral("порог ниже %1 мс").arg(Ms(fit.shortestMs, separator));
+    case ThresholdPlace::Above:
+        return QStringLiteral("порог выше %1 мс").arg(Ms(fit.longestMs, separator));
+    case ThresholdPlace::Inside:
+        break;
+    }
+    return Ms(t.ms, separator) + QStringLiteral(" мс");
+}
+
+QList<FitFigure> FitFigures(const FitResult& fit, QChar separator) {
+    if (!fit.fitted())
+        return {{QStringLiteral("Аппроксимация"),
+                 QStringLiteral("оценка невозможна: ") + FitStatusText(fit.status)}};
+    QList<FitFigure> figures{
+        {QStringLiteral("t50"), Placed(fit, fit.t50, separator)},
+        {QStringLiteral("t75"), Placed(fit, fit.t75, separator)},
+        {QStringLiteral("μ (ln t, t в мс)"), FitNumberText(fit.mu, 3, separator)},
+        {QStringLiteral("σ"), FitNumberText(fit.sigma, 3, separator)},
+        {QStringLiteral("λ (доля промахов)"), FitNumberText(fit.lambda, 3, separator)},
+        {QStringLiteral("γ (угадывание)"), FloatToStr(fit.guessRate, separator)},
+    };
+    if (fit.resamples > 0) {
+        const auto beyond = [](const ThresholdEstimate& t) {
+            return QStringLiteral("%1 ниже, %2 выше").arg(t.resamplesBelow).arg(t.resamplesAbove);
+        };
+        figures << FitFigure{QStringLiteral("Ресэмплы вне %1–%2 мс")
+                                 .arg(Ms(fit.shortestMs, separator), Ms(fit.longestMs, separator)),
+                             QStringLiteral("t50: %1; t75: %2 (из %3)")
+                                 .arg(beyond(fit.t50), beyond(fit.t75))
+                                 .arg(fit.resamples)};
+    }
+    QString deviance = FitNumberText(fit.deviance, 2, separator);
+    if (fit.resamples > 0)
+        deviance += QStringLiteral("; ") + PValue(fit.devianceP, separator);
+    figures << FitFigure{QStringLiteral("Девианс"), deviance};
+    return figures;
+}
+
+QList<FitFigure> ComparisonFigures(const CurveComparison& c, const QString& first,
+                                   const QString& second, QChar separator) {
+    const QString difference = QStringLiteral("Разность t50 (%1 − %2)").arg(second, first);
+    const QString test = QStringLiteral("Одна кривая против двух");
+    if (!c.possible)
+        return {{test, QStringLiteral("оценка невозможна")},
+                {difference, QStringLiteral("оценка невозможна")}};
+    QString statistic = QStringLiteral("χ² = ") + FitNumberText(c.lrStatistic, 2, separator);
+    if (c.resamples > 0)
+        statistic += QStringLiteral("; ") + PValue(c.lrP, separator);
+    QString shift = QStringLiteral("оценка невозможна");
+    if (c.differencePlaced) {
+        shift = Ms(c.t50DifferenceMs, separator) + QStringLiteral(" мс");
+        if (c.resamples > 0)
+            shift += QStringLiteral(", 95 %: от %1 до %2 мс")
+                         .arg(Ms(c.differenceLowMs, separator), Ms(c.differenceHighMs, separator));
+    }
+    return {{test, statistic}, {difference, shift}};
+}
+
+QStringList FitCsvHeader() {
+    QStringList header{QStringLiteral("series"), QStringLiteral("status"),
+                       QStringLiteral("steps"),  QStringLiteral("guess_rate"),
+                       QStringLiteral("mu"),     QStringLiteral("sigma"),
+                       QStringLiteral("lambda"), QStringLiteral("neg_log_likelihood")};
+    for (const QString& t : {QStringLiteral("t50"), QStringLiteral("t75")})
+        header << t + QStringLiteral("_place") << t + QStringLiteral("_ms")
+               << t + QStringLiteral("_low_ms") << t + QStringLiteral("_high_ms")
+               << t + QStringLiteral("_resamples_below") << t + QStringLiteral("_resamples_above");
+    header << QStringLiteral("deviance") << QStringLiteral("deviance_p")
+           << QStringLiteral("resamples") << QStringLiteral("seed")
+           << QStringLiteral("shared_neg_log_likelihood") << QStringLiteral("lr_statistic")
+           << QStringLiteral("lr_p") << QStringLiteral("t50_difference_ms")
+           << QStringLiteral("t50_difference_low_ms") << QStringLiteral("t50_difference_high_ms");
+    return header;
+}
+
+QList<QStringList> FitCsvRows(const std::vector<NamedFit>& fits,
+                              const std::vector<NamedComparison>& comparisons) {
+    QList<QStringList> rows{FitCsvHeader()};
+    const qsizetype seriesColumns = rows.front().size() - kComparisonColumns;
+    for (const NamedFit& named : fits) {
+        const FitResult& f = named.fit;
+        const bool fitted = f.fitted();
+        const bool resampled = fitted && f.resamples > 0;
+        QStringList row{named.name,
+                        StatusCell(f.status),
+                        QString::number(f.stepsWithTrials),
+                        Number(f.guessRate),
+                        fitted ? Number(f.mu) : QString(),
+                        fitted ? Number(f.sigma) : QString(),
+                        fitted ? Number(f.lambda) : QString(),
+                        fitted ? Number(-f.logLikelihood) : QString()};
+        row << ThresholdCells(f, f.t50) << ThresholdCells(f, f.t75);
+        row << (fitted ? Number(f.deviance) : QString())
+            << (resampled ? Number(f.devianceP) : QString()) << QString::number(f.resamples)
+            << QString::number(f.seed);
+        while (row.size() < rows.front().size())
+            row << QString();
+        rows << row;
+    }
+    for (const NamedComparison& named : comparisons) {
+        const CurveComparison& c = named.comparison;
+        QStringList row{named.name,
+                        c.possible ? QStringLiteral("compared") : QStringLiteral("not_possible")};
+        while (row.size() < seriesColumns - 2)
+            row << QString();
+        row << QString::number(c.resamples) << QString::number(c.seed);
+        const bool resampled = c.possible && c.resamples > 0;
+        const bool placed = c.possible && c.differencePlaced;
+        row << (c.possible ? Number(-c.sharedLogLikelihood) : QString())
+            << (c.possible ? Number(c.lrStatistic) : QString())
+            << (resampled ? Number(c.lrP) : QString())
+            << (placed ? Number(c.t50DifferenceMs) : QString())
+            << (placed && resampled ? Number(c.differenceLowMs) : QString())
+            << (placed && resampled ? Number(c.differenceHighMs) : QString());
+        rows << row;
+    }
+    return rows;
+}

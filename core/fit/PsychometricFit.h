@@ -1,0 +1,170 @@
+#pragma once
+
+#include "app/ExperimentState.h"
+#include "params/ExperimentParameters.h"
+#include "results/ComparisonTest.h"
+#include "trial/TrialRecord.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+// The psychometric function fitted to one series' counts by maximum
+// likelihood:
+//
+//     psi(t) = gamma + (1 - gamma - lambda) * Phi((ln t - mu) / sigma),  t in ms,
+//
+// gamma the guess rate (fixed: the chance of typing the stimulus by
+// guessing), lambda the lapse rate (fitted within [0, 0.1]), sigma within
+// [0.01, 5]; the log-likelihood is the binomial one of the counts, k right of
+// n trials at each step, without the binomial coefficients:
+//
+//     LL = sum over steps of k ln psi(t) + (n - k) ln(1 - psi(t)).
+//
+// The thresholds are where F = Phi((ln t - mu) / sigma) reaches p:
+// t_p = exp(mu + sigma * Pinv(p)), t50 = exp(mu). Their 95 % intervals are
+// the 2.5 % and 97.5 % points of a parametric bootstrap: resamples drawn from
+// the fitted curve with the series' trials, each fitted again. The numerics
+// (optimiser, normal distribution, random numbers) are GSL's.
+//
+// Everything here is value in, value out, and safe to run on several threads
+// at once (each call has its own generator and optimiser).
+
+// The right answers of one exposure step. Steps with no trials may be given;
+// they take no part.
+struct StepCounts {
+    int step = 0; // 1..18; the exposure is step x 55 ms
+    int right = 0;
+    int trials = 0;
+    bool operator==(const StepCounts&) const = default;
+};
+using SeriesCounts = std::vector<StepCounts>;
+
+// The counts of row `row` (series or subject k is row k - 1) of the result
+// matrix, whose cells are shares built of 1/N: the steps and N of the
+// parameters the row was run with.
+SeriesCounts CountsFromRow(const ResultRows& rows, int row, const ExperimentParameters& params);
+SeriesCounts CountsFromRow(const ExperimentState& state, int row);
+// The counts of one series (individual form) or subject (group form), from
+// its trials as the journal keeps them; other subjects' trials are passed
+// over. Steps in increasing order.
+SeriesCounts CountsFromTrials(const std::vector<TrialRecord>& trials, std::int32_t subject);
+
+// How many different symbols a position of the stimulus may hold, as the
+// answer box tells them apart: 10 digits, 26 capitals, 36 of both, and 64 of
+// the widest set's 66 codes, whose lower-case a and b are typed, and scored,
+// as A and B.
+int SymbolSetSize(SymbolSetKind set);
+// The chance of typing the whole stimulus right by guessing every symbol:
+// 1 / size^count (1/10 for one digit, 1e-4 for a matrix of digits).
+double GuessRate(const ExperimentParameters& params);
+
+// A seed for the bootstrap of series or subject `number` of the run `runId`
+// (the journal's name for the experiment): the first 8 bytes of a SHA-256 of
+// both, the same on every machine and in every run, so a report can be made
+// again figure for figure.
+std::uint64_t FitSeed(const QString& runId, int number);
+// The same for the comparison of two series or subjects.
+std::uint64_t ComparisonSeed(const QString& runId, int first, int second);
+
+enum class FitStatus {
+    Fitted,
+    TooFewSteps,         // fewer than three steps with trials
+    SameShareEverywhere, // all right, all wrong or any one share at every step
+};
+
+// Where a fitted threshold lies against the exposures run.
+enum class ThresholdPlace {
+    Inside,
+    Below, // below the shortest exposure with trials
+    Above, // above the longest
+};
+
+struct ThresholdEstimate {
+    double level = 0; // 0.5 or 0.75: F(t) = level
+    ThresholdPlace place = ThresholdPlace::Inside;
+    double ms = 0; // the fitted threshold, whatever its place
+    // The 95 % percentile interval of the resamples, each resample's
+    // threshold held within the exposures run: one beyond counts at that end.
+    double lowMs = 0;
+    double highMs = 0;
+    int resamplesBelow = 0; // resamples whose threshold fell below the shortest exposure
+    int resamplesAbove = 0; // ... above the longest
+};
+
+struct FitResult {
+    FitStatus status = FitStatus::TooFewSteps;
+    double guessRate = 0;
+    int stepsWithTrials = 0;
+    double shortestMs = 0; // the exposures run (steps with trials)
+    double longestMs = 0;
+    // The figures below mean something only for a fitted series; otherwise
+    // they are NaN, and the texts (FitText.h) say why in words.
+    double mu = 0;
+    double sigma = 0;
+    double lambda = 0;
+    double logLikelihood = 0;
+    ThresholdEstimate t50;
+    ThresholdEstimate t75;
+    // Twice the log-likelihood ratio of the saturated model (one share per
+    // step) to the curve, and the share of resamples whose deviance reached
+    // it, as (1 + r) / (1 + resamples).
+    double deviance = 0;
+    double devianceP = 0;
+    int resamples = 0;
+    std::uint64_t seed = 0;
+
+    bool fitted() const { return status == FitStatus::Fitted; }
+};
+
+// The fit of one series, with `resamples` bootstrap resamples drawn from a
+// generator (GSL's mt19937) seeded with `seed`: the same counts and seed give
+// the same figures. `guessRate` in [0, 1).
+FitResult FitSeries(const SeriesCounts& counts, double guessRate, std::uint64_t seed,
+                    int resamples = 2000);
+
+// Many series at once (a group's subjects), spread over `threads` threads (0:
+// one per core). The results are those of FitSeries, in the requests' order.
+struct FitRequest {
+    SeriesCounts counts;
+    double guessRate = 0;
+    std::uint64_t seed = 0;
+    int resamples = 2000;
+};
+std::vector<FitResult> FitAll(const std::vector<FitRequest>& requests, int threads = 0);
+
+// One series of a comparison: its counts and its guess rate (the two series
+// of an individual experiment may differ in how their symbols were shown).
+struct SeriesData {
+    SeriesCounts counts;
+    double guessRate = 0;
+};
+
+// Two series compared by their curves: one curve shared by both (mu, sigma,
+// lambda the same, each series its own guess rate) against one per series.
+struct CurveComparison {
+    // Both series fitted; otherwise nothing below means anything.
+    bool possible = false;
+    FitResult first; // each by itself, as FitSeries with no resamples
+    FitResult second;
+    double sharedLogLikelihood = 0;
+    // 2 (LL first + LL second - LL shared), >= 0, and its bootstrap p-value:
+    // resamples of both series drawn from the shared curve, (1 + r) /
+    // (1 + resamples) with r those whose statistic reached the observed one.
+    double lrStatistic = 0;
+    double lrP = 0;
+    // t50 of the second series less t50 of the first, with its 95 %
+    // percentile interval (each series resampled from its own curve, each
+    // resample's t50 held within its exposures run). Placed only when both
+    // t50 lie inside the exposures run.
+    bool differencePlaced = false;
+    double t50DifferenceMs = 0;
+    double differenceLowMs = 0;
+    double differenceHighMs = 0;
+    int resamples = 0;
+    std::uint64_t seed = 0;
+};
+
+CurveComparison CompareCurves(const SeriesData& first, const SeriesData& second, std::uint64_t seed,
+                              int resamples = 2000);

@@ -1,0 +1,225 @@
+// The lab's collection folder: where the settings name it, what arrives there
+// and under which names, a folder that takes nothing, and a share that hangs.
+
+#include "JournalRuns.h"
+#include "journal/JournalCollector.h"
+#include "journal/JournalTexts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace TestSupport;
+
+namespace {
+
+const QDateTime kStart(QDate(2026, 12, 23), QTime(10, 30, 0, 0), QTimeZone(3 * 3600));
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+}
+
+int mode(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+} // namespace
+
+class TestJournalCollector : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> dir;
+    QTemporaryDir config;
+    QString path(const QString& name) const { return dir->path() + QLatin1Char('/') + name; }
+
+    CollectRequest experiment(const QString& folder, const QDateTime& start, const QString& runId,
+                              int subjects = 2) {
+        QDir().mkpath(folder);
+        JournalRun run(folder, start);
+        run.series(JournalParams(ExperimentForm::Group, "55", "220", "2"));
+        for (int k = 0; k < subjects; ++k) {
+            if (k)
+                run.nextSubject();
+            run.subject(0.5);
+        }
+        return {run.trialPath(), run.seriesPath(), start, runId};
+    }
+
+private slots:
+    void initTestCase() {
+        // The system's settings, not this machine's: read once per process.
+        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(config.path()));
+    }
+    void init() { dir = std::make_unique<QTemporaryDir>(); }
+
+    void folderFromTheSystemSettings_data() {
+        QTest::addColumn<bool>("xdg");
+        QTest::newRow("the XDG config folders") << true;
+        QTest::newRow("the system's settings folder") << false;
+    }
+    void folderFromTheSystemSettings() {
+        QFETCH(bool, xdg);
+        QTemporaryDir other;
+        const QString folder = xdg ? config.path() : other.path();
+        if (!xdg)
+            QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, folder);
+        QVERIFY(CollectionFolder().isEmpty());
+        QDir().mkpath(folder + "/perception");
+        QFile ini(folder + "/perception/perception.conf");
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[journal]\ncollect=/mnt/lab/journals\n");
+        ini.close();
+        QCOMPARE(CollectionFolder(), QStringLiteral("/mnt/lab/journals"));
+        QVERIFY(QFile::remove(ini.fileName()));
+        QVERIFY(CollectionFolder().isEmpty());
+    }
+
+    void namedByStartAndRun() {
+        const CollectRequest r{"/x/2026-12-23_10-30-00.csv", "/x/2026-12-23_10-30-00_series.csv",
+                               kStart, "0b7c53a4-5d5e-4a4b-9d59-0d6c0c8e6f11"};
+        const CollectedNames names = CollectedNamesOf(r);
+        const QString stem = TimeStem(kStart) + "_0b7c53a4-5d5e-4a4b-9d59-0d6c0c8e6f11";
+        QCOMPARE(names.trials, stem + ".csv");
+        QCOMPARE(names.series, stem + "_series.csv");
+        // Files written before run ids keep their own name.
+        const CollectedNames old = CollectedNamesOf({r.trialPath, r.seriesPath, kStart, {}});
+        QCOMPARE(old.trials, QStringLiteral("2026-12-23_10-30-00.csv"));
+        QCOMPARE(old.series, QStringLiteral("2026-12-23_10-30-00_series.csv"));
+    }
+
+    // Whole, readable by the share's group, and the next copy of the same
+    // experiment takes the place of the last.
+    void copiesArriveWhole() {
+        const QString share = path("share");
+        QDir().mkpath(share);
+        JournalCollector collector(share);
+        QSignalSpy copied(&collector, &JournalCollector::copied);
+        const CollectRequest r = experiment(path("local"), kStart, "run-1");
+        // A line being written when the copy reads the file stays behind.
+        QFile trials(r.trialPath);
+        QVERIFY(trials.open(QIODevice::Append));
+        trials.write("group,3,1,1,55,timed,,55.2");
+        trials.close();
+        collector.collect(r);
+        QVERIFY(collector.busy());
+        const CollectedNames names = CollectedNamesOf(r);
+        QTRY_COMPARE(copied.size(), 1);
+        QCOMPARE(copied[0][0].toString(), share + "/" + names.trials);
+        QVERIFY(!collector.busy());
+        QVERIFY(collector.failure().isEmpty());
+        QByteArray whole = contents(r.trialPath);
+        whole.chop(int(qstrlen("group,3,1,1,55,timed,,55.2")));
+        QCOMPARE(contents(share + "/" + names.trials), whole);
+        QCOMPARE(contents(share + "/" + names.series), contents(r.seriesPath));
+        QCOMPARE(mode(share + "/" + names.trials), 0640);
+        QCOMPARE(mode(share + "/" + names.series), 0640);
+        QCOMPARE(QDir(share).entryList(QDir::Files | QDir::Hidden).size(), 2);
+
+        QVERIFY(trials.open(QIODevice::Append));
+        trials.write("\r\n");
+        trials.close();
+        collector.collect(r);
+        QTRY_COMPARE(copied.size(), 2);
+        QCOMPARE(contents(share + "/" + names.trials), contents(r.trialPath));
+        QCOMPARE(QDir(share).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+
+    // A folder that takes nothing: said so, nothing half written left, and
+    // the copy made at the next request once the folder takes files again.
+    void failedCopyRetriedAtTheNextRequest() {
+        const QString share = path("share");
+        // As root a folder without write permission takes files all the same:
+        // there the share is not mounted (absent) instead.
+        const bool root = ::geteuid() == 0;
+        if (!root) {
+            QDir().mkpath(share);
+            QVERIFY(QFile::setPermissions(share, QFile::ReadOwner | QFile::ExeOwner));
+        }
+        JournalCollector collector(share);
+        QSignalSpy failed(&collector, &JournalCollector::failed);
+        QSignalSpy copied(&collector, &JournalCollector::copied);
+        const CollectRequest first = experiment(path("local"), kStart, "run-1");
+        collector.collect(first);
+        QTRY_COMPARE(failed.size(), 1);
+        QTRY_VERIFY(!collector.busy());
+        QCOMPARE(collector.failure(), failed[0][0].toString());
+        QVERIFY2(collector.failure().startsWith(CollectFailedText(QString())),
+                 qPrintable(collector.failure()));
+        QVERIFY(collector.failure().contains(CollectedNamesOf(first).series));
+        QVERIFY(!QDir(share).exists() || QDir(share).isEmpty(QDir::Files | QDir::Hidden));
+        QVERIFY(!root || !QDir(share).exists()); // the folder is never made
+
+        if (root)
+            QDir().mkpath(share);
+        else
+            QVERIFY(QFile::setPermissions(share,
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const CollectRequest second = experiment(path("local"), kStart.addSecs(3600), "run-2", 1);
+        collector.collect(second);
+        QTRY_COMPARE(copied.size(), 2);
+        QCOMPARE(failed.size(), 1);
+        QVERIFY(collector.failure().isEmpty());
+        for (const CollectRequest& r : {first, second}) {
+            const CollectedNames names = CollectedNamesOf(r);
+            QCOMPARE(contents(share + "/" + names.trials), contents(r.trialPath));
+            QCOMPARE(contents(share + "/" + names.series), contents(r.seriesPath));
+        }
+        // The one owed first arrives first.
+        QCOMPARE(copied[0][0].toString(), share + "/" + CollectedNamesOf(first).trials);
+    }
+
+    // A share that does not answer (here a file nobody writes to): neither
+    // the request nor the collector's end waits for it, and nothing more is
+    // copied until it has answered.
+    void aHungShareBlocksNothing() {
+        const QString share = path("share");
+        QDir().mkpath(share);
+        CollectRequest hung = experiment(path("local"), kStart, "run-1");
+        hung.trialPath = path("fifo");
+        QCOMPARE(::mkfifo(QFile::encodeName(hung.trialPath).constData(), 0600), 0);
+        const CollectRequest next = experiment(path("local"), kStart.addSecs(60), "run-2", 1);
+
+        auto collector = std::make_unique<JournalCollector>(share);
+        QSignalSpy copied(collector.get(), &JournalCollector::copied);
+        collector->collect(hung);
+        collector->collect(next);
+        // The series of the hung one is there, then it waits for its trials.
+        QTRY_VERIFY(QFile::exists(share + "/" + CollectedNamesOf(hung).series));
+        QVERIFY(collector->busy());
+        QVERIFY(copied.isEmpty());
+        QVERIFY(!QFile::exists(share + "/" + CollectedNamesOf(next).series));
+
+        // It answers: the hung copy lands, then the next.
+        const int writer = ::open(QFile::encodeName(hung.trialPath).constData(), O_WRONLY);
+        QVERIFY(writer >= 0);
+        QCOMPARE(::write(writer, "a,b\r\n1,2\r\n", 10), 10);
+        ::close(writer);
+        QTRY_COMPARE(copied.size(), 2);
+        QCOMPARE(copied[0][0].toString(), share + "/" + CollectedNamesOf(hung).trials);
+        QCOMPARE(contents(share + "/" + CollectedNamesOf(hung).trials),
+                 QByteArray("a,b\r\n1,2\r\n"));
+        QCOMPARE(contents(share + "/" + CollectedNamesOf(next).trials), contents(next.trialPath));
+
+        // Hung again (its series copied anew, the copy now at its trials),
+        // and the collector is gone at once.
+        QVERIFY(QFile::remove(share + "/" + CollectedNamesOf(hung).series));
+        collector->collect(hung);
+        QTRY_VERIFY(QFile::exists(share + "/" + CollectedNamesOf(hung).series));
+        collector.reset();
+        const int release = ::open(QFile::encodeName(hung.trialPath).constData(), O_WRONLY);
+        QVERIFY(release >= 0);
+        ::close(release);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJournalCollector)
+#include "tst_journalcollector.moc"

@@ -1,0 +1,355 @@
+// A classroom's group journals made one group: the subjects in the order the
+// runs began, each run's together, a run copied twice counted once, and the
+// files that cannot make one table refused by name.
+
+#include "JournalRuns.h"
+#include "Shares.h"
+#include "journal/CsvReader.h"
+#include "journal/JournalMerge.h"
+#include "results/ComparisonTest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+
+#include <sys/stat.h>
+
+using namespace TestSupport;
+
+namespace {
+
+const QDateTime kNine(QDate(2026, 12, 23), QTime(9, 0, 0, 0), QTimeZone(3 * 3600));
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// Gives a journal's series this run id, in its column or in one added.
+void labelRun(const QString& seriesPath, const QByteArray& runId) {
+    QList<QByteArray> lines = contents(seriesPath).split('\n');
+    const int column = int(lines[0].chopped(1).split(',').indexOf("run_id"));
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines[i].isEmpty())
+            continue;
+        QList<QByteArray> cells = lines[i].chopped(1).split(',');
+        if (column < 0)
+            cells << (i == 0 ? QByteArray("run_id") : runId);
+        else if (i > 0)
+            cells[column] = runId;
+        lines[i] = cells.join(',') + '\r';
+    }
+    write(seriesPath, lines.join('\n'));
+}
+
+// A journal copied under another name, its first `lines` lines (all: -1).
+QString copyJournal(const QString& trialPath, const QString& to, int lines = -1) {
+    const JournalPaths from = JournalPathsOf(trialPath);
+    const JournalPaths into = JournalPathsOf(to);
+    QByteArray trials = contents(from.trials);
+    if (lines >= 0) {
+        qsizetype end = 0;
+        for (int i = 0; i < lines; ++i)
+            end = trials.indexOf("\r\n", end) + 2;
+        trials.truncate(end);
+    }
+    write(into.trials, trials);
+    write(into.series, contents(from.series));
+    return into.trials;
+}
+
+// The table of one experiment with all the files' subjects, in the given
+// order, worked out from the trials' verdicts alone.
+ResultRows expectedRows(const QStringList& filesInOrder, int trialsPerStep, int* subjects) {
+    ResultRows rows{};
+    int row = -1;
+    for (const QString& path : filesInOrder) {
+        QList<QByteArray> lines = contents(path).split('\n');
+        int lastSubject = 0;
+        std::array<int, kMaxExposureStep + 1> right{};
+        const auto flush = [&] {
+            if (lastSubject == 0)
+                return;
+            ++row;
+            for (int s = 1; s <= kMaxExposureStep; ++s)
+                rows[std::size_t(row)][std::size_t(s)] =
+                    share(right[std::size_t(s)], trialsPerStep);
+            right = {};
+        };
+        // Lines of the files the suites write hold no quoted line ends when
+        // the stimuli are plain, as plainRun makes them.
+        for (int i = 1; i < lines.size(); ++i) {
+            const QList<QByteArray> cells = lines[i].split(',');
+            if (cells.size() < 12)
+                continue;
+            const int subject = cells[1].toInt();
+            if (subject != lastSubject) {
+                flush();
+                lastSubject = subject;
+            }
+            if (cells[11] == "right")
+                ++right[std::size_t(cells[2].toInt())];
+        }
+        flush();
+    }
+    *subjects = row + 1;
+    return rows;
+}
+
+} // namespace
+
+class TestJournalMerge : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> dir;
+    QString path(const QString& name) const { return dir->path() + QLatin1Char('/') + name; }
+
+    // A group run whose trials all show "4711", so that each line of its file
+    // is one trial.
+    QString plainRun(const QString& folder, const QDateTime& start, int subjects,
+                     const ExperimentParameters& p, unsigned seed) {
+        QDir().mkpath(folder);
+        JournalRun run(folder, start, seed);
+        run.series(p);
+        std::mt19937 random(seed);
+        for (int k = 0; k < subjects; ++k) {
+            if (k)
+                run.nextSubject();
+            std::bernoulli_distribution right(0.25 + 0.1 * k);
+            AnswerOutcome outcome;
+            do {
+                run.journal.TrialStarts(start);
+                run.state.Stimulus = "4711";
+                const bool r = right(random);
+                run.journal.TrialAnswered(RecordTrial(run.state, r ? "4711" : "", r, start));
+                outcome = CountAnswer(run.state, r, p.trialsPerStep, MaxStep(p));
+            } while (outcome != AnswerOutcome::SubjectComplete);
+        }
+        return run.trialPath();
+    }
+
+private slots:
+    void init() { dir = std::make_unique<QTemporaryDir>(); }
+
+    void threeRunsMakeOneExperiment() {
+        const ExperimentParameters p = JournalParams(ExperimentForm::Group, "110", "550", "4");
+        ExperimentParameters other = p;
+        other.symbolColour = 0xFF00FF00;
+        other.layout = LayoutKind::Cross;
+        other.texts.layout = QStringLiteral("Крест");
+        // Three PCs; the second began first. Given in no particular order.
+        const QString a = plainRun(path("pc1"), kNine.addSecs(600), 2, p, 1);
+        const QString b = plainRun(path("pc2"), kNine, 3, other, 2);
+        const QString c = plainRun(path("pc3"), kNine.addSecs(1200), 4, p, 3);
+        const OpenedJournals opened = OpenJournals({a, c, b});
+        QVERIFY2(opened.results, qPrintable(opened.error));
+        const JournalResults& r = *opened.results;
+
+        int subjects = 0;
+        const ResultRows expected = expectedRows({b, a, c}, 4, &subjects);
+        QCOMPARE(subjects, 9);
+        QCOMPARE(r.state.SubjectNo, 9);
+        QCOMPARE(r.state.ResultMatrix, expected);
+        QCOMPARE(r.files, (QStringList{b, a, c}));
+        QCOMPARE(r.params(), other); // the first run's
+        QCOMPARE(int(opened.subjects.size()), 9);
+        QCOMPARE(opened.subjects[3].journal, 1); // a's first subject is the fourth
+        QCOMPARE(opened.subjects[3].subject, 1);
+        // What differs but leaves the table as it is, listed.
+        const QString first = QFileInfo(b).fileName();
+        QCOMPARE(r.notes,
+                 (QStringList{QStringLiteral("Файлы «%1» и «%2» различаются: цвета, тип формуляра.")
+                                  .arg(first, QFileInfo(a).fileName()),
+                              QStringLiteral("Файлы «%1» и «%2» различаются: цвета, тип формуляра.")
+                                  .arg(first, QFileInfo(c).fileName())}));
+    }
+
+    // One file named twice (either of its two files), read once.
+    void oneFileNamedTwice() {
+        const ExperimentParameters p = JournalParams(ExperimentForm::Group, "55", "110", "2");
+        const QString a = plainRun(path("pc1"), kNine, 2, p, 8);
+        const OpenedJournals opened = OpenJournals({a, JournalPathsOf(a).series, a});
+        QVERIFY(opened.results);
+        QCOMPARE(opened.results->state.SubjectNo, 2);
+        QCOMPARE(opened.results->files, QStringList{a});
+    }
+
+    // Equal start times: the file names decide.
+    void sameStartOrderedByName() {
+        const ExperimentParameters p = JournalParams(ExperimentForm::Group, "55", "110", "2");
+        const QString x = copyJournal(plainRun(path("x"), kNine, 1, p, 4), path("b.csv"));
+        const QString y = copyJournal(plainRun(path("y"), kNine, 2, p, 5), path("a.csv"));
+        const OpenedJournals opened = OpenJournals({x, y});
+        QVERIFY(opened.results);
+        QCOMPARE(opened.results->files, (QStringList{y, x}));
+        int subjects = 0;
+        QCOMPARE(opened.results->state.ResultMatrix, expectedRows({y, x}, 2, &subjects));
+        QCOMPARE(opened.results->state.SubjectNo, 3);
+    }
+
+    // The same file under two names (one an earlier copy with fewer
+    // subjects): counted once, from the fuller one, and said so.
+    void sameRunCountedOnce() {
+        const ExperimentParameters p = JournalParams(ExperimentForm::Group, "55", "165", "2");
+        const QString run = plainRun(path("pc1"), kNine, 3, p, 6);
+        labelRun(JournalPathsOf(run).series, "5f0c1d2e-0000-4000-8000-00000000abcd");
+        const QString early = copyJournal(run, path("early.csv"), 1 + 2 * 3 * 2);
+        const QString other = plainRun(path("pc2"), kNine.addSecs(60), 2, p, 7);
+        labelRun(JournalPathsOf(other).series, "11111111-2222-4333-8444-555555555555");
+        const OpenedJournals opened = OpenJournals({early, other, run});
+        QVERIFY2(opened.results, qPrintable(opened.error));
+        QCOMPARE(opened.results->state.SubjectNo, 5);
+        QCOMPARE(opened.results->files, (QStringList{run, other}));
+        int subjects = 0;
+        QCOMPARE(opened.results->state.ResultMatrix, expectedRows({run, other}, 2, &subjects));
+        const QString runName = QFileInfo(run).fileName();
+        QCOMPARE(opened.results->notes,
+                 QStringList{QStringLiteral("Файлы «%1», «early.csv» — записи одного и того же "
+                                            "опыта; он учтён один раз (по файлу «%1»).")
+                                 .arg(runName)});
+    }
+
+    void refusals_data() {
+        QTest::addColumn<QString>("minMs");
+        QTest::addColumn<QString>("maxMs");
+        QTest::addColumn<QString>("trials");
+        QTest::addColumn<bool>("individual");
+        QTest::addColumn<int>("subjects");    // of each of three runs
+        QTest::addColumn<QString>("message"); // %1, %2: the first file and the one that differs
+        QTest::newRow("steps") << "55"
+                               << "220"
+                               << "2" << false << 1
+                               << "Файлы «%1» и «%2» нельзя объединить: разные экспозиции (55–165 "
+                                  "мс и 55–220 мс).";
+        QTest::newRow("steps, the first") << "110"
+                                          << "165"
+                                          << "2" << false << 1
+                                          << "Файлы «%1» и «%2» нельзя объединить: разные "
+                                             "экспозиции (55–165 мс и 110–165 мс).";
+        QTest::newRow("trials per step") << "55"
+                                         << "165"
+                                         << "3" << false << 1
+                                         << "Файлы «%1» и «%2» нельзя объединить: разное "
+                                            "количество опытов (2 и 3).";
+        QTest::newRow("an individual journal")
+            << "55"
+            << "165"
+            << "2" << true << 1
+            << "Объединить можно только журналы групповой формы; файл «%2» — журнал "
+               "индивидуальной формы.";
+        QTest::newRow("101 subjects") << "55"
+                                      << "165"
+                                      << "2" << false << 34
+                                      << "В выбранных журналах 102 испытуемых, а таблица "
+                                         "вмещает не более 100.";
+    }
+    void refusals() {
+        QFETCH(QString, minMs);
+        QFETCH(QString, maxMs);
+        QFETCH(QString, trials);
+        QFETCH(bool, individual);
+        QFETCH(int, subjects);
+        QFETCH(QString, message);
+        const ExperimentParameters p = JournalParams(ExperimentForm::Group, "55", "165", "2");
+        const ExperimentParameters odd = JournalParams(
+            individual ? ExperimentForm::Individual : ExperimentForm::Group, minMs, maxMs, trials);
+        const QString first = plainRun(path("pc1"), kNine, subjects, p, 1);
+        const QString second = plainRun(path("pc2"), kNine.addSecs(60), subjects, p, 2);
+        QString third;
+        if (individual) {
+            JournalRun run(path("pc3"), kNine.addSecs(120));
+            QDir().mkpath(path("pc3"));
+            run.series(odd);
+            run.subject(0.5);
+            third = run.trialPath();
+        } else {
+            third = plainRun(path("pc3"), kNine.addSecs(120), subjects, odd, 3);
+        }
+        const OpenedJournals opened = OpenJournals({third, second, first});
+        QVERIFY(!opened.results);
+        QCOMPARE(opened.error, QString(message)
+                                   .replace(QStringLiteral("%1"), QFileInfo(first).fileName())
+                                   .replace(QStringLiteral("%2"), QFileInfo(third).fileName()));
+    }
+
+    void nothingToShow() {
+        QCOMPARE(OpenJournals({}).error, QStringLiteral("Не выбрано ни одного журнала."));
+        // Two PCs that crashed in their first subject.
+        const ExperimentParameters p = JournalParams(ExperimentForm::Group, "55", "110", "2");
+        QStringList crashed;
+        for (int k = 0; k < 2; ++k) {
+            QDir().mkpath(path(QString::number(k)));
+            JournalRun run(path(QString::number(k)), kNine.addSecs(k));
+            run.series(p);
+            run.partOfSubject(3, 0.5);
+            crashed << run.trialPath();
+        }
+        const OpenedJournals opened = OpenJournals(crashed);
+        QVERIFY(!opened.results);
+        QCOMPARE(opened.error,
+                 QStringLiteral("Файл «%1»: ни один испытуемый не прошёл все экспозиции.")
+                     .arg(QFileInfo(crashed[0]).fileName()));
+    }
+
+    void aFileThatCannotBeReadIsNamed() {
+        const ExperimentParameters p = JournalParams(ExperimentForm::Group, "55", "165", "2");
+        const QString good = plainRun(path("pc1"), kNine, 1, p, 1);
+        write(path("bad.csv"), "form,subject\r\n");
+        const OpenedJournals opened = OpenJournals({good, path("bad.csv")});
+        QVERIFY(!opened.results);
+        QCOMPARE(opened.error,
+                 QStringLiteral("Файл «bad.csv», строка 1: в заголовке нет столбца «step»."));
+    }
+
+    // The merged trials as one journal, with the file each came from; it
+    // opens again to the same table.
+    void mergedTrialsWrittenAsOneJournal() {
+        const ExperimentParameters p = JournalParams(ExperimentForm::Group, "55", "330", "3");
+        const QString a = GroupJournal(path("."), kNine, 2, p, 1);
+        const QString b = GroupJournal(path("."), kNine.addSecs(60), 3, p, 2);
+        const OpenedJournals merged = OpenJournals({a, b});
+        QVERIFY(merged.results);
+        const QString out = path("merged.csv");
+        const std::optional<QString> error = WriteMergedJournal(merged, out);
+        QVERIFY2(!error, qPrintable(error.value_or(QString())));
+
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(out).constData(), &info), 0);
+        QCOMPARE(int(info.st_mode & 0777), 0600);
+        QVERIFY(QDir(dir->path())
+                    .entryList(QStringList{".*part*"}, QDir::Hidden | QDir::Files)
+                    .isEmpty());
+
+        const JournalReading reading = ReadJournal(out);
+        QVERIFY2(reading.journal, qPrintable(reading.error ? reading.error->text() : QString()));
+        QCOMPARE(contents(out).left(contents(out).indexOf("\r\n")),
+                 (TrialRecordHeader() << "source").join(',').toUtf8());
+        const OpenedJournals again = OpenJournals({out});
+        QVERIFY(again.results);
+        QCOMPARE(again.results->state.SubjectNo, 5);
+        QCOMPARE(again.results->state.ResultMatrix, merged.results->state.ResultMatrix);
+        QCOMPARE(again.results->params(), merged.results->params());
+
+        // Each line names its file; the subjects numbered as in the table.
+        const CsvTable table = ReadCsv(contents(out));
+        QCOMPARE(int(table.rows.size()), 1 + 5 * 6 * 3);
+        const QString aName = QFileInfo(a).fileName(), bName = QFileInfo(b).fileName();
+        QCOMPARE(table.rows[1].cells.last(), aName);
+        QCOMPARE(table.rows[1].cells[1], QStringLiteral("1"));
+        QCOMPARE(table.rows[2 * 18 + 1].cells.last(), bName);
+        QCOMPARE(table.rows[2 * 18 + 1].cells[1], QStringLiteral("3"));
+        QCOMPARE(table.rows.back().cells.last(), bName);
+        QCOMPARE(table.rows.back().cells[1], QStringLiteral("5"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJournalMerge)
+#include "tst_journalmerge.moc"
