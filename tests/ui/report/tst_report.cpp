@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 
+#include "fit/FitText.h"
 #include "report/ReportBuilder.h"
+#include "report/ReportFits.h"
 #include "report/ReportWriter.h"
 #include "results/ResultsGraph.h"
 
@@ -248,6 +250,44 @@ private slots:
         QVERIFY(hasRow(text, {QStringLiteral("Экспозиция max, мс"), "275", "275"}));
         QVERIFY(hasRow(text, {QStringLiteral("Доверит. вероятность"), QStringLiteral("0,9545"),
                               QStringLiteral("0,9545")}));
+    }
+
+    // The fitted figures in the report are the fit window's: each series'
+    // fitted with its seed from the run id, the curves compared, every
+    // figure's name and value read back beside each other.
+    void fitFiguresAreTheFitWindows() {
+        const Individual x;
+        ReportContent c = BuildReportContent(x.state, x.run, x.trials);
+        AddFits(c, x.state, x.run.series, x.run.runId);
+        const QString file = path(QStringLiteral("fitted.pdf"));
+        QCOMPARE(WriteReport(c, file), std::nullopt);
+        const QString text = pdfText(file);
+
+        QCOMPARE(c.fits.size(), 2);
+        QList<QList<FitFigure>> expected;
+        for (int r = 0; r < 2; ++r) {
+            const FitResult fit = FitSeries(CountsFromRow(x.state, r), GuessRate(x.state.Params),
+                                            FitSeed(x.run.runId, r + 1));
+            expected << FitFigures(fit);
+        }
+        QVERIFY(!expected[0].isEmpty());
+        for (int i = 0; i < expected[0].size(); ++i) {
+            const FitFigure& first = expected[0][i];
+            const FitFigure& second = expected[1].value(i);
+            QCOMPARE(second.name, first.name);
+            QVERIFY2(hasRow(text, {first.name, first.value, second.value}),
+                     qPrintable(first.name + ": " + first.value + " | " + second.value));
+        }
+        const CurveComparison comparison =
+            CompareCurves({CountsFromRow(x.state, 0), GuessRate(x.state.Params)},
+                          {CountsFromRow(x.state, 1), GuessRate(x.state.Params)},
+                          ComparisonSeed(x.run.runId, 1, 2));
+        const QList<FitFigure> curves =
+            ComparisonFigures(comparison, QStringLiteral("I"), QStringLiteral("II"));
+        QVERIFY(!curves.isEmpty());
+        for (const FitFigure& f : curves)
+            QVERIFY2(words(text).contains(words(f.name + QStringLiteral(": ") + f.value)),
+                     qPrintable(f.name + ": " + f.value));
     }
 
     // One A4 page for an individual experiment.
