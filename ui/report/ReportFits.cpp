@@ -23,10 +23,22 @@ QString seriesNumeral(int series) {
 
 void AddFits(ReportContent& content, const ExperimentState& state,
              const QList<ExperimentParameters>& series, const QString& runId) {
+    QList<FitSeedKey> seeds;
+    for (int r = 1; r <= int(state.subjectRow()) && r <= kMaxSubjects; ++r)
+        seeds << FitSeedKey{runId, r};
+    AddFits(content, state, series, seeds);
+}
+
+void AddFits(ReportContent& content, const ExperimentState& state,
+             const QList<ExperimentParameters>& series, const QList<FitSeedKey>& seeds) {
     const bool group = state.Params.groupForm();
     const int rows = std::clamp(int(state.subjectRow()), 0, kMaxSubjects);
     const auto paramsOf = [&](int row) -> const ExperimentParameters& {
         return !group && row < series.size() ? series[row] : state.Params;
+    };
+    const auto seedOf = [&seeds](int row) {
+        const FitSeedKey key = row < seeds.size() ? seeds[row] : FitSeedKey{QString(), row + 1};
+        return FitSeed(key.runId, key.number);
     };
     std::vector<SeriesCounts> counts(static_cast<std::size_t>(rows));
     for (int r = 0; r < rows; ++r)
@@ -35,7 +47,7 @@ void AddFits(ReportContent& content, const ExperimentState& state,
     // Each fit is its own: the rows are shared out among the cores.
     std::vector<FitRequest> requests;
     for (int r = 0; r < rows; ++r)
-        requests.push_back({counts[std::size_t(r)], GuessRate(paramsOf(r)), FitSeed(runId, r + 1)});
+        requests.push_back({counts[std::size_t(r)], GuessRate(paramsOf(r)), seedOf(r)});
     const std::vector<FitResult> fits = FitAll(requests);
 
     content.fits.clear();
@@ -47,7 +59,7 @@ void AddFits(ReportContent& content, const ExperimentState& state,
     if (!group && rows == 2) {
         const CurveComparison comparison =
             CompareCurves({counts[0], GuessRate(paramsOf(0))}, {counts[1], GuessRate(paramsOf(1))},
-                          ComparisonSeed(runId, 1, 2));
+                          ComparisonSeed(seeds.value(0).runId, 1, 2));
         content.curves =
             figuresOf(ComparisonFigures(comparison, QStringLiteral("I"), QStringLiteral("II")));
     }

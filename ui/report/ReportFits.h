@@ -15,3 +15,13 @@
 // cores at once.
 void AddFits(ReportContent& content, const ExperimentState& state,
              const QList<ExperimentParameters>& series, const QString& runId);
+
+// The run and the number a row's seed is made of: by default the run id
+// and the row's number; a merged group's subject keeps its own journal's run
+// and its number there, so its figures are those of its own journal's report.
+struct FitSeedKey {
+    QString runId;
+    int number = 0;
+};
+void AddFits(ReportContent& content, const ExperimentState& state,
+             const QList<ExperimentParameters>& series, const QList<FitSeedKey>& seeds);

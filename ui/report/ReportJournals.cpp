@@ -1,7 +1,5 @@
 #include "report/ReportJournals.h"
 
-#include "report/ReportFits.h"
-
 #include <QFileInfo>
 
 ReportRun RunOfJournals(const OpenedJournals& opened, std::vector<TrialRecord>& trials) {
@@ -49,10 +47,20 @@ ReportRun RunOfJournals(const OpenedJournals& opened, std::vector<TrialRecord>& 
     return run;
 }
 
+QList<FitSeedKey> SeedsOfJournals(const OpenedJournals& opened) {
+    QList<FitSeedKey> seeds;
+    for (const SubjectTrials& s : opened.subjects) {
+        const Journal& j = opened.journals[std::size_t(s.journal)];
+        seeds << FitSeedKey{j.runId().isEmpty() ? QFileInfo(j.path).fileName() : j.runId(),
+                            s.subject};
+    }
+    return seeds;
+}
+
 ReportContent ReportFromJournals(const OpenedJournals& opened) {
     std::vector<TrialRecord> trials;
     const ReportRun run = RunOfJournals(opened, trials);
     ReportContent content = BuildReportContent(opened.results->state, run, trials);
-    AddFits(content, opened.results->state, run.series, run.runId);
+    AddFits(content, opened.results->state, run.series, SeedsOfJournals(opened));
     return content;
 }

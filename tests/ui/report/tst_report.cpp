@@ -1,8 +1,10 @@
+#include "JournalRuns.h"
 #include "TestSupport.h"
 
 #include "fit/FitText.h"
 #include "report/ReportBuilder.h"
 #include "report/ReportFits.h"
+#include "report/ReportJournals.h"
 #include "report/ReportWriter.h"
 #include "results/ResultsGraph.h"
 
@@ -288,6 +290,51 @@ private slots:
         for (const FitFigure& f : curves)
             QVERIFY2(words(text).contains(words(f.name + QStringLiteral(": ") + f.value)),
                      qPrintable(f.name + ": " + f.value));
+    }
+
+    // A subject of a merged group has the figures of its own journal's
+    // report: its seed is its own run's and its number there.
+    void mergedSubjectsKeepTheirFigures() {
+        QTemporaryDir here;
+        const ExperimentParameters p =
+            TestSupport::JournalParams(ExperimentForm::Group, "55", "550", "5");
+        const QDateTime start(QDate(2026, 12, 24), QTime(10, 0), QTimeZone(3 * 3600));
+        // Each subject's right answers rise over the steps from its own one on,
+        // one more of five at each step, with one slip on the way.
+        const auto journal = [&](const QString& folder, const QDateTime& at, int firstShift) {
+            TestSupport::JournalRun run(folder, at);
+            run.series(p);
+            for (int k = 0; k < 2; ++k) {
+                if (k)
+                    run.nextSubject();
+                const int shift = firstShift + k;
+                for (;;) {
+                    const int step = run.state.ExposureStep;
+                    const int trial = run.state.TrialNo;
+                    const bool right = (trial < std::clamp(step - shift, 0, 5)) !=
+                                       (step == shift + 2 && trial == 4);
+                    if (run.answer(right) == AnswerOutcome::SubjectComplete)
+                        break;
+                }
+            }
+            return run.trialPath();
+        };
+        const QString a = journal(here.filePath("a"), start, 1);
+        const QString b = journal(here.filePath("b"), start.addSecs(600), 3);
+        const OpenedJournals merged = OpenJournals({b, a});
+        const OpenedJournals first = OpenJournals({a});
+        const OpenedJournals second = OpenJournals({b});
+        QVERIFY(merged.results && first.results && second.results);
+        const ReportContent all = ReportFromJournals(merged);
+        const ReportContent own[2] = {ReportFromJournals(first), ReportFromJournals(second)};
+        QCOMPARE(all.fits.size(), 4);
+        for (int k = 0; k < 4; ++k) {
+            const ReportFit& mine = own[k / 2].fits[k % 2];
+            QCOMPARE(all.fits[k].label, QString::number(k + 1));
+            QCOMPARE(all.fits[k].value(QStringLiteral("t50")), mine.value(QStringLiteral("t50")));
+            QCOMPARE(all.fits[k].value(QStringLiteral("t75")), mine.value(QStringLiteral("t75")));
+            QVERIFY(!mine.value(QStringLiteral("t50")).isEmpty());
+        }
     }
 
     // One A4 page for an individual experiment.
