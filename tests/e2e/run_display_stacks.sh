@@ -71,7 +71,9 @@ unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
 unset PERCEPTION_EXPOSURE_PATH
 export QT_FONT_DPI=96 LC_ALL=C.UTF-8
 locales=(C.UTF-8 ru_RU.UTF-8)
-locale -a 2>/dev/null | grep -qix 'ru_RU.utf8' ||
+# Read whole: grep -q would leave locale(1) writing into a closed pipe, and
+# pipefail would take that for a missing locale.
+grep -qix 'ru_RU.utf8' <<<"$(locale -a 2>/dev/null)" ||
     fail "the locale ru_RU.UTF-8 is not installed (scripts/setup.sh installs locales-all)"
 
 # A display number no server uses.

@@ -10,7 +10,9 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -260,7 +262,9 @@ private slots:
                             kTrialHeader.size() + lines.size());
                 const auto failure = journal->TakeFailureToReport();
                 QVERIFY(failure.has_value());
-                QVERIFY2(failure->contains(QStringLiteral("File too large")), qPrintable(*failure));
+                // The system's own words, in the locale the test runs under.
+                QVERIFY2(failure->contains(QString::fromLocal8Bit(std::strerror(EFBIG))),
+                         qPrintable(*failure));
                 QVERIFY2(failure->contains(folder()), qPrintable(*failure));
                 // Once per subject: asked again, nothing new.
                 QCOMPARE(journal->TakeFailureToReport(), std::nullopt);

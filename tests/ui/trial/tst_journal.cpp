@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <tuple>
 
 namespace {
@@ -190,9 +192,10 @@ private slots:
         QFile blocker(folder());
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        const QString failure = QStringLiteral("Журнал опыта не записан: %1: Not a directory. "
+        // The reason in the system's own words, in the locale the test runs under.
+        const QString failure = QStringLiteral("Журнал опыта не записан: %1: %2. "
                                                "Результаты можно сохранить из таблицы.")
-                                    .arg(folder());
+                                    .arg(folder(), QString::fromLocal8Bit(std::strerror(ENOTDIR)));
         FlowDriver::Parameters p;
         p.group = group;
         p.maxExposure = QStringLiteral("55");
