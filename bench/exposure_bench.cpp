@@ -41,6 +41,7 @@
 #include "params/ParameterRules.h"
 #include "platform/DotFormat.h"
 #include "platform/EventQueue.h"
+#include "platform/PaintBox.h"
 #include "platform/ThreadPriority.h"
 #include "platform/Timer.h"
 
@@ -108,7 +109,7 @@ int main(int argc, char** argv) {
     const std::string& display = program.display;
     const TRect r = program.window();
     // Inside the window's outline, where only the window colour is drawn.
-    const QPoint spot = f.pbGraph->mapToGlobal(QPoint(r.Left + 3, r.Top + 3));
+    const QPoint spot = f.workArea().box().mapToGlobal(QPoint(r.Left + 3, r.Top + 3));
     const std::uint32_t lit = 0xFFFFFFu;
 
     // The floor's window, the size of the centre window, right of the program's.
@@ -148,13 +149,14 @@ int main(int argc, char** argv) {
     QTemporaryDir journalFolder;
     if (flag(argc, argv, "--journal")) {
         presenters.push_back(Presenter::ProgramJournal);
-        f.journal.setFolder(journalFolder.path());
-        f.journal.NewExperiment();
-        f.journal.SeriesStarts(f.state.Params);
-        f.journal.TrialStarts(QDateTime::currentDateTime());
-        if (f.journal.trialPath().isEmpty())
+        f.controller().journal().setFolder(journalFolder.path());
+        f.controller().journal().NewExperiment();
+        f.controller().journal().SeriesStarts(f.controller().state().Params);
+        f.controller().journal().TrialStarts(QDateTime::currentDateTime());
+        if (f.controller().journal().trialPath().isEmpty())
             fail("no journal in " + journalFolder.path().toStdString());
-        DotPrint(stdout, "journal: %s\n", f.journal.trialPath().toLocal8Bit().constData());
+        DotPrint(stdout, "journal: %s\n",
+                 f.controller().journal().trialPath().toLocal8Bit().constData());
     }
 
     std::vector<std::pair<std::string, bool>> summary;

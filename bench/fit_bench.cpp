@@ -9,12 +9,17 @@
 //       interval of t50 holds the true t50 (target 92-97 %).
 //   fit_bench speed [--runs R]
 //       one 18-step series fitted with 2,000 resamples R (20) times on one
-//       thread: median, p95 and worst (target: median under 200 ms).
+//       thread: median, p95 and worst (target: median under 200 ms); then R
+//       different series once each, and two series compared once.
 //   fit_bench group [--subjects S] [--threads T] [--runs R]
 //       S (100) subjects fitted with 2,000 resamples each on T threads (0:
 //       one per core): the whole group's time, R (5) times.
 
+#include "Statistics.h"
+
 #include "fit/PsychometricFit.h"
+#include "params/ParameterRules.h"
+#include "platform/DotFormat.h"
 
 #include <gsl/gsl_cdf.h>
 #include <gsl/gsl_randist.h>
@@ -43,7 +48,7 @@ constexpr int kTrials = 10;
 SeriesCounts Simulate(gsl_rng* rng) {
     SeriesCounts counts;
     for (int step = 1; step <= 18; ++step) {
-        const double z = (std::log(step * 55.0) - kMu) / kSigma;
+        const double z = (std::log(double(ExposureMsOf(step))) - kMu) / kSigma;
         const double psi = kGuess + (1 - kGuess - kLambda) * gsl_cdf_ugaussian_P(z);
         counts.push_back({step, int(gsl_ran_binomial(rng, psi, kTrials)), kTrials});
     }
@@ -67,14 +72,8 @@ double Ms(std::chrono::steady_clock::duration d) {
 struct Summary {
     double median, p95, worst;
 };
-Summary Summarise(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const auto at = [&](double q) {
-        return v[std::min(v.size() - 1, std::size_t(std::ceil(q * double(v.size())) - 1))];
-    };
-    const double median =
-        v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-    return {median, at(0.95), v.back()};
+Summary Summarise(const std::vector<double>& v) {
+    return {bench::Median(v), bench::Quantile(v, 0.95), bench::Worst(v)};
 }
 
 int Option(int argc, char** argv, const char* name, int fallback) {
@@ -112,15 +111,16 @@ int Coverage(int argc, char** argv) {
             ++above;
     }
     const double share = 100.0 * covered / experiments;
-    std::printf("coverage: %d experiments (seed %lu), true t50 %.1f ms\n", experiments,
-                kSimulationSeed, trueT50);
-    std::printf("coverage: the 95 %% interval of t50 holds it in %d (%.1f %%); wholly below "
-                "in %d, wholly above in %d; not fitted %d, t50 off the steps %d\n",
-                covered, share, below, above, unfitted, outside);
-    std::printf("coverage: %.1f s on %d threads\n", took / 1000,
-                threads > 0 ? threads : int(std::thread::hardware_concurrency()));
+    DotPrint(stdout, "coverage: %d experiments (seed %lu), true t50 %.1f ms\n", experiments,
+             kSimulationSeed, trueT50);
+    DotPrint(stdout,
+             "coverage: the 95 %% interval of t50 holds it in %d (%.1f %%); wholly below "
+             "in %d, wholly above in %d; not fitted %d, t50 off the steps %d\n",
+             covered, share, below, above, unfitted, outside);
+    DotPrint(stdout, "coverage: %.1f s on %d threads\n", took / 1000,
+             threads > 0 ? threads : int(std::thread::hardware_concurrency()));
     const bool ok = share >= 92 && share <= 97;
-    std::printf("coverage: %s (target 92-97 %%)\n", ok ? "met" : "MISSED");
+    DotPrint(stdout, "coverage: %s (target 92-97 %%)\n", ok ? "met" : "MISSED");
     return ok ? 0 : 1;
 }
 
@@ -135,10 +135,11 @@ int Speed(int argc, char** argv) {
         times.push_back(Ms(std::chrono::steady_clock::now() - start));
     }
     const Summary s = Summarise(times);
-    std::printf("speed: one 18-step series, 2000 resamples, %d runs on one thread\n", runs);
-    std::printf("speed: t50 %.1f ms (%.1f-%.1f), lambda %.4f, deviance p %.3f\n", last.t50.ms,
-                last.t50.lowMs, last.t50.highMs, last.lambda, last.devianceP);
-    std::printf("speed: median %.1f ms, p95 %.1f ms, worst %.1f ms\n", s.median, s.p95, s.worst);
+    DotPrint(stdout, "speed: one 18-step series, 2000 resamples, %d runs on one thread\n", runs);
+    DotPrint(stdout, "speed: t50 %.1f ms (%.1f-%.1f), lambda %.4f, deviance p %.3f\n", last.t50.ms,
+             last.t50.lowMs, last.t50.highMs, last.lambda, last.devianceP);
+    DotPrint(stdout, "speed: median %.1f ms, p95 %.1f ms, worst %.1f ms\n", s.median, s.p95,
+             s.worst);
     // Series differ: one whose lapse rate is not 0 searches it as well.
     const std::vector<SeriesCounts> others = SimulateMany(runs);
     std::vector<double> each;
@@ -151,11 +152,17 @@ int Speed(int argc, char** argv) {
         withLapses += f.lambda > 0;
     }
     const Summary e = Summarise(each);
-    std::printf("speed: %d different series (%d with lapses), one run each: median %.1f ms, "
-                "p95 %.1f ms, worst %.1f ms\n",
-                runs, withLapses, e.median, e.p95, e.worst);
+    DotPrint(stdout,
+             "speed: %d different series (%d with lapses), one run each: median %.1f ms, "
+             "p95 %.1f ms, worst %.1f ms\n",
+             runs, withLapses, e.median, e.p95, e.worst);
+    // Two series compared by their curves, 2000 resamples: once.
+    const auto compareStart = std::chrono::steady_clock::now();
+    const CurveComparison c = CompareCurves({others[0], kGuess}, {others[1], kGuess}, 1, 2000);
+    DotPrint(stdout, "speed: two series compared with 2000 resamples: %.1f ms (LR %.2f, p %.3f)\n",
+             Ms(std::chrono::steady_clock::now() - compareStart), c.lrStatistic, c.lrP);
     const bool ok = s.median < 200 && e.median < 200;
-    std::printf("speed: %s (target: median under 200 ms)\n", ok ? "met" : "MISSED");
+    DotPrint(stdout, "speed: %s (target: median under 200 ms)\n", ok ? "met" : "MISSED");
     return ok ? 0 : 1;
 }
 
@@ -175,11 +182,12 @@ int Group(int argc, char** argv) {
         times.push_back(Ms(std::chrono::steady_clock::now() - start));
     }
     const Summary s = Summarise(times);
-    std::printf("group: %d subjects, 2000 resamples each, %d threads, %d runs\n", subjects,
-                threads > 0 ? threads : int(std::thread::hardware_concurrency()), runs);
-    std::printf("group: median %.0f ms, p95 %.0f ms, worst %.0f ms (the whole report's "
-                "target is 10 s)\n",
-                s.median, s.p95, s.worst);
+    DotPrint(stdout, "group: %d subjects, 2000 resamples each, %d threads, %d runs\n", subjects,
+             threads > 0 ? threads : int(std::thread::hardware_concurrency()), runs);
+    DotPrint(stdout,
+             "group: median %.0f ms, p95 %.0f ms, worst %.0f ms (the whole report's "
+             "target is 10 s)\n",
+             s.median, s.p95, s.worst);
     return 0;
 }
 

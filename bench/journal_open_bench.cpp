@@ -10,7 +10,10 @@
 // line makes 72,000 lines slow on a disk), removed afterwards. The window's
 // part (filling the table) is not in these figures.
 #include "JournalRuns.h"
+#include "Statistics.h"
+
 #include "journal/JournalMerge.h"
+#include "platform/DotFormat.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,10 +31,7 @@
 
 namespace {
 
-double quantile(std::vector<double> v, double q) {
-    std::sort(v.begin(), v.end());
-    return v[std::size_t(q * double(v.size() - 1) + 0.5)];
-}
+using bench::Quantile;
 
 // kB from /proc/self/status.
 long status(const char* field) {
@@ -69,15 +69,16 @@ bool measure(const char* what, int runs, const std::function<bool()>& open) {
         f.ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         f.mb.push_back(double(status("VmHWM") - before) / 1024.0);
     }
-    const double worstMs = *std::max_element(f.ms.begin(), f.ms.end());
-    const double worstMb = *std::max_element(f.mb.begin(), f.mb.end());
-    std::printf("%s, ms: median %.1f, p95 %.1f, worst %.1f; peak RSS growth, MB: median %.1f, "
-                "worst %.1f\n",
-                what, quantile(f.ms, 0.5), quantile(f.ms, 0.95), worstMs, quantile(f.mb, 0.5),
-                worstMb);
-    const bool met = quantile(f.ms, 0.5) < 300 && worstMb < 50;
-    std::printf("  target: median under 300 ms, memory under 50 MB -> %s\n",
-                met ? "met" : "NOT met");
+    const double worstMs = bench::Worst(f.ms);
+    const double worstMb = bench::Worst(f.mb);
+    DotPrint(stdout,
+             "%s, ms: median %.1f, p95 %.1f, worst %.1f; peak RSS growth, MB: median %.1f, "
+             "worst %.1f\n",
+             what, Quantile(f.ms, 0.5), Quantile(f.ms, 0.95), worstMs, Quantile(f.mb, 0.5),
+             worstMb);
+    const bool met = Quantile(f.ms, 0.5) < 300 && worstMb < 50;
+    DotPrint(stdout, "  target: median under 300 ms, memory under 50 MB -> %s\n",
+             met ? "met" : "NOT met");
     return met;
 }
 
@@ -101,7 +102,7 @@ int main(int argc, char** argv) {
     using namespace TestSupport;
     const QDateTime start(QDate(2026, 12, 23), QTime(9, 0), QTimeZone(3 * 3600));
     const ExperimentParameters p = JournalParams(ExperimentForm::Group, "55", "990", "20");
-    std::printf("journal_open_bench: writing the journals in %s\n", qPrintable(dir.path()));
+    DotPrint(stdout, "journal_open_bench: writing the journals in %s\n", qPrintable(dir.path()));
     const QString big = GroupJournal(dir.path() + QStringLiteral("/big"), start, 100, p, 1);
     QStringList ten;
     for (int k = 0; k < 10; ++k)

@@ -12,7 +12,6 @@
 #include "app/TimingCheck.h"
 #include "platform/DotFormat.h"
 #include "platform/Fonts.h"
-#include "platform/MessageBox.h"
 #include "platform/PaintBox.h"
 #include "trial/Presentation.h"
 
@@ -110,10 +109,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     QApplication::setFont(WindowFont());
-    MessageBox::SetHandler([](const QString&) {});
+    WindowOptions options;
+    options.seams.message = [](const QString&) {};
     // PERCEPTION_EXPOSURE_PATH forces a path as for the check (Xvfb -fakescreenfps).
-    SetExposurePathRequest(CheckPathRequest());
-    const auto form = TfmForm::Create();
+    options.experiment.path = CheckPathRequest();
+    const auto form = TfmForm::Create(std::move(options));
     TfmForm& f = *form;
     f.show();
     QElapsedTimer clock;
@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     while (clock.elapsed() < 20300)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     // A pixel well inside the centre window, in the top-level window's coordinates.
-    const QPoint at = f.pbGraph->mapTo(&f, QPoint(120, 120));
+    const QPoint at = f.workArea().box().mapTo(&f, QPoint(120, 120));
     PixelWatch watch(xcb_window_t(f.winId()), at.x(), at.y());
     std::map<int, std::vector<double>> own, pixels;
     std::map<int, double> worst;
@@ -131,19 +131,20 @@ int main(int argc, char** argv) {
     bool lost = false;
     // Armed before each exposure: the hook runs after one ends, so the next is armed there.
     watch.arm();
-    const CheckRun run = RunCheckExposures(f, trials, [&] {
+    const CheckRun run = RunCheckExposures(f.controller(), trials, [&] {
         QElapsedTimer wait;
         wait.start();
         while (!watch.done() && wait.elapsed() < 2000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        const TrueExposure& e = f.state.Exposures.back();
+        const TrueExposure& e = f.controller().state().Exposures.back();
         if (!watch.done()) {
             lost = true;
         } else {
             if (std::abs(e.lengthMs - watch.lengthMs()) > 1.0)
                 DotPrint(stdout,
                          "  exposure %zu (step %d): the program %.3f ms, the pixels %.3f ms\n",
-                         f.state.Exposures.size(), int(e.step), e.lengthMs, watch.lengthMs());
+                         f.controller().state().Exposures.size(), int(e.step), e.lengthMs,
+                         watch.lengthMs());
             own[e.step].push_back(e.lengthMs);
             pixels[e.step].push_back(watch.lengthMs());
             worst[e.step] = std::max(worst[e.step], std::abs(e.lengthMs - watch.lengthMs()));
@@ -154,7 +155,7 @@ int main(int argc, char** argv) {
     DotPrint(stdout, "pixel_account: %s, %d trials per step, %s at %.3f Hz\n",
              qgetenv("DISPLAY").constData(), trials,
              run.chosen == ExposurePath::FrameLocked ? "frame-locked" : "timed",
-             f.state.FrameRate.hertz());
+             f.controller().state().FrameRate.hertz());
     DotPrint(stdout, "%4s %7s %12s %12s %12s %12s\n", "step", "frames", "program ms", "pixels ms",
              "median diff", "worst diff");
     double worstAll = 0, worstMedian = 0;
@@ -163,7 +164,7 @@ int main(int argc, char** argv) {
         worstAll = std::max(worstAll, worst[step]);
         worstMedian = std::max(worstMedian, std::abs(m - p));
         std::int64_t frames = 0;
-        for (const TrueExposure& e : f.state.Exposures)
+        for (const TrueExposure& e : f.controller().state().Exposures)
             if (e.step == step)
                 frames = e.frames;
         DotPrint(stdout, "%4d %7lld %12.3f %12.3f %+12.3f %12.3f\n", step,

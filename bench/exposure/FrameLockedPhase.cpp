@@ -39,23 +39,23 @@ struct FrameTrial {
 bool runFrameLockedPhase(TfmForm& f, TwoPointPhotodiode& diode, FramePresenter& floor,
                          const char* title, int trials, int lastStep) {
     QEventLoop* waiting = nullptr;
-    auto handler = f.tmExp->OnTimer;
-    f.tmExp->OnTimer = [&waiting, handler] {
+    auto handler = f.controller().timer().OnTimer;
+    f.controller().timer().OnTimer = [&waiting, handler] {
         handler();
         if (waiting)
             waiting->quit();
     };
-    const double period = f.state.FrameRate.periodMs();
+    const double period = f.controller().state().FrameRate.periodMs();
     const auto trial = [&](int step) {
-        f.state.ExposureStep = std::int16_t(step);
+        f.controller().state().ExposureStep = std::int16_t(step);
         const unsigned before = diode.count();
         QEventLoop loop;
         waiting = &loop;
         f.btOk3Click();
-        if (f.tmExp->Enabled())
+        if (f.controller().timer().Enabled())
             loop.exec();
         waiting = nullptr;
-        if (f.state.Path != ExposurePath::FrameLocked)
+        if (f.controller().state().Path != ExposurePath::FrameLocked)
             fail("the frame-locked path was left");
         const auto giveUp = Clock::now() + std::chrono::seconds(2);
         while (diode.count() == before) {
@@ -63,22 +63,20 @@ bool runFrameLockedPhase(TfmForm& f, TwoPointPhotodiode& diode, FramePresenter& 
                 fail("the photodiode saw no frame-locked exposure");
             QCoreApplication::processEvents();
         }
-        f.gbMenu5->hide();
-        f.gbMenu3->show();
-        f.btOk3->setEnabled(true);
-        f.btClose3->setEnabled(true);
+        f.controller().EnterState(FlowState::Ready);
         DrainEventQueue(15);
         const TwoPointSighting seen = diode.last();
         FrameTrial t;
-        t.frames = f.state.Exposures.back().frames;
-        t.completionMs = f.state.Exposures.back().lengthMs;
+        t.frames = f.controller().state().Exposures.back().frames;
+        t.completionMs = f.controller().state().Exposures.back().lengthMs;
         t.photodiodeMs = seen.blank[0] - seen.onset[0];
         t.skewMs = std::max(std::abs(seen.onset[0] - seen.onset[1]),
                             std::abs(seen.blank[0] - seen.blank[1]));
         t.skewClean = std::max(seen.onsetGap, seen.blankGap) <= 0.05;
-        t.missed = MissedFrame({std::int16_t(step), t.frames, t.completionMs}, f.state.FrameRate);
+        t.missed = MissedFrame({std::int16_t(step), t.frames, t.completionMs},
+                               f.controller().state().FrameRate);
         if (t.missed) {
-            const auto [onsetMsc, blankMsc] = f.pbGraph->LastPresentedFrames();
+            const auto [onsetMsc, blankMsc] = f.workArea().box().LastPresentedFrames();
             DotPrint(stdout,
                      "  missed: step %d, %lld frames targeted, the blank came %lld frames after "
                      "the onset, %.3f ms by the completions, %.3f ms by the photodiode\n",
@@ -89,11 +87,12 @@ bool runFrameLockedPhase(TfmForm& f, TwoPointPhotodiode& diode, FramePresenter& 
     };
     // The floor, right after each of the program's trials.
     const auto floorTrial = [&](int step) {
-        const std::int64_t frames = TargetFrames(ExposureMsOf(step), f.state.FrameRate);
+        const std::int64_t frames =
+            TargetFrames(ExposureMsOf(step), f.controller().state().FrameRate);
         const FramePresenter::Shown shown = floor.present(frames);
-        const bool missed =
-            shown.frames != std::uint64_t(frames) ||
-            MissedFrame({std::int16_t(step), frames, shown.lengthMs}, f.state.FrameRate);
+        const bool missed = shown.frames != std::uint64_t(frames) ||
+                            MissedFrame({std::int16_t(step), frames, shown.lengthMs},
+                                        f.controller().state().FrameRate);
         if (missed)
             DotPrint(stdout,
                      "  floor missed: step %d, %lld frames targeted, the blank came %llu frames "
@@ -106,7 +105,7 @@ bool runFrameLockedPhase(TfmForm& f, TwoPointPhotodiode& diode, FramePresenter& 
     DotPrint(stdout,
              "\n%s: %d trials per step each for the program and the floor, interleaved, "
              "%.3f Hz (%.3f ms a frame)\n",
-             title, trials, f.state.FrameRate.hertz(), period);
+             title, trials, f.controller().state().FrameRate.hertz(), period);
     for (int i = 0; i < kWarmUpTrials; ++i) {
         trial(1);
         floorTrial(1);
@@ -148,7 +147,7 @@ bool runFrameLockedPhase(TfmForm& f, TwoPointPhotodiode& diode, FramePresenter& 
         total += std::size_t(trials);
         worstSkew = std::max(worstSkew, stepSkew);
     }
-    f.tmExp->OnTimer = handler;
+    f.controller().timer().OnTimer = handler;
     DotPrint(stdout,
              "missed frames: %zu of %zu exposures; largest spread of an edge between the two "
              "pixels %.3f ms (%zu exposures left out, the photodiode paused over 50 us during "
@@ -174,11 +173,11 @@ int runFrameLocked(int& argc, char** argv, int fps, int trials, int lastStep,
     ProgramOnXvfb program(argc, argv, fps);
     TfmForm& f = *program.form;
     const TRect r = program.window();
-    const QPoint a = f.pbGraph->mapToGlobal(QPoint(r.Left + 3, r.Top + 3));
-    const QPoint b = f.pbGraph->mapToGlobal(QPoint(r.Right - 4, r.Bottom - 4));
-    SetExposurePathRequest(ExposurePathRequest::FrameLocked);
-    ChooseExposurePath(f);
-    if (f.state.Path != ExposurePath::FrameLocked)
+    const QPoint a = f.workArea().box().mapToGlobal(QPoint(r.Left + 3, r.Top + 3));
+    const QPoint b = f.workArea().box().mapToGlobal(QPoint(r.Right - 4, r.Bottom - 4));
+    f.controller().setExposurePathRequest(ExposurePathRequest::FrameLocked);
+    f.controller().ChooseExposurePath();
+    if (f.controller().state().Path != ExposurePath::FrameLocked)
         fail("the X server does not present on frames");
     FrameBuffer fb;
     fb.map(program.xvfb.frameBufferFile());

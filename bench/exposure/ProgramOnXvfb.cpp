@@ -4,7 +4,7 @@
 
 #include "platform/EventQueue.h"
 #include "platform/Fonts.h"
-#include "platform/MessageBox.h"
+#include "platform/PaintBox.h"
 #include "trial/Stimulus.h"
 
 #include <QPushButton>
@@ -23,20 +23,21 @@ ProgramOnXvfb::ProgramOnXvfb(int& argc, char** argv, int fakeFps) {
     app = std::make_unique<QApplication>(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     QApplication::setFont(WindowFont());
-    MessageBox::SetHandler([](const QString&) {});
-    form = TfmForm::Create();
+    WindowOptions options;
+    options.seams.message = [](const QString&) {};
+    form = TfmForm::Create(std::move(options));
     form->move(0, 0);
     form->show();
     for (int i = 0; i < 200 && !(form->windowHandle() && form->windowHandle()->isExposed()); ++i)
         DrainEventQueue(10);
     DrainEventQueue(200);
-    BuildWindowRects(*form);
-    if (form->state.WindowCount != 1)
+    BuildWindowRects(form->controller().state(), form->workArea().width(),
+                     form->workArea().height());
+    if (form->controller().state().WindowCount != 1)
         fail("expected the centre window alone");
-    if ((form->cgCv1.Color.rgb() & 0xFFFFFFu) != 0xFFFFFFu)
+    if ((form->parameters().colourDialog(1).Color.rgb() & 0xFFFFFFu) != 0xFFFFFFu)
         fail("expected a white window");
-    form->btOk3->setEnabled(true);
-    form->btClose3->setEnabled(true);
+    form->controller().EnterState(FlowState::Ready);
 }
 
 ProgramOnXvfb::~ProgramOnXvfb() {

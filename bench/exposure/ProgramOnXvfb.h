@@ -22,7 +22,7 @@ struct ProgramOnXvfb {
     ProgramOnXvfb(int& argc, char** argv, int fakeFps);
     ~ProgramOnXvfb();
     // The centre window in the paint box.
-    TRect window() const { return form->state.WindowRects[1]; }
+    TRect window() const { return form->controller().state().WindowRects[1]; }
 };
 
 } // namespace bench

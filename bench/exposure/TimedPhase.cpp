@@ -41,8 +41,8 @@ const char* nameOf(Presenter p) {
 Bench::Bench(TfmForm& form, Photodiode& d, FloorPresenter& fl, const volatile std::uint32_t* pp,
              const volatile std::uint32_t* fp, std::uint32_t litColour)
     : f(form), diode(d), floor(fl), programPixel(pp), floorPixel(fp), lit(litColour) {
-    auto handler = f.tmExp->OnTimer;
-    f.tmExp->OnTimer = [this, handler] {
+    auto handler = f.controller().timer().OnTimer;
+    f.controller().timer().OnTimer = [this, handler] {
         handler();
         if (waiting)
             waiting->quit();
@@ -57,21 +57,22 @@ Trial Bench::trial(int step, Presenter who) {
     if (who == Presenter::Floor) {
         floor.present(std::chrono::milliseconds(ExposureMsOf(step)));
     } else {
-        f.tmExp->setTimerType(who == Presenter::Coarse ? Qt::CoarseTimer : Qt::PreciseTimer);
+        f.controller().timer().setTimerType(who == Presenter::Coarse ? Qt::CoarseTimer
+                                                                     : Qt::PreciseTimer);
         ThreadPriority::SetEnabled(who != Presenter::ProgramNotRaised);
-        f.state.ExposureStep = std::int16_t(step);
+        f.controller().state().ExposureStep = std::int16_t(step);
         QEventLoop loop;
         waiting = &loop;
         f.btOk3Click();
-        const auto onset = f.pbGraph->LastShown();
-        onsetReply = Ms(onset - f.pbGraph->LastSent()).count();
-        if (f.tmExp->Enabled())
+        const auto onset = f.workArea().box().LastShown();
+        onsetReply = Ms(onset - f.workArea().box().LastSent()).count();
+        if (f.controller().timer().Enabled())
             loop.exec();
         waiting = nullptr;
-        own = Ms(f.pbGraph->LastShown() - onset).count();
-        blankLate = Ms(f.pbGraph->LastSent() - onset).count() - nominal;
-        blankReply = Ms(f.pbGraph->LastShown() - f.pbGraph->LastSent()).count();
-        if (!f.pbGraph->LastShownByServer())
+        own = Ms(f.workArea().box().LastShown() - onset).count();
+        blankLate = Ms(f.workArea().box().LastSent() - onset).count() - nominal;
+        blankReply = Ms(f.workArea().box().LastShown() - f.workArea().box().LastSent()).count();
+        if (!f.workArea().box().LastShownByServer())
             fail("the program's pictures did not go to the X server");
     }
     const auto giveUp = Clock::now() + std::chrono::seconds(2);
@@ -81,13 +82,11 @@ Trial Bench::trial(int step, Presenter who) {
         QCoreApplication::processEvents();
     }
     if (who == Presenter::ProgramJournal)
-        JournalAnswer(f, QStringLiteral("0000"), false);
+        JournalAnswer(f.controller().journal(), f.controller().state(), QStringLiteral("0000"),
+                      false);
     if (who != Presenter::Floor) {
         // Back to "Провести опыт ?" as the scoring would leave it.
-        f.gbMenu5->hide();
-        f.gbMenu3->show();
-        f.btOk3->setEnabled(true);
-        f.btClose3->setEnabled(true);
+        f.controller().EnterState(FlowState::Ready);
     }
     DrainEventQueue(15);
     const Sighting seen = diode.last();

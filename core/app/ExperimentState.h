@@ -70,7 +70,8 @@ enum class FlowState {
     FormChoice,             // the form of experiment
     Parameters,             // the parameters of a new experiment
     SecondSeriesParameters, // individual form, between the two series
-    Ready,                  // "Провести опыт ?"; the exposure runs from here too
+    Ready,                  // "Провести опыт ?"
+    Exposure,               // a stimulus on show, until the exposure's timer fires
     Answer,                 // the subject types what was seen
     AnotherSubject,         // group form: "Другой человек ?"
     ResultsQuestion,        // "Показать график ?" with the table over the work area

@@ -88,6 +88,12 @@ constexpr int kComparisonColumns = 6;
 
 } // namespace
 
+QString GuessRateText(double guessRate) {
+    if (!(guessRate > 0))
+        return QStringLiteral("0");
+    return QStringLiteral("1/") + QString::number(std::llround(1 / guessRate));
+}
+
 QString FitStatusText(FitStatus status) {
     switch (status) {
     case FitStatus::Fitted:
@@ -124,7 +130,7 @@ QList<FitFigure> FitFigures(const FitResult& fit, QChar separator) {
         {QStringLiteral("μ (ln t, t в мс)"), FitNumberText(fit.mu, 3, separator)},
         {QStringLiteral("σ"), FitNumberText(fit.sigma, 3, separator)},
         {QStringLiteral("λ (доля промахов)"), FitNumberText(fit.lambda, 3, separator)},
-        {QStringLiteral("γ (угадывание)"), FloatToStr(fit.guessRate, separator)},
+        {QStringLiteral("γ (угадывание)"), GuessRateText(fit.guessRate)},
     };
     if (fit.resamples > 0) {
         const auto beyond = [](const ThresholdEstimate& t) {

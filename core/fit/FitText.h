@@ -23,6 +23,8 @@ QString FitNumberText(double value, int decimals, QChar separator = DecimalSepar
 // "оценка невозможна".
 QString ThresholdText(const FitResult& fit, const ThresholdEstimate& threshold,
                       QChar separator = DecimalSeparator());
+// A guess rate as the chance it is: "1/10", "1/10000"; "0".
+QString GuessRateText(double guessRate);
 // Why a series was not fitted, in words; empty for a fitted one.
 QString FitStatusText(FitStatus status);
 

@@ -296,9 +296,11 @@ private:
     }
 
     double BestLambda(const Observations& data) {
-        if (LambdaSlope(data, m_tails, 0) <= 0)
+        // Written so that a slope that is no number ends on a bound: the
+        // solver is only ever given an interval the root lies in.
+        if (!(LambdaSlope(data, m_tails, 0) > 0))
             return 0;
-        if (LambdaSlope(data, m_tails, kLambdaHigh) >= 0)
+        if (!(LambdaSlope(data, m_tails, kLambdaHigh) < 0))
             return kLambdaHigh;
         struct Slope {
             const Observations* data;
@@ -354,12 +356,18 @@ Estimate FitData(Optimiser& optimiser, const Observations& data,
     return optimiser.Best(data, starts, kThorough);
 }
 
+// The steps with trials in increasing order, a step given twice as one.
 Observations ObservationsOf(const SeriesCounts& counts, double guess) {
-    Observations data;
+    std::map<int, std::pair<double, double>> byStep;
     for (const StepCounts& c : counts)
-        if (c.trials > 0)
-            data.push_back({std::log(double(c.step) * kTimerTickMs), double(c.right),
-                            double(c.trials), guess});
+        if (c.trials > 0) {
+            byStep[c.step].first += c.right;
+            byStep[c.step].second += c.trials;
+        }
+    Observations data;
+    for (const auto& [step, rightAndTrials] : byStep)
+        data.push_back({std::log(double(ExposureMsOf(step))), rightAndTrials.first,
+                        rightAndTrials.second, guess});
     return data;
 }
 

@@ -31,8 +31,9 @@
 // Everything here is value in, value out, and safe to run on several threads
 // at once (each call has its own generator and optimiser).
 
-// The right answers of one exposure step. Steps with no trials may be given;
-// they take no part.
+// The right answers (0..trials) of one exposure step. Steps with no trials
+// may be given and take no part; a step given twice counts as one with the
+// sums of both, in any order.
 struct StepCounts {
     int step = 0; // 1..18; the exposure is step x 55 ms
     int right = 0;
@@ -43,7 +44,9 @@ using SeriesCounts = std::vector<StepCounts>;
 
 // The counts of row `row` (series or subject k is row k - 1) of the result
 // matrix, whose cells are shares built of 1/N: the steps and N of the
-// parameters the row was run with.
+// parameters the row was run with (both series of an individual experiment
+// have the same; the guess rate is each series' own, GuessRate of its
+// parameters).
 SeriesCounts CountsFromRow(const ResultRows& rows, int row, const ExperimentParameters& params);
 SeriesCounts CountsFromRow(const ExperimentState& state, int row);
 // The counts of one series (individual form) or subject (group form), from

@@ -15,3 +15,9 @@ SeriesEnding SeriesEndingFor(bool groupForm, std::int32_t subjectNo, std::int16_
 
 // A subject number typed for the comparison: an integer in 1..subjectNo.
 std::optional<std::int32_t> SubjectNumber(const QString& text, std::int32_t subjectNo);
+
+// A series starts a new experiment (a cleared matrix, new journal files) when
+// no subject or series of the current one is done.
+inline bool StartsNewExperiment(std::int32_t subjectNo) {
+    return subjectNo == 0;
+}

@@ -2,6 +2,7 @@
 
 #include "journal/CsvReader.h"
 #include "params/ParameterReader.h"
+#include "params/ParameterRules.h"
 #include "params/ParameterTables.h"
 
 #include <QFile>
@@ -215,7 +216,7 @@ JournalTrial readTrial(const Cells& c) {
 
     // What the count does not need, where the file has it.
     if (c.has(QStringLiteral("nominal_ms")) &&
-        c[QStringLiteral("nominal_ms")] != QString::number(r.step * kTimerTickMs))
+        c[QStringLiteral("nominal_ms")] != QString::number(ExposureMsOf(r.step)))
         c.bad(QStringLiteral("nominal_ms"));
     if (c.has(QStringLiteral("path"))) {
         const QString path = c[QStringLiteral("path")];

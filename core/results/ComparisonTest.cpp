@@ -1,6 +1,5 @@
 #include "results/ComparisonTest.h"
 
-#include "params/ParameterRules.h"
 #include "params/ParameterTables.h"
 
 #include <cmath>
@@ -63,16 +62,4 @@ QString DifferenceText() {
            QStringLiteral("(в I и во II сериях) привило к существенным изменениям  ") +
            QStringLiteral("вероятности правильного опознания информации. ") +
            QStringLiteral("Кривые не принадлежат к одной генеральной совокупности.");
-}
-
-bool SeriesAgree(const ResultRows& rows, const ExperimentParameters& p) {
-    return FirstDisagreeingStep(rows, MinStep(p), MaxStep(p), p.trialsPerStep,
-                                p.confidenceFactor) == 0;
-}
-
-QString ConclusionText(const ResultRows& rows, const ExperimentParameters& p) {
-    // Both texts are there before the test runs, as the message box has them.
-    const QString agreement = AgreementText();
-    const QString difference = DifferenceText();
-    return SeriesAgree(rows, p) ? agreement : difference;
 }

@@ -24,9 +24,3 @@ int FirstDisagreeingStep(const ResultRows& rows, int firstStep, int lastStep, st
 // The two verdicts.
 QString AgreementText();
 QString DifferenceText();
-
-// Whether the two series of an individual experiment (rows 0 and 1) belong to
-// one population, tested over the steps of the parameters at their confidence.
-bool SeriesAgree(const ResultRows& rows, const ExperimentParameters& p);
-// The verdict those two series get.
-QString ConclusionText(const ResultRows& rows, const ExperimentParameters& p);

@@ -1,7 +1,6 @@
 #include "results/TableText.h"
 
 #include "params/ParameterRules.h"
-#include "results/ShareText.h"
 
 #include <algorithm>
 #include <set>
@@ -56,27 +55,4 @@ QString TableCopyText(const QList<QStringList>& rows, const QList<CellRange>& se
 
 QString StepHeader(std::int32_t step) {
     return QStringLiteral("P(%1)").arg(ExposureMsOf(step));
-}
-
-QList<QStringList> ResultsTableTexts(const ExperimentState& s, QChar decimalSeparator) {
-    const ExperimentParameters& p = s.Params;
-    const std::int32_t minStep = MinStep(p);
-    const std::int32_t steps = StepCount(p);
-    const int rows = s.subjectRow();
-
-    // Column c holds exposure step minStep + c - 1.
-    QList<QStringList> table;
-    QStringList header{QStringLiteral("N\\P(t)")};
-    for (int c = 1; c <= steps; ++c)
-        header << StepHeader(minStep + c - 1);
-    table << header;
-    for (int r = 1; r <= rows; ++r) {
-        QStringList row{QString::number(r)};
-        for (int c = 1; c <= steps; ++c)
-            row << ShareCellText(s.ResultMatrix[static_cast<std::size_t>(r - 1)]
-                                               [static_cast<std::size_t>(minStep + c - 1)],
-                                 decimalSeparator);
-        table << row;
-    }
-    return table;
 }

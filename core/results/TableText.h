@@ -1,7 +1,5 @@
 #pragma once
 
-#include "app/ExperimentState.h"
-
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,12 +8,6 @@
 
 // The header of the results table's column of an exposure step: "P(t)", t in ms.
 QString StepHeader(std::int32_t step);
-
-// The results table's texts row by row, the header row and column included:
-// the finished subjects (or series) over the steps of the state's parameters,
-// each share as a cell shows it with the given decimal separator (the grid
-// the regional one, a saved file a point).
-QList<QStringList> ResultsTableTexts(const ExperimentState& s, QChar decimalSeparator);
 
 // A rectangle of grid cells, inclusive, in grid coordinates (the fixed row and
 // column are row 0 and column 0).

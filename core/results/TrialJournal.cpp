@@ -38,8 +38,14 @@ bool writeAll(int fd, const QByteArray& bytes) {
     return true;
 }
 
-// A folder's entries on the disk, so a name made in it survives a power cut.
-void syncFolder(const QString& folder) {
+} // namespace
+
+QString JournalFailureMessage(const QString& why) {
+    return QStringLiteral("Журнал опыта не записан: %1. Результаты можно сохранить из таблицы.")
+        .arg(why);
+}
+
+void SyncFolder(const QString& folder) {
     const int fd =
         ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
@@ -48,19 +54,13 @@ void syncFolder(const QString& folder) {
     }
 }
 
-} // namespace
-
-QString JournalFailureMessage(const QString& why) {
-    return QStringLiteral("Журнал опыта не записан: %1. Результаты можно сохранить из таблицы.")
-        .arg(why);
-}
-
 QString JournalFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
            QStringLiteral("/perception");
 }
 
-std::optional<QString> MakePrivateFolder(const QString& path) {
+std::optional<QString> MakePrivateFolder(const QString& path,
+                                         const std::function<void(const QString&)>& sync) {
     const QString clean = QDir::cleanPath(path);
     qsizetype from = 1;
     while (true) {
@@ -76,7 +76,7 @@ std::optional<QString> MakePrivateFolder(const QString& path) {
                 return part + QStringLiteral(": ") + errorText(error);
             }
             // The new name itself survives a power cut.
-            syncFolder(QFileInfo(part).path());
+            sync(QFileInfo(part).path());
         } else if (!part.isEmpty() && errno != EEXIST) {
             const int error = errno;
             return part + QStringLiteral(": ") + errorText(error);
@@ -248,7 +248,7 @@ std::optional<QString> TrialJournal::open() {
         file->size = head.size;
     }
     // The new names themselves survive a power cut.
-    syncFolder(folder);
+    SyncFolder(folder);
     return std::nullopt;
 }
 

@@ -17,9 +17,14 @@ QString JournalFailureMessage(const QString& why);
 // Where the journals are kept: "perception" in the user's data folder
 // ($XDG_DATA_HOME, ~/.local/share by default).
 QString JournalFolder();
-// Makes a folder and any missing parents, each readable by the user alone;
-// an error text when it cannot.
-std::optional<QString> MakePrivateFolder(const QString& path);
+// A folder's entries on the disk, so a name made in it survives a power cut.
+void SyncFolder(const QString& folder);
+// Makes a folder and any missing parents, each readable by the user alone
+// whatever the umask, and each synced in its parent; an error text when it
+// cannot. Folders that were there keep their mode.
+std::optional<QString>
+MakePrivateFolder(const QString& path,
+                  const std::function<void(const QString& parent)>& sync = SyncFolder);
 
 // The record of every trial of an experiment, on the disk as it goes: the
 // file <start>.csv gets one line per trial once its answer is confirmed, the

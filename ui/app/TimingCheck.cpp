@@ -1,10 +1,9 @@
 #include "app/TimingCheck.h"
 
 #include "app/TfmForm.h"
-#include "flow/FlowState.h"
 #include "platform/DisplayProbe.h"
 #include "platform/EventQueue.h"
-#include "platform/MessageBox.h"
+#include "platform/Timer.h"
 #include "trial/Presentation.h"
 #include "trial/TimingCheck.h"
 
@@ -73,40 +72,36 @@ ExposurePathRequest CheckPathRequest() {
     return ExposurePathRequest::Automatic;
 }
 
-CheckRun RunCheckExposures(TfmForm& f, int trials, const std::function<void()>& afterEach) {
+CheckRun RunCheckExposures(ExperimentController& experiment, int trials,
+                           const std::function<void()>& afterEach) {
     const InputShield shield;
+    ExperimentState& s = experiment.state();
     // A series with the default parameters, started as "Далее" starts one,
     // so the path is chosen where an experiment chooses it.
-    f.btOk1Click();
-    f.btOk2Click();
-    if (f.state.Flow != FlowState::Ready) {
+    experiment.formChosen();
+    experiment.parametersAccepted();
+    if (s.Flow != FlowState::Ready) {
         say(QStringLiteral("the series did not start"));
         return {};
     }
-    const ExposurePath chosen = f.state.Path;
-    QEventLoop* waiting = nullptr;
-    const auto handler = f.tmExp->OnTimer;
-    f.tmExp->OnTimer = [&waiting, handler] {
-        handler();
-        if (waiting)
-            waiting->quit();
-    };
+    const ExposurePath chosen = s.Path;
     bool ok = true;
     for (int step = 1; step <= kMaxExposureStep && ok; ++step) {
         for (int n = 0; n < trials && ok; ++n) {
-            f.state.ExposureStep = std::int16_t(step);
-            const std::size_t before = f.state.Exposures.size();
+            s.ExposureStep = std::int16_t(step);
+            const std::size_t before = s.Exposures.size();
             QEventLoop loop;
-            waiting = &loop;
+            const QMetaObject::Connection ended = QObject::connect(
+                &experiment, &ExperimentController::exposureEnded, &loop, &QEventLoop::quit);
             QTimer stuck;
             stuck.setSingleShot(true);
             QObject::connect(&stuck, &QTimer::timeout, &loop, &QEventLoop::quit);
             stuck.start(ExposureInterval(std::int16_t(step)) + 5000);
-            f.btOk3Click();
-            if (f.tmExp->Enabled())
+            experiment.trialAsked();
+            if (experiment.timer().Enabled())
                 loop.exec();
-            waiting = nullptr;
-            if (f.state.Exposures.size() != before + 1) {
+            QObject::disconnect(ended);
+            if (s.Exposures.size() != before + 1) {
                 say(QStringLiteral("an exposure of step %1 did not end").arg(step));
                 ok = false;
                 break;
@@ -116,23 +111,22 @@ CheckRun RunCheckExposures(TfmForm& f, int trials, const std::function<void()>& 
             // Back to "Провести опыт ?" without scoring: the check is no
             // experiment and keeps no answers. The pause stands for the
             // subject's answer, so no exposure starts on the last one's frame.
-            EnterState(f, FlowState::Ready);
+            experiment.EnterState(FlowState::Ready);
             DrainEventQueue(30);
         }
     }
-    f.tmExp->OnTimer = handler;
     return {ok, chosen};
 }
 
-int RunTimingCheck(int trials) {
+int RunTimingCheck(int trials, WindowOptions options) {
     // The reminder at start-up and anything else the window would say go to
     // the standard error output: the check shows no box.
-    MessageBox::SetHandler([](const QString& text) {
+    options.seams.message = [](const QString& text) {
         if (!text.startsWith(QStringLiteral("Перед проведением")))
             say(text);
-    });
-    SetExposurePathRequest(CheckPathRequest());
-    const auto form = TfmForm::Create();
+    };
+    options.experiment.path = CheckPathRequest();
+    const auto form = TfmForm::Create(std::move(options));
     TfmForm& f = *form;
     f.show();
     if (!waitFor([&] { return f.windowHandle() && f.windowHandle()->isExposed(); }, 20000)) {
@@ -146,8 +140,8 @@ int RunTimingCheck(int trials) {
                 trials == 1 ? "" : "s");
     std::fflush(stdout);
     const DisplayStack display = ProbeDisplayStack();
-    const CheckRun run = RunCheckExposures(f, trials);
-    const ExperimentState& s = f.state;
+    const CheckRun run = RunCheckExposures(f.controller(), trials);
+    const ExperimentState& s = f.controller().state();
     TimingVerdict verdict = JudgeTiming(s.Exposures, run.chosen, s.Path, s.FrameRate);
     if (!run.completed) {
         verdict.passed = false;

@@ -3,9 +3,7 @@
 #include "app/TfmForm.h"
 #include "app/TimingCheck.h"
 #include "platform/Fonts.h"
-#include "platform/MessageBox.h"
 #include "report/ReportCommand.h"
-#include "results/Journal.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -95,21 +93,22 @@ int main(int argc, char** argv) {
     QApplication app(qtArgumentCount, qtArguments.data());
     QApplication::setApplicationName(QStringLiteral("perception"));
     QApplication::setApplicationVersion(QStringLiteral(PERCEPTION_VERSION));
+    WindowOptions window;
     // Not the application's display name: Qt would append it to the window's title.
-    MessageBox::SetTitle(QStringLiteral("Восприятие зрительной информации"));
+    window.messageTitle = QStringLiteral("Восприятие зрительной информации");
     // The classic look: group box captions sit on the frame line, as the layout expects.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     QApplication::setFont(WindowFont());
 
     if (command.action == CommandLine::Action::CheckTiming) {
         // The check is no experiment: it keeps no trials.
-        SetJournalEnabled(false);
-        return RunTimingCheck(command.trials);
+        window.experiment.journal = false;
+        return RunTimingCheck(command.trials, std::move(window));
     }
     if (!command.files.isEmpty())
         say(QStringLiteral("perception: opening journals is not built yet; the window opens "
                            "for a new experiment"));
-    const auto fmForm = TfmForm::Create();
+    const auto fmForm = TfmForm::Create(std::move(window));
     fmForm->show();
     return QApplication::exec();
 }

@@ -1,103 +1,67 @@
 #include "flow/FlowState.h"
 
-#include "app/TfmForm.h"
-#include "params/Parameters.h"
-
-#include <QApplication>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QLineEdit>
-#include <QPushButton>
-
-namespace {
-
-struct StateRow {
-    QList<QWidget*> panels;
-    QList<QWidget*> enabled;
-    // Where the keyboard goes when it was in a panel the state hides (the
-    // operator answered there); the answer box takes it in every case.
-    QWidget* focus = nullptr;
-    bool focusAlways = false;
-};
-
-QList<QWidget*> parameterControlsIn(const TfmForm& f, FlowState state) {
-    QList<QWidget*> controls = ParameterControls(f);
-    // The symbol count belongs to rows and columns only; the confidence to
-    // the second series only.
-    if (!TypedRowOrColumn(f))
-        controls.removeAll(static_cast<QWidget*>(f.cbPaEx7));
-    if (state == FlowState::SecondSeriesParameters) {
-        // Same exposures and trials per step for the second series, and no
-        // way back to another form of experiment.
-        for (QWidget* kept : QList<QWidget*>{f.cbPaEx2, f.cbPaEx3, f.cbPaEx4, f.btClose2})
-            controls.removeAll(kept);
-    } else {
-        controls.removeAll(static_cast<QWidget*>(f.cbPaEx8));
-    }
-    return controls;
-}
-
-StateRow rowOf(const TfmForm& f, FlowState state) {
+StateRow RowOf(FlowState state) {
+    using Focus = StateRow::Focus;
+    const ParameterAccess locked = ParameterAccess::Locked;
     switch (state) {
     case FlowState::FormChoice:
-        return {{f.gbMenu1, f.gbMenu3}, parameterControlsIn(f, state)};
+        return {true, ParameterAccess::NewExperiment, StripPanel::Ask};
     case FlowState::Parameters:
+        return {false, ParameterAccess::NewExperiment, StripPanel::Ask};
     case FlowState::SecondSeriesParameters:
-        return {{f.gbMenu2, f.gbMenu3}, parameterControlsIn(f, state)};
+        return {false, ParameterAccess::SecondSeries, StripPanel::Ask};
     case FlowState::Ready:
-        return {{f.gbMenu2, f.gbMenu3}, {f.btOk3, f.btClose3}, f.btOk3};
+        return {false, locked, StripPanel::Ask, true, false, Focus::Strip};
+    case FlowState::Exposure:
+        return {false, locked, StripPanel::Ask};
     case FlowState::Answer:
-        return {{f.gbMenu2, f.gbMenu5}, {}, f.edMenu5, true};
+        return {false, locked, StripPanel::Answer, false, false, Focus::Strip, true};
     case FlowState::AnotherSubject:
-        return {{f.gbMenu2, f.gbMenu4}, {}, f.lbOk4};
+        return {false, locked, StripPanel::AnotherSubject, false, false, Focus::Strip};
     case FlowState::ResultsQuestion:
-        return {{f.gbMenu2, f.gbMenu6, f.sgTab}, {}, f.sgTab};
+        return {false, locked, StripPanel::ShowGraph, false, true, Focus::Table};
     case FlowState::GraphResultsQuestion:
-        return {{f.gbMenu2, f.gbMenu6}, {}};
+        return {false, locked, StripPanel::ShowGraph};
     case FlowState::Graph:
-        return {{f.gbMenu2, f.gbMenu7}, {}, f.btOk7};
+        return {false, locked, StripPanel::Graph, false, false, Focus::Strip};
     case FlowState::PairChoice:
-        return {{f.gbMenu2, f.gbMenu8}, {}, f.btOk8};
+        return {false, locked, StripPanel::PairChoice, false, false, Focus::Strip};
     }
     return {};
 }
 
-} // namespace
-
-QList<QWidget*> StatePanels(const TfmForm& f) {
-    return {f.gbMenu1, f.gbMenu2, f.gbMenu3, f.gbMenu4, f.gbMenu5,
-            f.gbMenu6, f.gbMenu7, f.gbMenu8, f.sgTab};
-}
-
-QList<QWidget*> StateControls(const TfmForm& f) {
-    return ParameterControls(f) + QList<QWidget*>{f.btOk3, f.btClose3};
-}
-
-void EnterState(TfmForm& f, FlowState state) {
-    f.state.Flow = state;
-    const StateRow row = rowOf(f, state);
-    QWidget* const focused = QApplication::focusWidget();
-    bool focusLeaves = false;
-    for (QWidget* panel : StatePanels(f))
-        if (!row.panels.contains(panel) && focused && panel->isAncestorOf(focused))
-            focusLeaves = true;
+void EnterState(const Panels& panels, ExperimentState& s, FlowState state) {
+    s.Flow = state;
+    const StateRow row = RowOf(state);
+    const bool focusLeaves = (!row.formChoice && panels.form.holdsFocus()) ||
+                             (row.formChoice && panels.parameters.holdsFocus()) ||
+                             panels.strip.holdsFocusOutside(row.strip) ||
+                             (!row.table && panels.results.holdsFocus());
     // The old state goes before the new one comes and the controls are
     // enabled last, so the keyboard never passes through a parameter box on
     // its way (leaving an edited combo box counts as a change of it).
-    for (QWidget* panel : StatePanels(f))
-        if (!row.panels.contains(panel))
-            panel->setVisible(false);
-    for (QWidget* panel : StatePanels(f))
-        if (row.panels.contains(panel))
-            panel->setVisible(true);
-    for (QWidget* control : StateControls(f))
-        if (!row.enabled.contains(control))
-            control->setEnabled(false);
-    for (QWidget* control : StateControls(f))
-        if (row.enabled.contains(control))
-            control->setEnabled(true);
+    if (!row.formChoice)
+        panels.form.setShown(false);
+    if (row.formChoice)
+        panels.parameters.setShown(false);
+    panels.strip.hideAllBut(row.strip);
+    if (!row.table)
+        panels.results.setTableShown(false);
+    if (row.formChoice)
+        panels.form.setShown(true);
+    else
+        panels.parameters.setShown(true);
+    panels.strip.show(row.strip);
+    if (row.table)
+        panels.results.setTableShown(true);
+    panels.parameters.disableFor(row.parameters);
+    panels.strip.disableAsk(row.askEnabled);
+    panels.parameters.enableFor(row.parameters);
+    panels.strip.enableAsk(row.askEnabled);
     if (row.focusAlways)
-        row.focus->setFocus();
-    else if (row.focus && focusLeaves)
-        row.focus->setFocus(Qt::TabFocusReason);
+        panels.strip.focus(row.strip, true);
+    else if (focusLeaves && row.focus == StateRow::Focus::Strip)
+        panels.strip.focus(row.strip, false);
+    else if (focusLeaves && row.focus == StateRow::Focus::Table)
+        panels.results.focusTable();
 }

@@ -1,44 +1,11 @@
 #include "params/Preview.h"
 
-#include "app/TfmForm.h"
 #include "params/Parameters.h"
 #include "platform/Canvas.h"
 #include "platform/Conversions.h"
-#include "platform/MessageBox.h"
-#include "results/ResultsGraph.h"
-#include "trial/Presentation.h"
-
-#include <QComboBox>
 
 namespace {
 const QString kSymbol = QStringLiteral("#");
-const QString kFallbackSize = QStringLiteral("3");
-
-// True while the complaint about the symbol size is on screen. The box is
-// modal but paints still arrive, and each would find the same bad text and
-// complain again on top of it; they draw at the size about to be put back.
-bool complaining = false;
-
-void drawPreview(TfmForm& f) {
-    const QString sizeText = complaining ? kFallbackSize : TypedSymbolSize(f);
-    const std::optional<std::int32_t> size = TryStrToInt(sizeText);
-    if (!size) {
-        complaining = true;
-        ShowMessage(QStringLiteral("Слабо похоже на целое. Вы не находите?"));
-        complaining = false;
-        // Setting the text raises no change of the box, so this cannot loop.
-        f.cbPaEx1->setEditText(kFallbackSize);
-        DrawWorkArea(f);
-        return;
-    }
-    DrawPreview(f.pbGraph->Canvas(), f.pbGraph->Width(), f.pbGraph->Height(), f.cgCv1.Color,
-                f.cgCv2.Color, f.cgCv3.Color, *size);
-}
-
-void chooseColour(TfmForm& f, TColorDialog& dialog) {
-    dialog.Execute();
-    DrawWorkArea(f);
-}
 } // namespace
 
 void DrawPreview(TCanvas& canvas, int w, int h, const QColor& background,
@@ -55,49 +22,7 @@ void DrawPreview(TCanvas& canvas, int w, int h, const QColor& background,
     canvas.TextOut((w - tw) / 2, (h - th) / 2, kSymbol);
 }
 
-void DrawWorkArea(TfmForm& f) {
-    if (ShowResultsInstead(f))
-        return;
-    drawPreview(f);
-}
-
-void LockParameters(TfmForm& f) {
-    TCanvas& canvas = f.pbGraph->Canvas();
+void DrawBlackArea(TCanvas& canvas, int w, int h) {
     canvas.Brush.Color = clBlack;
-    canvas.Rectangle(0, 0, f.pbGraph->Width(), f.pbGraph->Height());
-    for (QWidget* control : ParameterControls(f))
-        control->setEnabled(false);
-}
-
-void FormCreate(TfmForm& f) {
-    DrawWorkArea(f);
-    ShowMessage(QStringLiteral(
-        "Перед проведением лабораторной работы ознакомтесь с методическими указаниями"));
-}
-
-void pbGraphPaint(TfmForm& f) {
-    // During an exposure the box holds the stimulus, and a repaint shows it.
-    if (ExposureRunning(f))
-        return;
-    DrawWorkArea(f);
-}
-
-void cbPaEx1Change(TfmForm& f) {
-    DrawWorkArea(f);
-}
-
-void cbPaEx6Change(TfmForm& f) {
-    f.cbPaEx7->setEnabled(TypedRowOrColumn(f));
-}
-
-void btCv1Click(TfmForm& f) {
-    chooseColour(f, f.cgCv1);
-}
-
-void btCv2Click(TfmForm& f) {
-    chooseColour(f, f.cgCv2);
-}
-
-void btCv3Click(TfmForm& f) {
-    chooseColour(f, f.cgCv3);
+    canvas.Rectangle(0, 0, w, h);
 }

@@ -1,86 +1,57 @@
 #include "params/Validation.h"
 
-#include "app/TfmForm.h"
-#include "flow/FlowState.h"
 #include "params/Parameters.h"
-#include "params/Preview.h"
-#include "platform/MessageBox.h"
-#include "results/Journal.h"
-#include "trial/Presentation.h"
-#include "trial/Stimulus.h"
 
 namespace {
-bool passes(const TfmForm& f, ParameterTest test) {
-    return Passes(test, TypedParameters(f), MeasureSymbol);
+bool passes(const ParameterInputs& typed, ParameterTest test) {
+    return Passes(test, typed, MeasureSymbol);
 }
 } // namespace
 
-bool SymbolSizeValid(TfmForm& f) {
-    return passes(f, ParameterTest::SymbolSize);
+bool SymbolSizeValid(const ParameterInputs& typed) {
+    return passes(typed, ParameterTest::SymbolSize);
 }
 
-bool MinExposureValid(TfmForm& f) {
-    return passes(f, ParameterTest::MinExposure);
+bool MinExposureValid(const ParameterInputs& typed) {
+    return passes(typed, ParameterTest::MinExposure);
 }
 
-bool MaxExposureValid(TfmForm& f) {
-    return passes(f, ParameterTest::MaxExposure);
+bool MaxExposureValid(const ParameterInputs& typed) {
+    return passes(typed, ParameterTest::MaxExposure);
 }
 
-bool TrialCountValid(TfmForm& f) {
-    return passes(f, ParameterTest::TrialCount);
+bool TrialCountValid(const ParameterInputs& typed) {
+    return passes(typed, ParameterTest::TrialCount);
 }
 
-bool SymbolSetValid(TfmForm& f) {
-    return passes(f, ParameterTest::SymbolSet);
+bool SymbolSetValid(const ParameterInputs& typed) {
+    return passes(typed, ParameterTest::SymbolSet);
 }
 
-bool FormTypeValid(TfmForm& f) {
-    return passes(f, ParameterTest::Layout);
+bool FormTypeValid(const ParameterInputs& typed) {
+    return passes(typed, ParameterTest::Layout);
 }
 
-bool SymbolCountValid(TfmForm& f) {
-    return passes(f, ParameterTest::SymbolCount);
+bool SymbolCountValid(const ParameterInputs& typed) {
+    return passes(typed, ParameterTest::SymbolCount);
 }
 
-bool ConfidenceValid(TfmForm& f) {
-    return passes(f, ParameterTest::Confidence);
+bool ConfidenceValid(const ParameterInputs& typed) {
+    return passes(typed, ParameterTest::Confidence);
 }
 
-bool ColoursDiffer(TfmForm& f) {
-    return passes(f, ParameterTest::Colours);
+bool ColoursDiffer(const ParameterInputs& typed) {
+    return passes(typed, ParameterTest::Colours);
 }
 
-bool AnyWindowChosen(TfmForm& f) {
-    return passes(f, ParameterTest::Windows);
+bool AnyWindowChosen(const ParameterInputs& typed) {
+    return passes(typed, ParameterTest::Windows);
 }
 
-bool SymbolsFit(TfmForm& f) {
-    return passes(f, ParameterTest::Fit);
+bool SymbolsFit(const ParameterInputs& typed) {
+    return passes(typed, ParameterTest::Fit);
 }
 
-void btOk2Click(TfmForm& f) {
-    const ParameterReading reading = ReadParameters(TypedParameters(f), MeasureSymbol);
-    if (!reading.params) {
-        ShowMessage(reading.refusal);
-        return;
-    }
-    f.state.Params = *reading.params;
-    LockParameters(f);
-    StartExperiment(f);
-}
-
-void StartExperiment(TfmForm& f) {
-    ExperimentState& s = f.state;
-    s.SeriesEnd = 1;
-    if (s.SubjectNo == 0)
-        for (auto& row : s.ResultMatrix)
-            for (int step = 1; step <= kMaxExposureStep; ++step)
-                row[step] = 0.0;
-    BuildWindowRects(f);
-    s.ExposureStep = static_cast<std::int16_t>(MinStep(s.Params));
-    s.TrialNo = 0;
-    JournalSeriesStarts(f);
-    ChooseExposurePath(f);
-    EnterState(f, FlowState::Ready);
+ParameterReading ReadTypedParameters(const ParameterInputs& typed) {
+    return ReadParameters(typed, MeasureSymbol);
 }

@@ -1,21 +1,21 @@
 #pragma once
 
-class TfmForm;
+#include "params/ParameterReader.h"
 
 // The tests between what the operator typed and the trial engine, each on
-// its own, and the start of a series.
-bool SymbolSizeValid(TfmForm& f);
-bool MinExposureValid(TfmForm& f);
-bool MaxExposureValid(TfmForm& f);
-bool TrialCountValid(TfmForm& f);
-bool SymbolSetValid(TfmForm& f);
-bool FormTypeValid(TfmForm& f);
-bool SymbolCountValid(TfmForm& f);
-bool ConfidenceValid(TfmForm& f);
-bool ColoursDiffer(TfmForm& f);
-bool AnyWindowChosen(TfmForm& f);
-bool SymbolsFit(TfmForm& f);
+// its own, over what the parameter panel holds. "Далее" makes them all at
+// once, in their order (ReadParameters).
+bool SymbolSizeValid(const ParameterInputs& typed);
+bool MinExposureValid(const ParameterInputs& typed);
+bool MaxExposureValid(const ParameterInputs& typed);
+bool TrialCountValid(const ParameterInputs& typed);
+bool SymbolSetValid(const ParameterInputs& typed);
+bool FormTypeValid(const ParameterInputs& typed);
+bool SymbolCountValid(const ParameterInputs& typed);
+bool ConfidenceValid(const ParameterInputs& typed);
+bool ColoursDiffer(const ParameterInputs& typed);
+bool AnyWindowChosen(const ParameterInputs& typed);
+bool SymbolsFit(const ParameterInputs& typed);
 
-// Reads and tests the panel once; what it accepts is the series' value.
-void btOk2Click(TfmForm& f);
-void StartExperiment(TfmForm& f);
+// All of them in their order, "#" measured in the symbol font.
+ParameterReading ReadTypedParameters(const ParameterInputs& typed);

@@ -4,39 +4,21 @@
 #include <QPointer>
 #include <QWidget>
 
-namespace {
-TColorDialog::Handler& handler() {
-    static TColorDialog::Handler instance;
-    return instance;
-}
-QPointer<QWidget>& owner() {
-    static QPointer<QWidget> instance;
-    return instance;
-}
-} // namespace
-
-bool TColorDialog::Execute() {
-    std::optional<QColor> chosen;
-    if (handler()) {
-        chosen = handler()(*this);
-    } else {
-        QColorDialog dialog(Color, owner());
-        dialog.setObjectName(m_name);
-        if (dialog.exec() == QDialog::Accepted)
-            chosen = dialog.selectedColor();
-    }
+bool TColorDialog::Execute(const Handler& seam) {
+    const std::optional<QColor> chosen = seam ? seam(*this) : std::nullopt;
     if (!chosen || !chosen->isValid())
         return false;
     Color = chosen->toRgb();
     return true;
 }
 
-TColorDialog::Handler TColorDialog::SetHandler(Handler next) {
-    Handler previous = std::move(handler());
-    handler() = std::move(next);
-    return previous;
-}
-
-void TColorDialog::SetOwner(QWidget* widget) {
-    owner() = widget;
+TColorDialog::Handler TColorDialog::Modal(QWidget* owner) {
+    return [owner = QPointer<QWidget>(owner)](const TColorDialog& dialog) {
+        std::optional<QColor> chosen;
+        QColorDialog box(dialog.Color, owner);
+        box.setObjectName(dialog.objectName());
+        if (box.exec() == QDialog::Accepted)
+            chosen = box.selectedColor();
+        return chosen;
+    };
 }

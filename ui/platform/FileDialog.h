@@ -16,16 +16,13 @@ namespace FileDialog {
 // one of the filter chosen.
 using Handler = std::function<QString(const QString& caption, const QString& proposedPath,
                                       const QStringList& filters)>;
-QString SaveFileName(const QString& caption, const QString& proposedPath,
-                     const QStringList& filters);
-// Replaces the dialog; an empty handler restores the real one. Returns the old one.
-Handler SetHandler(Handler handler);
-void SetOwner(QWidget* owner);
+// The real dialog over `owner`.
+Handler Modal(QWidget* owner);
 } // namespace FileDialog
 
 // The desktop's file manager or viewer for a place, through one seam.
 namespace Desktop {
 using Handler = std::function<bool(const QUrl& url)>;
-bool OpenUrl(const QUrl& url);
-Handler SetHandler(Handler handler);
+// The desktop's own opener.
+Handler System();
 } // namespace Desktop

@@ -1,10 +1,11 @@
 #include "report/ReportBuilder.h"
 
 #include "params/ParameterRules.h"
+#include "platform/Canvas.h"
 #include "platform/Conversions.h"
-#include "results/ComparisonTest.h"
-#include "results/GraphDrawing.h"
-#include "results/TableText.h"
+#include "results/Comparison.h"
+#include "results/ResultsGraph.h"
+#include "results/ResultsTable.h"
 
 #include <map>
 
@@ -70,10 +71,7 @@ QImage GraphPicture(const ExperimentState& state, std::uint8_t first, std::uint8
     picture.setDevicePixelRatio(pixelRatio);
     picture.fill(Qt::white);
     TCanvas canvas(&picture);
-    const GraphGeometry g{kWorkAreaWidth, kWorkAreaHeight};
-    DrawGraphAxesOn(canvas, g);
-    DrawSubjectCurvesOn(canvas, g, state.ResultMatrix, MinStep(state.Params), MaxStep(state.Params),
-                        first, second);
+    DrawGraph(canvas, kWorkAreaWidth, kWorkAreaHeight, state, first, second);
     return picture;
 }
 
@@ -103,10 +101,10 @@ ReportContent BuildReportContent(const ExperimentState& state, const ReportRun& 
         c.series << ReportSeries{label, SeriesEntries(run.series[i])};
     }
 
-    c.table = ResultsTableTexts(state, DecimalSeparator());
+    c.table = ResultsTableRows(state, DecimalSeparator());
 
     if (!group && state.SubjectNo == 2)
-        c.conclusion = ConclusionText(state.ResultMatrix, p);
+        c.conclusion = ComparisonConclusion(state);
 
     const auto [first, second] = reportedPair(state);
     if (first != kNoSubject) {

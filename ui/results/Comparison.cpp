@@ -1,13 +1,15 @@
 #include "results/Comparison.h"
 
-#include "app/TfmForm.h"
-#include "platform/MessageBox.h"
-#include "results/ComparisonTest.h"
+#include "params/ParameterRules.h"
 
-bool SeriesAreSame(TfmForm& f) {
-    return SeriesAgree(f.state.ResultMatrix, f.state.Params);
+bool SeriesAreSame(const ExperimentState& results) {
+    const ExperimentParameters& p = results.Params;
+    return FirstDisagreeingStep(results.ResultMatrix, MinStep(p), MaxStep(p), p.trialsPerStep,
+                                p.confidenceFactor) == 0;
 }
 
-void ShowComparisonConclusion(TfmForm& f) {
-    ShowMessage(ConclusionText(f.state.ResultMatrix, f.state.Params));
+QString ComparisonConclusion(const ExperimentState& results) {
+    const QString agreement = AgreementText();
+    const QString difference = DifferenceText();
+    return SeriesAreSame(results) ? agreement : difference;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/ExperimentState.h"
 #include "results/ComparisonTest.h"
 
-class TfmForm;
+#include <QString>
 
 // Whether the P(t) curves of the two series of an individual experiment
 // belong to one population at the chosen confidence probability.
-bool SeriesAreSame(TfmForm& f);
-void ShowComparisonConclusion(TfmForm& f);
+bool SeriesAreSame(const ExperimentState& results);
+// What the operator is told of it.
+QString ComparisonConclusion(const ExperimentState& results);

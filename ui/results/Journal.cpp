@@ -1,42 +1,34 @@
 #include "results/Journal.h"
 
-#include "app/TfmForm.h"
 #include "platform/DisplayProbe.h"
-#include "platform/MessageBox.h"
 
-namespace {
-bool journalEnabled = true;
-} // namespace
-
-void SetJournalEnabled(bool enabled) {
-    journalEnabled = enabled;
-}
-
-void JournalSeriesStarts(TfmForm& f) {
-    if (f.state.SubjectNo == 0) {
-        f.journal.NewExperiment();
-        f.journal.setEnabled(journalEnabled);
-        if (journalEnabled)
-            f.journal.setRunLabel(ThisRunLabel(ProbeDisplayStack()));
+void JournalSeriesStarts(TrialJournal& journal, const ExperimentState& s, bool newExperiment,
+                         bool enabled) {
+    if (newExperiment) {
+        journal.NewExperiment();
+        journal.setEnabled(enabled);
+        if (enabled)
+            journal.setRunLabel(ThisRunLabel(ProbeDisplayStack()));
     }
-    f.journal.SeriesStarts(f.state.Params);
+    journal.SeriesStarts(s.Params);
 }
 
-void JournalTrialStarts(TfmForm& f) {
-    f.journal.TrialStarts(QDateTime::currentDateTime(), f.state.Path, f.state.FrameRate);
+void JournalTrialStarts(TrialJournal& journal, const ExperimentState& s) {
+    journal.TrialStarts(QDateTime::currentDateTime(), s.Path, s.FrameRate);
 }
 
-void TellJournalFailure(TfmForm& f) {
-    if (const auto why = f.journal.TakeFailureToReport())
-        ShowMessage(JournalFailureMessage(*why));
+void TellJournalFailure(TrialJournal& journal, const MessageBox::Handler& message) {
+    if (const auto why = journal.TakeFailureToReport())
+        message(JournalFailureMessage(*why));
 }
 
-void TellJournalFailureWithResults(TfmForm& f) {
-    f.journal.TakeFailureToReport(); // told here, not once more before
-    if (const auto why = f.journal.Failure())
-        ShowMessage(JournalFailureMessage(*why));
+void TellJournalFailureWithResults(TrialJournal& journal, const MessageBox::Handler& message) {
+    journal.TakeFailureToReport(); // told here, not once more before
+    if (const auto why = journal.Failure())
+        message(JournalFailureMessage(*why));
 }
 
-void JournalAnswer(TfmForm& f, const QString& answer, bool right) {
-    f.journal.TrialAnswered(RecordTrial(f.state, answer, right, QDateTime::currentDateTime()));
+void JournalAnswer(TrialJournal& journal, const ExperimentState& s, const QString& answer,
+                   bool right) {
+    journal.TrialAnswered(RecordTrial(s, answer, right, QDateTime::currentDateTime()));
 }

@@ -1,22 +1,25 @@
 #pragma once
 
+#include "app/ExperimentState.h"
+#include "platform/MessageBox.h"
+#include "results/TrialJournal.h"
+
 #include <QString>
 
-class TfmForm;
+// The trial journal of an experiment in the window (see TrialJournal).
 
-// The trial journal of the window's experiments (see TrialJournal): on
-// unless turned off, for the whole process, before a series starts.
-void SetJournalEnabled(bool enabled);
-
-// A series starts (a new experiment when no subject or series is done yet).
-void JournalSeriesStarts(TfmForm& f);
+// A series starts; a new experiment (see StartsNewExperiment()) opens new
+// files, written or not as `enabled` says.
+void JournalSeriesStarts(TrialJournal& journal, const ExperimentState& s, bool newExperiment,
+                         bool enabled);
 // A trial is about to be shown.
-void JournalTrialStarts(TfmForm& f);
+void JournalTrialStarts(TrialJournal& journal, const ExperimentState& s);
 // A subject or series has ended: a journal that failed in it and still
 // misses lines is told in a message box, once.
-void TellJournalFailure(TfmForm& f);
+void TellJournalFailure(TrialJournal& journal, const MessageBox::Handler& message);
 // The results are shown: a journal that still misses lines is told again.
-void TellJournalFailureWithResults(TfmForm& f);
+void TellJournalFailureWithResults(TrialJournal& journal, const MessageBox::Handler& message);
 // The answer is confirmed; called before it is counted, while the state still
 // holds the trial's step and number.
-void JournalAnswer(TfmForm& f, const QString& answer, bool right);
+void JournalAnswer(TrialJournal& journal, const ExperimentState& s, const QString& answer,
+                   bool right);

@@ -1,69 +1,106 @@
 #include "results/ResultsGraph.h"
 
-#include "app/TfmForm.h"
-#include "params/Parameters.h"
-#include "results/GraphDrawing.h"
-
-#include <QGroupBox>
+#include "params/ParameterRules.h"
+#include "platform/Canvas.h"
+#include "platform/Conversions.h"
 
 namespace {
-GraphGeometry geometryOf(TfmForm& f) {
-    return {f.pbGraph->Width(), f.pbGraph->Height()};
+int R(double value) {
+    return static_cast<int>(Round(value));
+}
+
+bool isSubject(std::uint8_t number) {
+    return number >= 1 && number <= kMaxSubjects;
+}
+
+void drawCurve(TCanvas& c, const GraphGeometry& g, const ExperimentState& results,
+               std::uint8_t subject, int minStep, int maxStep) {
+    const auto& row = results.ResultMatrix[static_cast<std::size_t>(subject - 1)];
+    const QPoint start = g.point(minStep, row[static_cast<std::size_t>(minStep)]);
+    c.MoveTo(start.x(), start.y());
+    for (int s = minStep; s <= maxStep; ++s) {
+        const QPoint p = g.point(s, row[static_cast<std::size_t>(s)]);
+        c.LineTo(p.x(), p.y());
+        c.Ellipse(p.x() - 3, p.y() - 3, p.x() + 3, p.y() + 3);
+    }
 }
 } // namespace
 
-void DrawGraphAxes(TfmForm& f) {
-    DrawGraphAxesOn(f.pbGraph->Canvas(), geometryOf(f));
+void DrawGraphAxes(TCanvas& c, int w, int h) {
+    const GraphGeometry g{w, h};
+    const int x0 = g.axisX();
+    const int yTop = g.topY();
+    const int yBot = g.bottomY();
+    const int xEnd = g.endX();
+
+    c.Brush.Color = clWhite;
+    c.Rectangle(0, 0, w, h);
+
+    c.MoveTo(x0 - 4, yTop + 4);
+    c.LineTo(x0, yTop);
+    c.LineTo(x0 + 4, yTop + 4);
+
+    c.MoveTo(x0, yTop);
+    c.LineTo(x0, yBot);
+    c.LineTo(xEnd, yBot);
+
+    c.MoveTo(xEnd - 4, yBot - 4);
+    c.LineTo(xEnd, yBot);
+    c.LineTo(xEnd - 4, yBot + 4);
+
+    for (int k = 1; k <= 10; ++k) {
+        const int y = g.tickY(k);
+        c.MoveTo(R(w / 24.0) + 8, y);
+        c.LineTo(R(w / 24.0) + 10, y);
+    }
+    // The comma is part of the label, whatever the regional settings.
+    for (int k = 1; k <= 4; ++k)
+        c.TextOut(2, R(7 * h / 8.0 - 2 * k * h / 16.0) - 8, QStringLiteral("0,%1").arg(2 * k));
+    c.TextOut(8, R(7 * h / 8.0 - 10 * h / 16.0) - 8, QStringLiteral("1"));
+    c.TextOut(8, R(7 * h / 8.0 - 12 * h / 16.0) - 8, QStringLiteral("P"));
+
+    for (int k = 1; k <= 20; ++k) {
+        const int x = g.stepX(k);
+        c.MoveTo(x, yBot);
+        c.LineTo(x, yBot + 3);
+    }
+    for (int k = 0; k <= 4; ++k) {
+        const QString label = QString::number(275 * k);
+        const int tw = c.TextWidth(label);
+        c.TextOut(R((5 * k + 1) * w / 24.0 - tw / 2.0) + 10, yBot + 5, label);
+    }
+    const int lastLabelWidth = c.TextWidth(QStringLiteral("1100"));
+    c.TextOut(R(21 * w / 24.0 + lastLabelWidth / 2.0) + 10 + 7, yBot + 5, QStringLiteral("t"));
 }
 
-void DrawSubjectCurves(TfmForm& f, std::uint8_t First, std::uint8_t Second) {
-    DrawSubjectCurvesOn(f.pbGraph->Canvas(), geometryOf(f), f.state.ResultMatrix,
-                        MinStep(f.state.Params), MaxStep(f.state.Params), First, Second);
-}
-
-void ShowGraph(TfmForm& f, std::uint8_t First, std::uint8_t Second) {
-    // Outside a paint (a pair just chosen) the graph reaches the screen whole.
-    const TPaintBox::FlushBatch batch(*f.pbGraph);
-    if (First == kNoSubject && Second == kNoSubject) {
-        if (f.state.SubjectNo == 2) {
-            ShowGraph(f, 1, 2);
-            f.gbMenu7->setVisible(true);
-        } else if (f.state.SubjectNo == 1) {
-            ShowGraph(f, 1, kNoSubject);
-            f.gbMenu7->setVisible(true);
-        } else {
-            f.gbMenu8->setVisible(true);
-            DrawGraphAxes(f);
-        }
+void DrawSubjectCurves(TCanvas& c, int w, int h, const ExperimentState& results, std::uint8_t First,
+                       std::uint8_t Second) {
+    // Callers pass real subjects (and 101 as the second for none); anything
+    // else would read outside the matrix.
+    if (!isSubject(First))
         return;
-    }
-    DrawGraphAxes(f);
-    DrawSubjectCurves(f, First, Second);
+    const GraphGeometry g{w, h};
+    const int minStep = MinStep(results.Params);
+    const int maxStep = MaxStep(results.Params);
+
+    c.Brush.Color = clBlack;
+    drawCurve(c, g, results, First, minStep, maxStep);
+    if (!isSubject(Second))
+        return;
+
+    c.Ellipse(w - 33, 17, w - 27, 23);
+    c.Brush.Color = clWhite;
+    c.Ellipse(w - 33, 37, w - 27, 43);
+    const QString first = QString::number(First);
+    const QString second = QString::number(Second);
+    c.TextOut(w - 25, 20 - R(c.TextHeight(first) / 2.0), first);
+    c.TextOut(w - 25, 40 - R(c.TextHeight(second) / 2.0), second);
+
+    drawCurve(c, g, results, Second, minStep, maxStep);
 }
 
-bool ShowResultsInstead(TfmForm& f) {
-    const ExperimentState& s = f.state;
-    switch (s.Flow) {
-    case FlowState::ResultsQuestion:
-        // The table covers the work area: nothing drawn there would be seen,
-        // and the graph's panels must not come over "Показать график ?".
-        return true;
-    case FlowState::Graph: {
-        // In a larger group the pair last chosen stays on show.
-        const auto chosen = [&s](std::uint8_t n) { return n >= 1 && n <= s.SubjectNo; };
-        if (s.SubjectNo > 2 && chosen(s.CompareFirst) && chosen(s.CompareSecond))
-            ShowGraph(f, s.CompareFirst, s.CompareSecond);
-        else
-            ShowGraph(f, kNoSubject, kNoSubject);
-        return true;
-    }
-    case FlowState::GraphResultsQuestion:
-    case FlowState::PairChoice:
-        ShowGraph(f, kNoSubject, kNoSubject);
-        return true;
-    default:
-        // A group experiment that is still running already counts as having
-        // results; its panels and the trial's drawing stay as they are.
-        return ResultsReady(s.Params.groupForm(), s.SubjectNo);
-    }
+void DrawGraph(TCanvas& canvas, int w, int h, const ExperimentState& results, std::uint8_t First,
+               std::uint8_t Second) {
+    DrawGraphAxes(canvas, w, h);
+    DrawSubjectCurves(canvas, w, h, results, First, Second);
 }

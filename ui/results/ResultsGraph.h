@@ -1,18 +1,17 @@
 #pragma once
 
+#include "app/ExperimentState.h"
 #include "results/GraphGeometry.h"
 
 #include <cstdint>
 
-class TfmForm;
+class TCanvas;
 
-// The P(t) graph. Subject numbers are 1..100; 101 stands for no subject.
-void DrawGraphAxes(TfmForm& f);
-void DrawSubjectCurves(TfmForm& f, std::uint8_t First, std::uint8_t Second);
-void ShowGraph(TfmForm& f, std::uint8_t First, std::uint8_t Second);
-
-// The results test ahead of the preview, asked of the flow's state: true when
-// the work area belongs to results, in which case it has drawn what they show
-// (or, while a group experiment is still running, left the trial's drawing
-// alone).
-bool ShowResultsInstead(TfmForm& f);
+// The P(t) graph on a w x h canvas. Subject numbers are 1..100; 101 stands
+// for no subject.
+void DrawGraphAxes(TCanvas& canvas, int w, int h);
+void DrawSubjectCurves(TCanvas& canvas, int w, int h, const ExperimentState& results,
+                       std::uint8_t First, std::uint8_t Second);
+// The axes and the curves of two subjects (or one, the second being 101).
+void DrawGraph(TCanvas& canvas, int w, int h, const ExperimentState& results, std::uint8_t First,
+               std::uint8_t Second);

@@ -1,10 +1,7 @@
 #include "results/ResultsSave.h"
 
-#include "app/TfmForm.h"
-#include "platform/FileDialog.h"
-#include "platform/MessageBox.h"
 #include "results/Csv.h"
-#include "results/ResultsTable.h"
+#include "results/TrialJournal.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -15,8 +12,8 @@
 
 namespace {
 
-void cannotSave(const QString& path) {
-    ShowMessage(QStringLiteral("Не удалось сохранить файл %1.").arg(path));
+void cannotSave(const Seams& seams, const QString& path) {
+    seams.message(QStringLiteral("Не удалось сохранить файл %1.").arg(path));
 }
 
 // The bytes written whole under another name and then put in place: a file
@@ -51,42 +48,42 @@ bool saveSvg(const QImage& image, QIODevice& file) {
 
 } // namespace
 
-QString ProposedResultsPath(const TfmForm& f, const QString& what) {
-    const QDateTime started =
-        f.journal.started().isValid() ? f.journal.started() : QDateTime::currentDateTime();
+QString ProposedResultsPath(const QDateTime& started, const QString& what) {
+    const QDateTime from = started.isValid() ? started : QDateTime::currentDateTime();
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/') +
-           TimeStem(started) + QLatin1Char('_') + what;
+           TimeStem(from) + QLatin1Char('_') + what;
 }
 
-void SaveResultsTable(TfmForm& f) {
-    const QString path = FileDialog::SaveFileName(
-        QStringLiteral("Сохранить таблицу"), ProposedResultsPath(f, QStringLiteral("table.csv")),
-        {QStringLiteral("Таблица CSV (*.csv)")});
+void SaveResultsTable(const Seams& seams, const QDateTime& started,
+                      const QList<QStringList>& rows) {
+    const QString path =
+        seams.saveFileName(QStringLiteral("Сохранить таблицу"),
+                           ProposedResultsPath(started, QStringLiteral("table.csv")),
+                           {QStringLiteral("Таблица CSV (*.csv)")});
     if (path.isEmpty())
         return;
-    if (!saveWhole(path, CsvText(ResultsTableRows(f, QLatin1Char('.')))))
-        cannotSave(path);
+    if (!saveWhole(path, CsvText(rows)))
+        cannotSave(seams, path);
 }
 
-void SaveResultsGraph(TfmForm& f) {
-    const QString path = FileDialog::SaveFileName(
-        QStringLiteral("Сохранить график"), ProposedResultsPath(f, QStringLiteral("graph.png")),
+void SaveResultsGraph(const Seams& seams, const QDateTime& started, const QImage& image) {
+    const QString path = seams.saveFileName(
+        QStringLiteral("Сохранить график"),
+        ProposedResultsPath(started, QStringLiteral("graph.png")),
         {QStringLiteral("Изображение PNG (*.png)"), QStringLiteral("Рисунок SVG (*.svg)")});
     if (path.isEmpty())
         return;
-    const QImage image = f.pbGraph->image();
     const bool svg =
         QFileInfo(path).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0;
     QBuffer bytes;
     bytes.open(QIODevice::WriteOnly);
     if (!(svg ? saveSvg(image, bytes) : image.save(&bytes, "PNG")) ||
         !saveWhole(path, bytes.data()))
-        cannotSave(path);
+        cannotSave(seams, path);
 }
 
-void OpenJournalFolder(TfmForm& f) {
-    const QString folder = f.journal.folder();
+void OpenJournalFolder(const Seams& seams, const QString& folder) {
     // Before the first experiment there is nothing in it, but it is there.
     MakePrivateFolder(folder);
-    Desktop::OpenUrl(QUrl::fromLocalFile(folder));
+    seams.openUrl(QUrl::fromLocalFile(folder));
 }

@@ -1,18 +1,24 @@
 #pragma once
 
-#include <QString>
+#include "platform/Seams.h"
 
-class TfmForm;
+#include <QDateTime>
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
 
 // The results saved as files where the operator says, and the journal's
 // folder opened in the desktop's file manager.
 
-// Proposed names: the experiment's start in the user's documents folder,
-// e.g. ~/Documents/2026-12-23_13-05-07_table.csv.
-QString ProposedResultsPath(const TfmForm& f, const QString& what);
+// Proposed names: the experiment's start (now, before it has one) in the
+// user's documents folder, e.g. ~/Documents/2026-12-23_13-05-07_table.csv.
+QString ProposedResultsPath(const QDateTime& started, const QString& what);
 
-// The whole table as CSV, the shares with a decimal point.
-void SaveResultsTable(TfmForm& f);
+// The whole table as CSV (rows as ResultsTableRows gives them with a decimal
+// point), where the file dialog says; a failure is told.
+void SaveResultsTable(const Seams& seams, const QDateTime& started, const QList<QStringList>& rows);
 // The graph as the work area shows it: PNG, or SVG where the name says so.
-void SaveResultsGraph(TfmForm& f);
-void OpenJournalFolder(TfmForm& f);
+void SaveResultsGraph(const Seams& seams, const QDateTime& started, const QImage& graph);
+// The folder made if it is not there yet, then opened.
+void OpenJournalFolder(const Seams& seams, const QString& folder);

@@ -1,25 +1,41 @@
 #include "results/ResultsTable.h"
 
-#include "app/TfmForm.h"
 #include "params/ParameterRules.h"
 #include "platform/Conversions.h"
+#include "platform/StringGrid.h"
 #include "results/TableText.h"
 
-QList<QStringList> ResultsTableRows(const TfmForm& f, QChar decimalSeparator) {
-    return ResultsTableTexts(f.state, decimalSeparator);
+QList<QStringList> ResultsTableRows(const ExperimentState& results, QChar decimalSeparator) {
+    const ExperimentParameters& p = results.Params;
+    const std::int32_t minStep = MinStep(p);
+    const std::int32_t steps = StepCount(p);
+    const int rows = results.subjectRow();
+
+    // Column c holds exposure step minStep + c - 1.
+    QList<QStringList> table;
+    QStringList header{QStringLiteral("N\\P(t)")};
+    for (int c = 1; c <= steps; ++c)
+        header << StepHeader(minStep + c - 1);
+    table << header;
+    for (int r = 1; r <= rows; ++r) {
+        QStringList row{QString::number(r)};
+        for (int c = 1; c <= steps; ++c)
+            row << ShareCellText(results.ResultMatrix[static_cast<std::size_t>(r - 1)]
+                                                     [static_cast<std::size_t>(minStep + c - 1)],
+                                 decimalSeparator);
+        table << row;
+    }
+    return table;
 }
 
-void FillResultsTable(TfmForm& f) {
-    TStringGrid& grid = *f.sgTab;
-    grid.setVisible(true);
-
+void FillResultsTable(TStringGrid& grid, const ExperimentState& results) {
     // Bounds first, so nothing of an earlier, larger table is left.
-    grid.setColCount(StepCount(f.state.Params) + 1);
-    grid.setRowCount(f.state.SubjectNo + 1);
+    grid.setColCount(StepCount(results.Params) + 1);
+    grid.setRowCount(results.SubjectNo + 1);
     // A selection left from an earlier table would make a copy take only part of this one.
     grid.clearSelection();
 
-    const QList<QStringList> table = ResultsTableRows(f, DecimalSeparator());
+    const QList<QStringList> table = ResultsTableRows(results, DecimalSeparator());
     for (int r = 0; r < table.size(); ++r)
         for (int c = 0; c < table[r].size(); ++c)
             grid.setCell(c, r, table[r][c]);

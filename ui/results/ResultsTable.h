@@ -1,16 +1,17 @@
 #pragma once
 
+#include "app/ExperimentState.h"
 #include "results/ShareText.h"
 
 #include <QList>
 #include <QStringList>
 
-class TfmForm;
+class TStringGrid;
 
-// The results as a table in the grid over the work area.
-void FillResultsTable(TfmForm& f);
+// The results as a table in a grid: its bounds, its texts, no selection left.
+void FillResultsTable(TStringGrid& grid, const ExperimentState& results);
 
 // The table's texts row by row, the header row and column included, with the
 // shares written with the given decimal separator: the grid shows them with
 // the regional one, a saved file with a point.
-QList<QStringList> ResultsTableRows(const TfmForm& f, QChar decimalSeparator);
+QList<QStringList> ResultsTableRows(const ExperimentState& results, QChar decimalSeparator);

@@ -1,38 +1,18 @@
 #include "trial/Presentation.h"
 
-#include "app/TfmForm.h"
-#include "flow/FlowState.h"
 #include "params/Parameters.h"
-#include "results/Journal.h"
-#include "trial/Exposure.h"
-#include "trial/Stimulus.h"
-
-#include <QComboBox>
-#include <QGroupBox>
-#include <QLineEdit>
-#include <QPushButton>
+#include "platform/PaintBox.h"
 
 #include <cstdio>
 
-namespace {
-ExposurePathRequest pathRequest = ExposurePathRequest::Automatic;
-std::function<void()> faultInExposure;
-} // namespace
-
-void SetExposurePathRequest(ExposurePathRequest request) {
-    pathRequest = request;
-}
-
-void ChooseExposurePath(TfmForm& f) {
-    TPaintBox& box = *f.pbGraph;
-    ExperimentState& s = f.state;
+void ChooseExposurePath(TPaintBox& box, ExperimentState& s, ExposurePathRequest request) {
     s.Exposures.clear();
-    const bool offered = pathRequest != ExposurePathRequest::Timed && box.PresentOffered();
+    const bool offered = request != ExposurePathRequest::Timed && box.PresentOffered();
     std::optional<RefreshRate> rate;
     if (offered)
         if (const auto reported = box.ReportedRefresh())
             rate = RefreshRate{reported->first, reported->second};
-    s.Path = ChooseExposurePath(pathRequest, offered, rate);
+    s.Path = ChooseExposurePath(request, offered, rate);
     if (s.Path == ExposurePath::FrameLocked && !rate) {
         // Forced without a reported rate: the frame counter tells it.
         if (const auto period = box.MeasureFramePeriod())
@@ -46,10 +26,10 @@ void ChooseExposurePath(TfmForm& f) {
                            std::chrono::duration<double, std::milli>(s.FrameRate.periodMs())));
 }
 
-void ReportMissedFrames(const TfmForm& f) {
-    if (f.state.Path != ExposurePath::FrameLocked)
+void ReportMissedFrames(const ExperimentState& s) {
+    if (s.Path != ExposurePath::FrameLocked)
         return;
-    if (const auto line = MissedFrameReport(f.state.Exposures, f.state.FrameRate))
+    if (const auto line = MissedFrameReport(s.Exposures, s.FrameRate))
         std::fprintf(stderr, "%s\n", line->c_str());
 }
 
@@ -57,37 +37,7 @@ std::int16_t ExposureInterval(std::int16_t step) {
     return static_cast<std::int16_t>(step * kTimerTickMs);
 }
 
-void btOk3Click(TfmForm& f) {
-    GenerateStimulus(f);
-    const auto k =
-        static_cast<int>(NextRandom(f, static_cast<std::uint16_t>(f.state.WindowCount))) + 1;
-    f.state.WindowNo = static_cast<std::int16_t>(k);
-    // Files are made before the exposure, never during it.
-    JournalTrialStarts(f);
-    // Until its blank is on screen, the exposure has the thread's priority
-    // raised; it is the window's only once it has started.
-    auto exposure = std::make_unique<Exposure>(*f.pbGraph, *f.tmExp, f.state);
-    DrawStimulus(f, f.state.WindowRects[static_cast<std::size_t>(k)]);
-    exposure->Started();
-    if (faultInExposure)
-        faultInExposure();
-    f.btOk3->setEnabled(false);
-    f.btClose3->setEnabled(false);
-    f.tmExp->setInterval(ExposureInterval(f.state.ExposureStep));
-    f.tmExp->setEnabled(true);
-    f.exposure = std::move(exposure);
-}
-
-bool ExposureRunning(const TfmForm& f) {
-    return f.exposure != nullptr;
-}
-
-void SetFaultInExposure(std::function<void()> fault) {
-    faultInExposure = std::move(fault);
-}
-
-void DrawStimulus(TfmForm& f, TRect R) {
-    TPaintBox& box = *f.pbGraph;
+void DrawStimulus(TPaintBox& box, const ExperimentState& s, TRect R) {
     TCanvas& canvas = box.Canvas();
     {
         // Drawn off screen and shown whole, so the subject never sees a
@@ -95,15 +45,14 @@ void DrawStimulus(TfmForm& f, TRect R) {
         const TPaintBox::DrawAhead ahead(box);
         canvas.Brush.Color = clBlack;
         canvas.Rectangle(0, 0, box.Width(), box.Height());
-        const ExperimentParameters& p = f.state.Params;
+        const ExperimentParameters& p = s.Params;
         canvas.Brush.Color = ColourOf(p.backgroundColour);
         canvas.Rectangle(R.Left, R.Top, R.Right, R.Bottom);
         canvas.Brush.Color = ColourOf(p.windowColour);
         canvas.Font = SymbolFont(p);
 
         const auto lines = LayoutStimulus(
-            p.layout, f.state.Stimulus.view(), R,
-            [&](const QString& t) { return canvas.TextWidth(t); },
+            p.layout, s.Stimulus.view(), R, [&](const QString& t) { return canvas.TextWidth(t); },
             [&](const QString& t) { return canvas.TextHeight(t); });
         for (const StimulusLine& line : lines)
             canvas.TextOut(line.x, line.y, line.text);
@@ -113,16 +62,4 @@ void DrawStimulus(TfmForm& f, TRect R) {
     // covers exactly what the onset changed, in the same kind of request.
     box.ShowBlank();
     box.ShowAhead();
-}
-
-void tmExpTimer(TfmForm& f) {
-    f.tmExp->setEnabled(false);
-    // Whatever happens from here, the exposure ends with this event. A timer
-    // driven on its own, with no trial started, still blanks as one would.
-    std::unique_ptr<Exposure> exposure = std::move(f.exposure);
-    if (!exposure)
-        exposure = std::make_unique<Exposure>(*f.pbGraph, *f.tmExp, f.state);
-    f.state.Exposures.push_back(exposure->End());
-    exposure.reset();
-    EnterState(f, FlowState::Answer);
 }

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "params/ExperimentParameters.h"
 #include "trial/AnswerCount.h"
 
-class TfmForm;
+class TCanvas;
 
-// Scoring of the subject's answer and the advance through trials, exposure
-// steps and subjects. Only the key path announces the end of a subject.
-void ScoreAnswer(TfmForm& f, bool announce);
-void btOk5Click(TfmForm& f);
-void OnKeyDown(TfmForm& f, int key);
+// The verdict on an answer, "ПРАВИЛЬНО" or "НЕПРАВИЛЬНО", in the middle of a
+// w x h work area, in the series' colours.
+void WriteVerdict(TCanvas& canvas, int w, int h, const ExperimentParameters& p, bool right);

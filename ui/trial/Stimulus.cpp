@@ -1,17 +1,14 @@
 #include "trial/Stimulus.h"
 
-#include "app/TfmForm.h"
-
-std::uint32_t NextRandom(TfmForm& f, std::uint16_t n) {
-    return NextRandom(f.state.RandomState, n);
+std::uint32_t NextRandom(ExperimentState& s, std::uint16_t n) {
+    return NextRandom(s.RandomState, n);
 }
 
-void BuildWindowRects(TfmForm& f) {
-    f.state.WindowCount = BuildWindowRects(f.state.Params.windows, f.pbGraph->Width(),
-                                           f.pbGraph->Height(), f.state.WindowRects);
+void BuildWindowRects(ExperimentState& s, int w, int h) {
+    s.WindowCount = BuildWindowRects(s.Params.windows, w, h, s.WindowRects);
 }
 
-void GenerateStimulus(TfmForm& f) {
-    const ExperimentParameters& p = f.state.Params;
-    f.state.Stimulus = GenerateStimulus(f.state.RandomState, p.layout, p.symbolCount, p.symbolSet);
+void GenerateStimulus(ExperimentState& s) {
+    const ExperimentParameters& p = s.Params;
+    s.Stimulus = GenerateStimulus(s.RandomState, p.layout, p.symbolCount, p.symbolSet);
 }

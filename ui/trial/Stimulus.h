@@ -1,13 +1,13 @@
 #pragma once
 
+#include "app/ExperimentState.h"
 #include "trial/StimulusGenerator.h"
 
 #include <cstdint>
 
-class TfmForm;
-
-// The generator, the windows and the stimulus of the experiment in the window,
-// with the parameters of the series.
-std::uint32_t NextRandom(TfmForm& f, std::uint16_t n);
-void BuildWindowRects(TfmForm& f);
-void GenerateStimulus(TfmForm& f);
+// The generator, the windows and the stimulus of an experiment, with the
+// parameters of its series.
+std::uint32_t NextRandom(ExperimentState& s, std::uint16_t n);
+// The windows of a work area of w x h pixels.
+void BuildWindowRects(ExperimentState& s, int w, int h);
+void GenerateStimulus(ExperimentState& s);

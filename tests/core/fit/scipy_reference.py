@@ -152,6 +152,43 @@ CANNOT = {
 }
 
 
+def check_bootstrap(got, counts, guess, resamples=1000):
+    """A parametric bootstrap of its own: resamples from the fitted curve with
+    NumPy's generator, each fitted from the data's fit with L-BFGS-B,
+    thresholds held within the exposures run, percentile intervals. Its ends
+    and the deviance's p-value must be those of the program within what
+    1000 and 2000 resamples allow."""
+    x, k, n = arrays(counts)
+    theta, ll = fit([(x, k, n, guess)])
+    deviance = 2 * (saturated(x, k, n) - ll)
+    rng = np.random.default_rng(20261224)
+    mu, sigma, lam = theta
+    psi = guess + (1 - guess - lam) * stats.norm.cdf((x - mu) / sigma)
+    shortest, longest = math.exp(x[0]), math.exp(x[-1])
+    bounds = [MU_BOUNDS, SIGMA_BOUNDS, LAMBDA_BOUNDS]
+    t50s, t75s, reached = [], [], 0
+    for _ in range(resamples):
+        drawn = rng.binomial(n.astype(int), psi).astype(float)
+        r = optimize.minimize(lambda th: -loglik(th, x, drawn, n, guess), theta,
+                              method="L-BFGS-B", bounds=bounds)
+        m, s_, _l = r.x
+        t50s.append(min(max(math.exp(m), shortest), longest))
+        t75s.append(min(max(math.exp(m + s_ * stats.norm.ppf(0.75)), shortest), longest))
+        reached += 2 * (saturated(x, drawn, n) + r.fun) >= deviance
+    p = (1 + reached) / (1 + resamples)
+    for name, values in (("t50", t50s), ("t75", t75s)):
+        low, high = np.percentile(values, [2.5, 97.5])
+        mine = got[name]
+        print(f"bootstrap {name}: here {low:.1f}-{high:.1f} ms, program "
+              f"{mine['low']:.1f}-{mine['high']:.1f} ms")
+        # A 2.5 % point of 1000 resamples is good to under 1 % of the threshold.
+        for end, want in (("low", low), ("high", high)):
+            check(abs(mine[end] - want) <= 0.025 * mine["ms"],
+                  f"bootstrap {name} {end}: {mine[end]} against {want}")
+    print(f"bootstrap deviance p: here {p:.3f}, program {got['deviance_p']:.3f}")
+    check(abs(got["deviance_p"] - p) <= 0.05, f"bootstrap deviance p {got['deviance_p']} against {p}")
+
+
 def main():
     driver = sys.argv[1]
     request = {"series": [], "comparisons": []}
@@ -172,6 +209,11 @@ def main():
          "first": {"counts": SETS["clean rise"][0], "guess": 0.0},
          "second": {"counts": SETS["one digit"][0], "guess": 0.1}},
     ]
+
+    # The bootstrap: the program's 2000 resamples against 1000 drawn here.
+    boot_counts, boot_guess, _ = SETS["rise with lapses"]
+    request["series"].append({"name": "bootstrap", "counts": boot_counts, "guess": boot_guess,
+                              "seed": 7, "resamples": 2000})
 
     result = subprocess.run([driver], input=json.dumps(request).encode(), capture_output=True,
                             check=True)
@@ -234,6 +276,8 @@ def main():
         check(abs(got["shared_loglik"] - shared) <= 1e-6 * abs(shared),
               f"comparison {name}: shared log-likelihood {got['shared_loglik']} against {shared}")
         check(abs(got["lr"] - lr) <= 1e-5 * max(1.0, lr), f"comparison {name}: LR {got['lr']} against {lr}")
+
+    check_bootstrap(series["bootstrap"], boot_counts, boot_guess)
 
     if failures:
         print(f"{len(failures)} failure(s)")

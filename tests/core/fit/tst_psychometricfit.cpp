@@ -139,6 +139,26 @@ private slots:
         QVERIFY(CountsFromTrials(trials, 4).empty());
     }
 
+    // Counts in any order, a step split in two, empty steps: the same fit.
+    void theOrderOfTheCountsDoesNotMatter() {
+        const SeriesCounts sorted = Rise(300, 0.5, 10, 0.05);
+        SeriesCounts shuffled(sorted.rbegin(), sorted.rend());
+        shuffled[3].right -= 4;
+        shuffled[3].trials -= 4;
+        shuffled.push_back({sorted[14].step, 4, 4});
+        shuffled.push_back({1, 0, 0});
+        shuffled.insert(shuffled.begin() + 5, {7, 0, 0});
+        const FitResult a = FitSeries(sorted, 0, 8, 200);
+        const FitResult b = FitSeries(shuffled, 0, 8, 200);
+        QCOMPARE(b.stepsWithTrials, 18);
+        QCOMPARE(b.shortestMs, 55.0);
+        QCOMPARE(b.longestMs, 990.0);
+        QCOMPARE(b.logLikelihood, a.logLikelihood);
+        QCOMPARE(b.t50.ms, a.t50.ms);
+        QCOMPARE(b.t50.lowMs, a.t50.lowMs);
+        QCOMPARE(b.devianceP, a.devianceP);
+    }
+
     // A hash of the run and the series, the same on every machine.
     void seeds() {
         const QString run = QStringLiteral("2026-12-24_07-00-00");
@@ -287,6 +307,29 @@ private slots:
         QFETCH(QString, text);
         QCOMPARE(FitNumberText(value, decimals, u','), text);
         QCOMPARE(FitNumberText(value, decimals, u'.'), QString(text).replace(u',', u'.'));
+    }
+
+    void theGuessRateAsAChance_data() {
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one digit") << GuessRate(Params(SymbolSetKind::Digits, LayoutKind::Row, 1))
+                                   << QStringLiteral("1/10");
+        QTest::newRow("a matrix of digits")
+            << GuessRate(Params(SymbolSetKind::Digits, LayoutKind::Matrix, 1))
+            << QStringLiteral("1/10000");
+        QTest::newRow("a cross of letters")
+            << GuessRate(Params(SymbolSetKind::Letters, LayoutKind::Cross, 1))
+            << QStringLiteral("1/11881376");
+        QTest::newRow("none") << 0.0 << QStringLiteral("0");
+    }
+    void theGuessRateAsAChance() {
+        QFETCH(double, rate);
+        QFETCH(QString, text);
+        QCOMPARE(GuessRateText(rate), text);
+        SeriesCounts counts = Rise(300, 0.5, 10, 0, rate);
+        const QList<FitFigure> figures = FitFigures(FitSeries(counts, rate, 1, 0));
+        QCOMPARE(figures[5].name, QStringLiteral("γ (угадывание)"));
+        QCOMPARE(figures[5].value, text);
     }
 
     // The window's figures follow the regional separator; the CSV file has

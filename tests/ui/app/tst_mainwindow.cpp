@@ -55,17 +55,18 @@ private slots:
 
     void windowProperties() {
         FormFixture fx;
-        QCOMPARE(fx.f().windowTitle(),
+        QCOMPARE(fx.f().window.windowTitle(),
                  QStringLiteral("Эргономическое исследование восприятия  человеком зрительной "
                                 "информации."));
-        QCOMPARE(fx.f().objectName(), QStringLiteral("fmForm"));
-        QCOMPARE(fx.f().font().pixelSize(), 13);
-        QCOMPARE(fx.f().font().family(), QStringLiteral("Liberation Sans"));
+        QCOMPARE(fx.f().window.objectName(), QStringLiteral("fmForm"));
+        QCOMPARE(fx.f().window.font().pixelSize(), 13);
+        QCOMPARE(fx.f().window.font().family(), QStringLiteral("Liberation Sans"));
         fx.show();
         // The client area holds the whole layout at its designed pixel size.
-        QCOMPARE(fx.f().size(), QSize(TfmForm::kClientWidth, TfmForm::kClientHeight));
-        for (QWidget* child : fx.f().findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            QVERIFY2(fx.f().rect().contains(child->geometry()), qPrintable(child->objectName()));
+        QCOMPARE(fx.f().window.size(), QSize(TfmForm::kClientWidth, TfmForm::kClientHeight));
+        for (QWidget* child : fx.f().window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            QVERIFY2(fx.f().window.rect().contains(child->geometry()),
+                     qPrintable(child->objectName()));
         const ExperimentState fresh;
         QCOMPARE(fx.f().state.SubjectNo, 0);
         QCOMPARE(fx.f().state.ResultMatrix, fresh.ResultMatrix);
@@ -174,7 +175,7 @@ private slots:
         QFETCH(bool, enabled);
         QFETCH(QStringList, items);
         FormFixture fx;
-        auto* w = fx.f().findChild<QWidget*>(name);
+        auto* w = fx.f().window.findChild<QWidget*>(name);
         QVERIFY2(w, qPrintable(name));
         QCOMPARE(QString::fromLatin1(w->metaObject()->className()), className);
         QCOMPARE(w->parentWidget()->objectName(), parentName);
@@ -223,7 +224,7 @@ private slots:
         QVERIFY(fx.f().rbFoEx2->isChecked());
         QTest::mouseClick(fx.f().btClose2, Qt::LeftButton);
         QTest::mouseClick(fx.f().btClose1, Qt::LeftButton);
-        QVERIFY(!fx.f().isVisible());
+        QVERIFY(!fx.f().window.isVisible());
         QVERIFY(fx.recorder.messages.size() == 1); // only the start-up message
     }
 
@@ -236,7 +237,10 @@ private slots:
                 anyVisible |= w->isVisible();
             windowOnScreen << anyVisible;
         };
-        auto form = TfmForm::Create();
+        WindowOptions options;
+        options.seams.message = recorder.handler();
+        auto form = TfmForm::Create(options);
+        const FormView f(*form);
         QCOMPARE(recorder.messages,
                  QStringList{QStringLiteral("Перед проведением лабораторной работы ознакомтесь с "
                                             "методическими указаниями")});
@@ -244,9 +248,9 @@ private slots:
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         QCOMPARE(recorder.messages.size(), 1);
-        QVERIFY(form->gbMenu1->isVisible());
-        QVERIFY(form->gbMenu3->isVisible());
-        QVERIFY(!form->btOk3->isEnabled() && !form->btClose3->isEnabled());
+        QVERIFY(f.gbMenu1->isVisible());
+        QVERIFY(f.gbMenu3->isVisible());
+        QVERIFY(!f.btOk3->isEnabled() && !f.btClose3->isEnabled());
     }
 
     void answerBoxTurnsTypedLettersIntoCapitals() {
@@ -263,7 +267,7 @@ private slots:
         fx.f().gbMenu3->hide();
         fx.f().gbMenu8->show();
         fx.show();
-        fx.f().activateWindow();
+        fx.f().window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(fx.form.get()));
         fx.f().btOk8->setFocus();
         QCOMPARE(QApplication::focusWidget(), fx.f().btOk8);
@@ -281,13 +285,39 @@ private slots:
             panel->show();
         const QPoint middle(272 + 10, 408 + 40); // a spot no child control covers
         for (qsizetype top = bottomToTop.size() - 1; top >= 0; --top) {
-            QCOMPARE(fx.f().childAt(middle), bottomToTop[top]);
+            QCOMPARE(fx.f().window.childAt(middle), bottomToTop[top]);
             bottomToTop[top]->hide();
         }
         // The grid lies above the paint box.
         fx.f().sgTab->show();
         QWidget* hit = fx.f().gbGraph->childAt(20, 30);
         QVERIFY(hit == fx.f().sgTab || fx.f().sgTab->isAncestorOf(hit));
+    }
+
+    // Each panel puts its boxes onto the window as it is built: the window's
+    // children keep the layout's order, and the tab chain runs across the
+    // panels as the layout's tab orders give it, depth first.
+    void childrenAndTabChainAsLaidOut() {
+        FormFixture fx;
+        QStringList children;
+        for (QWidget* child : fx.f().window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            children << child->objectName();
+        QCOMPARE(children, (QStringList{"gbMenu1", "gbGraph", "gbMenu2", "gbMenu4", "gbMenu3",
+                                        "gbMenu5", "gbMenu6", "gbMenu7", "gbMenu8"}));
+        QStringList chain;
+        QWidget* w = fx.f().btOk1;
+        do {
+            if (w->focusPolicy() != Qt::NoFocus && !w->focusProxy() && !w->objectName().isEmpty())
+                chain << w->objectName();
+            w = w->nextInFocusChain();
+        } while (w != fx.f().btOk1);
+        QCOMPARE(chain,
+                 (QStringList{"btOk1",    "btClose1", "rbFoEx1",  "rbFoEx2", "sgTab",    "cbPaEx1",
+                              "cbPaEx2",  "cbPaEx3",  "cbPaEx4",  "cbPaEx5", "cbPaEx6",  "cbPaEx7",
+                              "cbPaEx8",  "btCv1",    "btCv2",    "btCv3",   "ckbPaEx1", "ckbPaEx2",
+                              "ckbPaEx3", "ckbPaEx4", "ckbPaEx5", "btOk2",   "btClose2", "lbOk4",
+                              "btClose4", "btOk3",    "btClose3", "edMenu5", "btOk5",    "btOk6",
+                              "btClose6", "btOk7",    "btOk8",    "edM82",   "edM81"}));
     }
 
     void closingStopsAPendingExposure() {
@@ -297,7 +327,7 @@ private slots:
         fx.f().tmExp->OnTimer = [&] { ++fired; };
         fx.f().tmExp->setInterval(10);
         fx.f().tmExp->setEnabled(true);
-        fx.f().close();
+        fx.f().window.close();
         QVERIFY(!fx.f().tmExp->Enabled());
         // A timer started later with twice the interval: once it has fired, the
         // exposure timer would have fired before it had it still been running.

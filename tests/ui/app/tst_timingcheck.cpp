@@ -22,10 +22,10 @@ private slots:
     void everyStepOnceAndNothingScored() {
         TestSupport::FormFixture fx;
         fx.show();
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         fx.recorder.clear();
         std::vector<int> answerShown;
-        const CheckRun run = RunCheckExposures(f, 1, [&] {
+        const CheckRun run = RunCheckExposures(f.controller, 1, [&] {
             answerShown.push_back(f.gbMenu5->isVisible() && f.edMenu5->hasFocus());
             // A key held down, or a subject's habit: Enter in the answer box.
             QTest::keyClicks(f.edMenu5, QStringLiteral("12"));

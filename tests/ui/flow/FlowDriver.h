@@ -24,21 +24,21 @@
 namespace FlowDriver {
 
 // The panels whose visibility makes up the flow's state.
-inline QList<QWidget*> statePanels(TfmForm& f) {
+inline QList<QWidget*> statePanels(FormView& f) {
     return {f.gbMenu1, f.gbMenu2, f.gbMenu3, f.gbMenu4, f.gbMenu5,
             f.gbMenu6, f.gbMenu7, f.gbMenu8, f.sgTab};
 }
 
-inline QStringList visiblePanels(TfmForm& f) {
+inline QStringList visiblePanels(FormView& f) {
     QStringList names;
     for (QWidget* w : statePanels(f))
-        if (w->isVisibleTo(&f))
+        if (w->isVisibleTo(&f.window))
             names << w->objectName();
     return names;
 }
 
 // Parameter controls and the two buttons of "Провести опыт ?" that are enabled.
-inline QStringList enabledControls(TfmForm& f) {
+inline QStringList enabledControls(FormView& f) {
     QStringList names;
     for (QWidget* w : TestSupport::parameterControls(f) + QList<QWidget*>{f.btOk3, f.btClose3})
         if (w->isEnabled())
@@ -67,14 +67,14 @@ inline void pick(QComboBox* combo, const QString& text) {
 }
 
 // Form choice -> Parameters: the form of experiment and "Далее".
-inline void chooseForm(TfmForm& f, bool group) {
+inline void chooseForm(FormView& f, bool group) {
     (group ? f.rbFoEx2 : f.rbFoEx1)->setChecked(true);
     f.btOk1->click();
 }
 
 // Sets the texts of the parameter panel that are enabled (the rest keep their
 // values, as between the two series of the individual form) and presses "Далее".
-inline void startSeries(TfmForm& f, const Parameters& p) {
+inline void startSeries(FormView& f, const Parameters& p) {
     const auto set = [](QComboBox* combo, const QString& text) {
         if (combo->isEnabled() && combo->currentText() != text)
             pick(combo, text);
@@ -89,7 +89,7 @@ inline void startSeries(TfmForm& f, const Parameters& p) {
 }
 
 // Form choice -> Ready.
-inline void startExperiment(TfmForm& f, const Parameters& p) {
+inline void startExperiment(FormView& f, const Parameters& p) {
     chooseForm(f, p.group);
     startSeries(f, p);
 }
@@ -97,12 +97,12 @@ inline void startExperiment(TfmForm& f, const Parameters& p) {
 enum class Confirm { Button, Enter, ShiftEnter, CtrlEnter, KeypadEnter };
 
 // Ready -> Exposure.
-inline void showStimulus(TfmForm& f) {
+inline void showStimulus(FormView& f) {
     f.btOk3->click();
 }
 
 // Exposure -> Answer.
-inline void endExposure(TfmForm& f) {
+inline void endExposure(FormView& f) {
     f.tmExp->fire();
 }
 
@@ -115,7 +115,7 @@ inline QString answerFor(const ShortString<9>& stimulus, bool right) {
     return seen;
 }
 
-inline void confirm(TfmForm& f, Confirm how) {
+inline void confirm(FormView& f, Confirm how) {
     switch (how) {
     case Confirm::Button:
         f.btOk5->click();
@@ -136,14 +136,14 @@ inline void confirm(TfmForm& f, Confirm how) {
 }
 
 // Answer -> whatever the scoring decides: types the answer and confirms it.
-inline void answer(TfmForm& f, const QString& text, Confirm how = Confirm::Button) {
+inline void answer(FormView& f, const QString& text, Confirm how = Confirm::Button) {
     TestSupport::typeInto(f.edMenu5, text);
     confirm(f, how);
 }
 
 // Ready -> (Exposure -> Answer ->) next state: one whole trial, answered right
 // or wrong from the stimulus it showed.
-inline void trial(TfmForm& f, bool right, Confirm how = Confirm::Button) {
+inline void trial(FormView& f, bool right, Confirm how = Confirm::Button) {
     showStimulus(f);
     endExposure(f);
     answer(f, answerFor(f.state.Stimulus, right), how);
@@ -152,7 +152,7 @@ inline void trial(TfmForm& f, bool right, Confirm how = Confirm::Button) {
 // Runs one subject or series through all its steps: right[i] says whether the
 // i-th answer (in order of steps, N per step) is right; the last answer is
 // confirmed with lastConfirm.
-inline void runSubject(TfmForm& f, const std::vector<bool>& right,
+inline void runSubject(FormView& f, const std::vector<bool>& right,
                        Confirm lastConfirm = Confirm::Button) {
     for (std::size_t i = 0; i < right.size(); ++i)
         trial(f, right[i], i + 1 == right.size() ? lastConfirm : Confirm::Button);

@@ -54,13 +54,13 @@ QPoint graphPoint(int step, double p) {
 }
 const QPoint kFirstLegend{315, 20};
 
-bool isPreview(TfmForm& f) {
+bool isPreview(FormView& f) {
     // The centre window in the background colour on black, away from the "#".
     return TestSupport::pixel(*f.pbGraph, 100, 100) == f.cgCv1.Color &&
            TestSupport::pixel(*f.pbGraph, 5, 5) == clBlack;
 }
 
-bool isGraph(TfmForm& f) {
+bool isGraph(FormView& f) {
     return TestSupport::pixel(*f.pbGraph, 5, 5) == clWhite;
 }
 
@@ -75,7 +75,7 @@ private slots:
     // verdict, the graph, back to the parameters.
     void individualTwoSeries() {
         FormFixture fx;
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         fx.show();
         fx.recorder.clear();
         Parameters p;
@@ -112,7 +112,7 @@ private slots:
         QStringList stateAtVerdict;
         fx.recorder.onMessage = [&](const QString&) {
             stateAtVerdict = strip(f);
-            if (f.sgTab->isVisibleTo(&f))
+            if (f.sgTab->isVisibleTo(&f.window))
                 stateAtVerdict << QStringLiteral("sgTab");
         };
         FlowDriver::runSubject(f, pattern({5, 3, 1}, 5), Confirm::Enter);
@@ -163,7 +163,7 @@ private slots:
     // Two series answered alike are found to belong to one population.
     void individualSameSeries() {
         FormFixture fx;
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         fx.recorder.clear();
         Parameters p;
         p.minExposure = p.maxExposure = QStringLiteral("990");
@@ -185,7 +185,7 @@ private slots:
     // the graph, and for three the choice of a pair.
     void groupOfOne() {
         FormFixture fx;
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         fx.show();
         fx.recorder.clear();
         Parameters p;
@@ -218,7 +218,7 @@ private slots:
 
     void groupOfTwo() {
         FormFixture fx;
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         fx.show();
         fx.recorder.clear();
         Parameters p;
@@ -257,7 +257,7 @@ private slots:
 
     void groupOfThree() {
         FormFixture fx;
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         fx.show();
         fx.recorder.clear();
         Parameters p;
@@ -361,7 +361,7 @@ private slots:
         QFETCH(int, answered);
         QFETCH(bool, toResults);
         FormFixture fx;
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         fx.recorder.clear();
         Parameters p;
         p.group = group;
@@ -401,7 +401,7 @@ private slots:
         } else {
             QCOMPARE(strip(f), QStringList{"gbMenu3"});
             QCOMPARE(f.state.SubjectNo, 0);
-            QVERIFY(!f.sgTab->isVisibleTo(&f));
+            QVERIFY(!f.sgTab->isVisibleTo(&f.window));
             QStringList enabled = FlowDriver::enabledControls(f);
             enabled.sort();
             QStringList expected = {"btClose2", "btCv1",    "btCv2",    "btCv3",
@@ -422,7 +422,7 @@ private slots:
     // it is answered.
     void repaintsKeepTheQuestion() {
         FormFixture fx;
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         fx.show();
         Parameters p;
         p.group = true;
@@ -430,7 +430,7 @@ private slots:
         p.trials = QStringLiteral("2");
         FlowDriver::startExperiment(f, p);
         const auto repaint = [&f] {
-            f.update();
+            f.window.update();
             f.pbGraph->update();
             FlowDriver::settle();
         };
@@ -465,7 +465,7 @@ private slots:
     // человек ?", and on the key path no message for it either.
     void groupOfHundred() {
         FormFixture fx;
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         fx.recorder.clear();
         Parameters p;
         p.group = true;
@@ -486,7 +486,7 @@ private slots:
         QCOMPARE(fx.recorder.messages.count(kSubjectDone), 99);
         QCOMPARE(fx.recorder.messages.size(), 99);
         QCOMPARE(strip(f), QStringList{"gbMenu6"});
-        QVERIFY(f.sgTab->isVisibleTo(&f));
+        QVERIFY(f.sgTab->isVisibleTo(&f.window));
         QCOMPARE(f.sgTab->RowCount(), 101);
         QCOMPARE(f.sgTab->ColCount(), 2);
         const QStringList shares = {"0", "0,5", "1"};
@@ -564,7 +564,7 @@ private slots:
         QFETCH(QString, workArea);
 
         FormFixture fx;
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         fx.show();
         Parameters p;
         p.maxExposure = QStringLiteral("110");
@@ -701,7 +701,7 @@ private slots:
         QCOMPARE(got, enabled);
         QCOMPARE(f.tmExp->Enabled(), exposing);
         if (state == QStringLiteral("Answer"))
-            QCOMPARE(f.focusWidget(), static_cast<QWidget*>(f.edMenu5));
+            QCOMPARE(f.window.focusWidget(), static_cast<QWidget*>(f.edMenu5));
 
         const QColor corner = TestSupport::pixel(*f.pbGraph, 5, 5);
         const QColor centre = TestSupport::pixel(*f.pbGraph, 100, 100);

@@ -2,7 +2,6 @@
 #include "TestSupport.h"
 
 #include "app/TfmForm.h"
-#include "flow/Flow.h"
 #include "flow/FlowState.h"
 
 #include <QCheckBox>
@@ -25,7 +24,7 @@ const QString kFirstSeriesDone = QStringLiteral("Первая серия зав�
 // The form as a running series leaves it: parameter panel up and locked, the
 // exposures 55..165 ms, N = 2, and one strip panel in use.
 void enterRunningSeries(FormFixture& fx, bool group, FlowState state) {
-    TfmForm& f = fx.f();
+    FormView& f = fx.f();
     (group ? f.rbFoEx2 : f.rbFoEx1)->setChecked(true);
     f.cbPaEx3->setEditText(QStringLiteral("165"));
     f.cbPaEx4->setEditText(QStringLiteral("2"));
@@ -95,7 +94,7 @@ private slots:
         QFETCH(QString, second);
         QFETCH(bool, accepted);
         FormFixture fx;
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         enterResults(fx, true, 4);
         f.btOk6->click();
         QCOMPARE(strip(f), QStringList{"gbMenu8"});
@@ -163,7 +162,7 @@ private slots:
         QFETCH(QStringList, messages);
         QFETCH(int, subjectNoAfter);
         FormFixture fx;
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         f.cbPaEx6->setEditText(layout);
         enterRunningSeries(fx, group, FlowState::Answer);
         f.state.SubjectNo = subjectNo;
@@ -180,8 +179,8 @@ private slots:
         got.sort();
         QCOMPARE(got, expected);
         QCOMPARE(strip(f), QStringList{"gbMenu3"});
-        QVERIFY(!f.sgTab->isVisibleTo(&f));
-        QVERIFY(f.gbMenu2->isVisibleTo(&f));
+        QVERIFY(!f.sgTab->isVisibleTo(&f.window));
+        QVERIFY(f.gbMenu2->isVisibleTo(&f.window));
         // Texts the flow does not own stay as they were.
         QCOMPARE(f.cbPaEx6->currentText(), layout);
         QCOMPARE(f.cbPaEx8->currentText(), QStringLiteral("0,9545"));
@@ -190,7 +189,7 @@ private slots:
     // The return to the parameters draws the preview at once.
     void returnDrawsPreview() {
         FormFixture fx;
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         fx.show();
         enterRunningSeries(fx, false, FlowState::Ready);
         TCanvas& canvas = f.pbGraph->Canvas();
@@ -217,7 +216,7 @@ private slots:
         QFETCH(int, subjectNo);
         QFETCH(int, messageCount);
         FormFixture fx;
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         enterRunningSeries(fx, group, FlowState::AnotherSubject);
         f.gbMenu3->show(); // every strip panel but the last is hidden
         f.gbMenu5->show();
@@ -225,7 +224,7 @@ private slots:
         f.state.SubjectNo = subjectNo;
         FinishSeries(f);
         QCOMPARE(strip(f), QStringList{"gbMenu6"});
-        QVERIFY(f.sgTab->isVisibleTo(&f));
+        QVERIFY(f.sgTab->isVisibleTo(&f.window));
         QCOMPARE(f.sgTab->RowCount(), subjectNo + 1);
         QCOMPARE(f.state.Flow, FlowState::ResultsQuestion);
         QCOMPARE(f.state.SubjectNo, subjectNo);
@@ -236,7 +235,7 @@ private slots:
 
     void anotherSubject() {
         FormFixture fx;
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         f.cbPaEx2->setEditText(QStringLiteral("110"));
         enterRunningSeries(fx, true, FlowState::AnotherSubject);
         f.state.SubjectNo = 5;
@@ -263,7 +262,7 @@ private slots:
 
     void noOtherSubject() {
         FormFixture fx;
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         enterRunningSeries(fx, true, FlowState::AnotherSubject);
         f.state.SubjectNo = 2;
         f.btClose4->click();
@@ -288,11 +287,11 @@ private slots:
         QFETCH(int, subjectNo);
         QFETCH(QString, panel);
         FormFixture fx;
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         enterResults(fx, group, subjectNo);
         f.btOk6->click();
         QCOMPARE(strip(f), QStringList{panel});
-        QVERIFY(!f.sgTab->isVisibleTo(&f));
+        QVERIFY(!f.sgTab->isVisibleTo(&f.window));
         QCOMPARE(f.state.SubjectNo, subjectNo);
         QCOMPARE(f.state.Flow, subjectNo > 2 ? FlowState::PairChoice : FlowState::Graph);
     }
@@ -301,7 +300,7 @@ private slots:
     // and the paint handler draws the graph.
     void uncoveringRepaintsTheGraph() {
         FormFixture fx;
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         fx.show();
         enterResults(fx, false, 2);
         FlowDriver::settle();
@@ -331,11 +330,11 @@ private slots:
         QFETCH(bool, group);
         QFETCH(int, subjectNo);
         FormFixture fx;
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         enterResults(fx, group, subjectNo);
         f.btClose6->click();
         QCOMPARE(strip(f), QStringList{"gbMenu3"});
-        QVERIFY(!f.sgTab->isVisibleTo(&f));
+        QVERIFY(!f.sgTab->isVisibleTo(&f.window));
         QCOMPARE(f.state.SubjectNo, 0);
         QCOMPARE(f.state.Flow, FlowState::Parameters);
         // Never the second series, even after the individual form's two.
@@ -362,7 +361,7 @@ private slots:
         QFETCH(int, subjectNo);
         QFETCH(bool, toResults);
         FormFixture fx;
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         enterResults(fx, group, subjectNo);
         f.btOk6->click();
         if (subjectNo > 2) {
@@ -372,7 +371,7 @@ private slots:
         }
         QCOMPARE(strip(f), QStringList{"gbMenu7"});
         f.btOk7->click();
-        QVERIFY(!f.sgTab->isVisibleTo(&f));
+        QVERIFY(!f.sgTab->isVisibleTo(&f.window));
         QVERIFY(fx.recorder.messages.isEmpty());
         if (toResults) {
             QCOMPARE(strip(f), QStringList{"gbMenu6"});

@@ -86,6 +86,8 @@ private slots:
         QTest::newRow("Ready, a series started")
             << FlowState::Ready << "Столбец" << FlowState::Parameters << "btOk2" << parameterPanel
             << QStringList{"btOk3", "btClose3"} << "";
+        QTest::newRow("Exposure") << FlowState::Exposure << "Строка" << FlowState::Ready << "btOk3"
+                                  << parameterPanel << none << "";
         QTest::newRow("Answer") << FlowState::Answer << "Матрица" << FlowState::Ready << "btOk3"
                                 << QStringList{"gbMenu2", "gbMenu5"} << none << "edMenu5";
         QTest::newRow("Answer, keyboard elsewhere")
@@ -122,12 +124,12 @@ private slots:
         QFETCH(QString, focus);
 
         FormFixture fx;
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         fx.show();
         QVERIFY(QTest::qWaitForWindowActive(fx.form.get()));
         f.cbPaEx6->setEditText(layout);
         EnterState(f, before);
-        QWidget* holder = f.findChild<QWidget*>(focusBefore);
+        QWidget* holder = f.window.findChild<QWidget*>(focusBefore);
         QVERIFY(holder);
         holder->setFocus();
         QCOMPARE(focusName(), focusBefore);
@@ -148,7 +150,7 @@ private slots:
     // A state entered again keeps the keyboard where the operator put it.
     void reenteringKeepsTheKeyboard() {
         FormFixture fx;
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         fx.show();
         QVERIFY(QTest::qWaitForWindowActive(fx.form.get()));
         EnterState(f, FlowState::Ready);

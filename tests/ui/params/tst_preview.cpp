@@ -103,28 +103,32 @@ private slots:
                 if (auto* form = qobject_cast<TfmForm*>(w)) {
                     hiddenDuringMessage = !form->isVisible();
                     // not on screen yet: the canvas shows what was drawn last
-                    TCanvas& canvas = form->pbGraph->Canvas();
+                    TPaintBox* box = form->findChild<TPaintBox*>(QStringLiteral("pbGraph"));
+                    TCanvas& canvas = box->Canvas();
                     drawnBeforeMessage = canvas.Font == symbolFont(17, clWhite) &&
                                          canvas.Brush.Color == clBlack &&
-                                         TestSupport::pixel(*form->pbGraph, 10, 10) == clBlack;
+                                         TestSupport::pixel(*box, 10, 10) == clBlack;
                 }
             }
         };
-        auto form = TfmForm::Create();
+        WindowOptions options;
+        options.seams.message = recorder.handler();
+        auto form = TfmForm::Create(options);
+        const FormView f(*form);
         QCOMPARE(recorder.messages, QStringList{kStartupMessage});
         QVERIFY(drawnBeforeMessage);
         QVERIFY(hiddenDuringMessage);
-        QVERIFY(!form->cbPaEx7->isEnabled());
-        QVERIFY(!form->cbPaEx8->isEnabled());
+        QVERIFY(!f.cbPaEx7->isEnabled());
+        QVERIFY(!f.cbPaEx8->isEnabled());
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        verifyPreview(*form->pbGraph, 17, clWhite, clBlack, clWhite, true);
+        verifyPreview(*f.pbGraph, 17, clWhite, clBlack, clWhite, true);
         QCOMPARE(recorder.messages, QStringList{kStartupMessage});
     }
 
     void previewLeavesTheSymbolFontOnTheCanvas() {
         TestSupport::FormFixture fixture;
-        TfmForm& f = fixture.f();
+        FormView& f = fixture.f();
         QCOMPARE(f.pbGraph->Canvas().Font, symbolFont(17, clWhite));
         // A paint the window system asks for hands the canvas the paint box's
         // font first; the preview must still leave the symbol font behind.
@@ -138,7 +142,7 @@ private slots:
 
     void cellIsCentredInDistinctColours() {
         TestSupport::FormFixture fixture;
-        TfmForm& f = fixture.f();
+        FormView& f = fixture.f();
         fixture.show();
         f.cgCv1.Color = kRed;
         f.cgCv2.Color = kBlue;
@@ -167,7 +171,7 @@ private slots:
         QFETCH(int, button);
         QFETCH(bool, confirm);
         TestSupport::FormFixture fixture;
-        TfmForm& f = fixture.f();
+        FormView& f = fixture.f();
         fixture.show();
         f.cgCv1.Color = kRed;
         f.cgCv2.Color = kBlue;
@@ -235,7 +239,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(long long, points);
         TestSupport::FormFixture fixture;
-        TfmForm& f = fixture.f();
+        FormView& f = fixture.f();
         fixture.show();
         fixture.recorder.clear();
         TestSupport::typeInto(f.cbPaEx1, typed);
@@ -247,7 +251,7 @@ private slots:
 
     void pickedSymbolSizeRedrawsAtOnce() {
         TestSupport::FormFixture fixture;
-        TfmForm& f = fixture.f();
+        FormView& f = fixture.f();
         fixture.show();
         TestSupport::pick(f.cbPaEx1, QStringLiteral("8"));
         QCOMPARE(f.pbGraph->Canvas().Font.Size, 37LL);
@@ -257,7 +261,7 @@ private slots:
 
     void paintDuringTheComplaintDoesNotComplainAgain() {
         TestSupport::FormFixture fixture;
-        TfmForm& f = fixture.f();
+        FormView& f = fixture.f();
         fixture.show();
         fixture.recorder.clear();
         int paintsDuringBox = 0;
@@ -292,7 +296,7 @@ private slots:
         QFETCH(long long, points);
         QFETCH(bool, glyphVisible);
         TestSupport::FormFixture fixture;
-        TfmForm& f = fixture.f();
+        FormView& f = fixture.f();
         fixture.show();
         fixture.recorder.clear();
         // pasted in one go
@@ -331,7 +335,7 @@ private slots:
         QFETCH(bool, typed);
         QFETCH(bool, enabled);
         TestSupport::FormFixture fixture;
-        TfmForm& f = fixture.f();
+        FormView& f = fixture.f();
         fixture.show();
         // start from the opposite state so that the handler must act
         f.cbPaEx7->setEnabled(!enabled);
@@ -350,7 +354,7 @@ private slots:
 
     void columnThenCrossKeepsTheCount() {
         TestSupport::FormFixture fixture;
-        TfmForm& f = fixture.f();
+        FormView& f = fixture.f();
         TestSupport::pick(f.cbPaEx6, QStringLiteral("Столбец"));
         QVERIFY(f.cbPaEx7->isEnabled());
         TestSupport::pick(f.cbPaEx7, QStringLiteral("6"));
@@ -361,13 +365,16 @@ private slots:
 
     void lockBlanksAndDisablesEveryParameterControl() {
         TestSupport::FormFixture fixture;
-        TfmForm& f = fixture.f();
+        FormView& f = fixture.f();
         fixture.show();
         f.btOk1->click();
         TestSupport::pick(f.cbPaEx6, QStringLiteral("Строка"));
         QVERIFY(f.cbPaEx7->isEnabled());
         f.cbPaEx8->setEnabled(true);
-        LockParameters(f);
+        // The lock at the start of a series: the work area black, the panel
+        // locked as the state a series runs in has it.
+        f.work.draw(DrawBlackArea);
+        f.parameters.disableFor(ParameterAccess::Locked);
 
         for (QWidget* control : parameterControls(f))
             QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));

@@ -17,7 +17,7 @@ const QString kFirstSeriesDone = QStringLiteral("Первая серия зав�
 const QString kTooMany = QStringLiteral("Слишком много больших символов.");
 
 // Everything the panel holds, set to something else than the series took.
-void overwritePanel(TfmForm& f) {
+void overwritePanel(FormView& f) {
     f.rbFoEx2->setChecked(!f.rbFoEx2->isChecked());
     f.rbFoEx1->setChecked(!f.rbFoEx2->isChecked());
     f.cbPaEx1->setEditText(QStringLiteral("8"));
@@ -47,7 +47,7 @@ private slots:
     // colours it started with.
     void trialsFollowTheValue() {
         FormFixture fx;
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         fx.show();
         Parameters p;
         p.maxExposure = QStringLiteral("110");
@@ -92,7 +92,7 @@ private slots:
     // from the value, whatever the boxes say afterwards.
     void resultsFollowTheValue() {
         FormFixture fx;
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         Parameters p;
         p.group = true;
         p.minExposure = QStringLiteral("110");
@@ -112,7 +112,7 @@ private slots:
     // second series keeps what it read.
     void secondSeriesKeepsItsOwnValue() {
         FormFixture fx;
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         FlowDriver::startExperiment(f, Parameters{});
         FlowDriver::runSubject(f, FlowDriver::pattern({2, 2, 2}, 2));
         QCOMPARE(f.state.Flow, FlowState::SecondSeriesParameters);
@@ -168,7 +168,7 @@ private slots:
         probe.Font = canvasFont;
         QCOMPARE(probe.TextWidth(QStringLiteral("#")) < 19, !accepted);
         FormFixture fx;
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         f.btOk1Click();
         TestSupport::typeInto(f.cbPaEx1, QString::number(size));
         TestSupport::typeInto(f.cbPaEx6, QStringLiteral("Строка"));

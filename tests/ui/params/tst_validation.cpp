@@ -20,17 +20,17 @@ const QString kStartupMessage =
 
 const QStringList& kMessages = TestTexts::kParameterMessages;
 
-QComboBox* combo(TfmForm& f, int number) {
+QComboBox* combo(FormView& f, int number) {
     QComboBox* boxes[] = {f.cbPaEx1, f.cbPaEx2, f.cbPaEx3, f.cbPaEx4,
                           f.cbPaEx5, f.cbPaEx6, f.cbPaEx7, f.cbPaEx8};
     return boxes[number - 1];
 }
 
-QList<QCheckBox*> windowBoxes(TfmForm& f) {
+QList<QCheckBox*> windowBoxes(FormView& f) {
     return {f.ckbPaEx1, f.ckbPaEx2, f.ckbPaEx3, f.ckbPaEx4, f.ckbPaEx5};
 }
 
-QList<QWidget*> controlsToWatch(TfmForm& f) {
+QList<QWidget*> controlsToWatch(FormView& f) {
     return {f.cbPaEx1,  f.cbPaEx2,  f.cbPaEx3,  f.cbPaEx4,  f.cbPaEx5,  f.cbPaEx6,
             f.cbPaEx7,  f.cbPaEx8,  f.ckbPaEx1, f.ckbPaEx2, f.ckbPaEx3, f.ckbPaEx4,
             f.ckbPaEx5, f.btCv1,    f.btCv2,    f.btCv3,    f.btOk2,    f.btClose2,
@@ -40,7 +40,7 @@ QList<QWidget*> controlsToWatch(TfmForm& f) {
 // Puts settings written as "control=value" into the form without raising a
 // change: "cbPaEx2=55", "cgCv3=#000000", "ckbPaEx1=1". A symbol size is drawn
 // into the preview as the operator's change would, unless marked "cbPaEx1!=".
-void apply(TfmForm& f, const QStringList& settings) {
+void apply(FormView& f, const QStringList& settings) {
     for (const QString& setting : settings) {
         const qsizetype eq = setting.indexOf(u'=');
         QString name = setting.left(eq);
@@ -75,7 +75,7 @@ struct Snapshot {
     QList<bool> checked;
     QImage picture;
 
-    explicit Snapshot(TfmForm& f)
+    explicit Snapshot(FormView& f)
         : state(f.state), colours{f.cgCv1.Color, f.cgCv2.Color, f.cgCv3.Color},
           picture(f.pbGraph->image()) {
         for (int i = 1; i <= 8; ++i)
@@ -160,7 +160,7 @@ private slots:
             {"cbPaEx1=8", QStringLiteral("cbPaEx6=Столбец"), "cbPaEx7=9"},
         };
         TestSupport::FormFixture fixture;
-        TfmForm& f = fixture.f();
+        FormView& f = fixture.f();
         fixture.show();
         // later faults first, so that an earlier one overrides a shared control
         for (int k = 12; k >= first; --k)
@@ -177,7 +177,7 @@ private slots:
 
     void defaultsStartASeries() {
         TestSupport::FormFixture fixture;
-        TfmForm& f = fixture.f();
+        FormView& f = fixture.f();
         fixture.show();
         f.btOk1->click();
         marked(f.state);
@@ -223,7 +223,7 @@ private slots:
         QFETCH(int, subjectNo);
         QFETCH(bool, cleared);
         TestSupport::FormFixture fixture;
-        TfmForm& f = fixture.f();
+        FormView& f = fixture.f();
         apply(f, {"cbPaEx2=550", "cbPaEx3=550", "ckbPaEx2=1", "ckbPaEx5=1", "ckbPaEx3=0"});
         f.state.SubjectNo = subjectNo;
         f.state.ResultMatrix[0][10] = 0.8;
@@ -322,7 +322,7 @@ private slots:
         QFETCH(QStringList, settings);
         QFETCH(int, failing);
         TestSupport::FormFixture fixture;
-        TfmForm& f = fixture.f();
+        FormView& f = fixture.f();
         apply(f, settings);
         if (QTest::currentTestFailed())
             return;
@@ -390,7 +390,7 @@ private slots:
         QFETCH(int, box);
         QFETCH(QString, text);
         TestSupport::FormFixture fixture;
-        TfmForm& f = fixture.f();
+        FormView& f = fixture.f();
         // the symbol count is tested in every layout; give it its own
         if (box == 7)
             f.cbPaEx6->setEditText(QStringLiteral("Строка"));
@@ -464,7 +464,7 @@ private slots:
         QFETCH(bool, column);
         QFETCH(int, count);
         TestSupport::FormFixture fixture;
-        TfmForm& f = fixture.f();
+        FormView& f = fixture.f();
         apply(f, {QStringLiteral("cbPaEx1=%1").arg(size),
                   column ? QStringLiteral("cbPaEx6=Столбец") : QStringLiteral("cbPaEx6=Строка"),
                   QStringLiteral("cbPaEx7=%1").arg(count)});
@@ -498,7 +498,7 @@ private slots:
         QFETCH(int, twiceTheExcess);
         for (int size = 1; size <= 8; ++size) {
             TestSupport::FormFixture fixture;
-            TfmForm& f = fixture.f();
+            FormView& f = fixture.f();
             apply(f, {QStringLiteral("cbPaEx1=%1").arg(size),
                       column ? QStringLiteral("cbPaEx6=Столбец") : QStringLiteral("cbPaEx6=Строка"),
                       QStringLiteral("cbPaEx7=%1").arg(count)});
@@ -519,7 +519,7 @@ private slots:
 
     void fitMeasuresTheFontThePreviewLeft() {
         TestSupport::FormFixture fixture;
-        TfmForm& f = fixture.f();
+        FormView& f = fixture.f();
         // a row of 9 fits for size 1 and not for size 8
         QVERIFY(symbolExtent(1).width() < 19);
         QVERIFY(symbolExtent(8).width() >= 19);
@@ -552,7 +552,7 @@ private slots:
         QFETCH(int, excess);
         QFETCH(bool, fits);
         TestSupport::FormFixture fixture;
-        TfmForm& f = fixture.f();
+        FormView& f = fixture.f();
         const int size = 3;
         apply(f, {QStringLiteral("cbPaEx1=%1").arg(size), QStringLiteral("cbPaEx6=") + layout,
                   "cbPaEx7=2"});

@@ -400,7 +400,7 @@ private slots:
         QFETCH(int, subjects);
         QFETCH(bool, group);
         TestSupport::FormFixture fixture;
-        TfmForm& f = fixture.f();
+        TestSupport::FormView f = fixture.f();
         (group ? f.rbFoEx2 : f.rbFoEx1)->setChecked(true);
         f.cbPaEx2->setEditText(QStringLiteral("110"));
         f.cbPaEx3->setEditText(QStringLiteral("605"));

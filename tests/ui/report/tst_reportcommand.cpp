@@ -5,8 +5,8 @@
 #include "JournalRuns.h"
 
 #include "journal/JournalTexts.h"
-#include "results/ComparisonTest.h"
-#include "results/TableText.h"
+#include "results/Comparison.h"
+#include "results/ResultsTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -119,9 +119,9 @@ private slots:
         QCOMPARE(o.err, QString());
         QCOMPARE(o.status, 0);
         const QString text = pdfText(output);
-        for (const QStringList& row : ResultsTableTexts(live, separatorOf(locale)))
+        for (const QStringList& row : ResultsTableRows(live, separatorOf(locale)))
             QVERIFY2(hasRow(text, row), qPrintable(row.join(' ') + "\n" + text));
-        QVERIFY(text.simplified().contains(ConclusionText(live.ResultMatrix, p).simplified()));
+        QVERIFY(text.simplified().contains(ComparisonConclusion(live).simplified()));
         QVERIFY(text.contains(QFileInfo(run.trialPath()).fileName()));
     }
 
@@ -144,7 +144,7 @@ private slots:
         QCOMPARE(o.err, QString());
         QCOMPARE(o.status, 0);
         const QString text = pdfText(output);
-        const QList<QStringList> rows = ResultsTableTexts(first, QLatin1Char(','));
+        const QList<QStringList> rows = ResultsTableRows(first, QLatin1Char(','));
         QCOMPARE(rows.size(), 2);
         QVERIFY(hasRow(text, rows[1]));
         QVERIFY(text.contains(QStringLiteral("Серия I (чёрные точки).")));
@@ -174,7 +174,7 @@ private slots:
         const QString text = pdfText(output);
         int subject = 0;
         for (const ExperimentState* s : {&first, &second, &third}) {
-            const QList<QStringList> rows = ResultsTableTexts(*s, separatorOf(locale));
+            const QList<QStringList> rows = ResultsTableRows(*s, separatorOf(locale));
             for (int r = 1; r < rows.size(); ++r) {
                 QStringList row = rows[r];
                 row[0] = QString::number(++subject);

@@ -11,7 +11,7 @@ class TestComparison : public QObject {
     Q_OBJECT
     std::unique_ptr<TestSupport::FormFixture> fixture;
 
-    TfmForm& f() { return fixture->f(); }
+    FormView& f() { return fixture->f(); }
 
     void setControls(const QString& confidence, int trials, int minExposure, int maxExposure) {
         f().cbPaEx2->setEditText(QString::number(minExposure));

@@ -49,7 +49,7 @@ QStringList contextMenu(QWidget* target, QPoint at, const QString& choose) {
 class TestResultsCopy : public QObject {
     Q_OBJECT
     std::unique_ptr<TestSupport::FormFixture> fixture;
-    TfmForm& f() { return fixture->f(); }
+    FormView& f() { return fixture->f(); }
 
     // The table of an ended experiment, filled as the end of it fills it.
     void fillTable(bool group, int minExposure, int maxExposure, int subjects,

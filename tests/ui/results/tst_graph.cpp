@@ -96,7 +96,7 @@ Q_DECLARE_METATYPE(Marker)
 class TestResultsGraph : public QObject {
     Q_OBJECT
     std::unique_ptr<TestSupport::FormFixture> fixture;
-    TfmForm& f() { return fixture->f(); }
+    FormView& f() { return fixture->f(); }
     TPaintBox& box() { return *f().pbGraph; }
 
     // An ended experiment with these exposures; subject k holds the share
@@ -410,7 +410,7 @@ private slots:
         EnterState(f(), state);
         f().state.CompareFirst = std::uint8_t(pair.x());
         f().state.CompareSecond = std::uint8_t(pair.y());
-        QGroupBox* inUse = f().findChild<QGroupBox*>(panel);
+        QGroupBox* inUse = f().window.findChild<QGroupBox*>(panel);
         QVERIFY(inUse);
         QVERIFY(!inUse->isHidden());
         scribble();

@@ -62,7 +62,7 @@ const QDateTime kStart(QDate(2026, 12, 23), QTime(13, 5, 7));
 class TestResultsSave : public QObject {
     Q_OBJECT
     std::unique_ptr<TestSupport::FormFixture> fixture;
-    TfmForm& f() { return fixture->f(); }
+    FormView& f() { return fixture->f(); }
     QTemporaryDir dir;
     // What the file dialog was asked, and what it answers.
     QStringList asked;
@@ -94,22 +94,19 @@ private slots:
         qputenv("HOME", "/home/operator");
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + QStringLiteral("/config")));
         qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path() + QStringLiteral("/data")));
-        FileDialog::SetHandler(
-            [this](const QString& caption, const QString& proposed, const QStringList& filters) {
-                asked << caption << proposed << filters;
-                return answer;
-            });
-        Desktop::SetHandler([this](const QUrl& url) {
-            opened << url;
-            return true;
-        });
-    }
-    void cleanupTestCase() {
-        FileDialog::SetHandler({});
-        Desktop::SetHandler({});
     }
     void init() {
-        fixture = std::make_unique<TestSupport::FormFixture>();
+        Seams seams;
+        seams.saveFileName = [this](const QString& caption, const QString& proposed,
+                                    const QStringList& filters) {
+            asked << caption << proposed << filters;
+            return answer;
+        };
+        seams.openUrl = [this](const QUrl& url) {
+            opened << url;
+            return true;
+        };
+        fixture = std::make_unique<TestSupport::FormFixture>(seams);
         fixture->recorder.clear(); // the reminder at start-up
         asked.clear();
         opened.clear();

@@ -41,7 +41,7 @@ const QStringList kFirstRowAllSteps{"1",    "0,01", "0,02", "0,03", "0,04", "0,0
 class TestResultsTable : public QObject {
     Q_OBJECT
     std::unique_ptr<TestSupport::FormFixture> fixture;
-    TfmForm& f() { return fixture->f(); }
+    FormView& f() { return fixture->f(); }
 
     void setExperiment(int minExposure, int maxExposure, int subjects) {
         f().cbPaEx2->setEditText(QString::number(minExposure));

@@ -73,26 +73,22 @@ QStringList seriesLines(const QString& path, const QUuid& run) {
 class TestJournal : public QObject {
     Q_OBJECT
     std::unique_ptr<TestSupport::FormFixture> fixture;
-    TfmForm& f() { return fixture->f(); }
+    FormView& f() { return fixture->f(); }
     std::unique_ptr<QTemporaryDir> data;
     QString folder() const { return data->path() + QStringLiteral("/perception"); }
 
 private slots:
-    void initTestCase() {
-        TestSupport::pinEnvironment();
-        SetExposurePathRequest(ExposurePathRequest::Timed);
-    }
+    void initTestCase() { TestSupport::pinEnvironment(); }
     void init() {
         data = std::make_unique<QTemporaryDir>();
         qputenv("XDG_DATA_HOME", QFile::encodeName(data->path()));
-        fixture = std::make_unique<TestSupport::FormFixture>();
+        ExperimentOptions timed;
+        timed.path = ExposurePathRequest::Timed;
+        fixture = std::make_unique<TestSupport::FormFixture>(TestSupport::UnexpectedSeams(), timed);
         // Shown, as an experiment's window is: a hidden one marks its exposures.
         fixture->show();
     }
-    void cleanup() {
-        fixture.reset();
-        SetJournalEnabled(true);
-    }
+    void cleanup() { fixture.reset(); }
 
     // Two series of the individual form, 55..110 ms, 2 trials per step: one
     // pair of files; the second series' layout and set differ.
@@ -218,7 +214,7 @@ private slots:
             FlowDriver::startSeries(f(), p);
             subject(); // and the results
         }
-        QVERIFY(f().sgTab->isVisibleTo(&f()));
+        QVERIFY(f().sgTab->isVisibleTo(&f().window));
         QStringList messages = fixture->recorder.messages;
         messages.replaceInStrings(failure, QStringLiteral("(failed)"));
         for (const QString& conclusion : {AgreementText(), DifferenceText()})
@@ -239,18 +235,18 @@ private slots:
     }
 
     void off() {
-        SetJournalEnabled(false);
+        f().controller.setJournalEnabled(false);
         FlowDriver::Parameters p;
         p.group = true;
         p.maxExposure = QStringLiteral("55");
         FlowDriver::startExperiment(f(), p);
         FlowDriver::runSubject(f(), {true, false});
         f().btClose4->click();
-        QVERIFY(f().sgTab->isVisibleTo(&f())); // the experiment ran to its results
+        QVERIFY(f().sgTab->isVisibleTo(&f().window)); // the experiment ran to its results
         QVERIFY(!QFile::exists(folder()));
         QVERIFY(f().journal.trialPath().isEmpty());
         // Turned on again, the next experiment has its journal.
-        SetJournalEnabled(true);
+        f().controller.setJournalEnabled(true);
         f().btClose6->click();
         FlowDriver::startSeries(f(), p);
         FlowDriver::trial(f(), true);

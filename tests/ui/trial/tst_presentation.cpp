@@ -50,7 +50,7 @@ QRect cellOf(const StimulusLine& line, int size) {
     return QRect(line.x, line.y, measure.TextWidth(line.text), measure.TextHeight(line.text));
 }
 
-void setUpTrial(TfmForm& f, const QString& layout, int size) {
+void setUpTrial(FormView& f, const QString& layout, int size) {
     f.cbPaEx1->setEditText(QString::number(size));
     f.cbPaEx6->setEditText(layout);
     f.cgCv1.Color = kFill;
@@ -123,7 +123,7 @@ private slots:
         QFETCH(int, lineHeight);
         QFETCH(Lines, lines);
         TestSupport::FormFixture fx;
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         fx.show();
         setUpTrial(f, layout, size);
         f.state.Stimulus = stimulus.toStdString();
@@ -187,7 +187,7 @@ private slots:
         QFETCH(int, width);
         QFETCH(int, left);
         TestSupport::FormFixture fx;
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         fx.show();
         setUpTrial(f, kRow, size);
         f.state.Stimulus = "888888888";
@@ -221,7 +221,7 @@ private slots:
         QCOMPARE(int(ExposureInterval(std::int16_t(step))), interval);
 
         TestSupport::FormFixture fx;
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         fx.show();
         BuildWindowRects(f);
         f.state.ExposureStep = std::int16_t(step);
@@ -239,7 +239,7 @@ private slots:
 
     void theWindowIsDrawnAtRandomOnEveryTrial() {
         TestSupport::FormFixture fx;
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         fx.show();
         for (QCheckBox* box : {f.ckbPaEx1, f.ckbPaEx2, f.ckbPaEx3, f.ckbPaEx4, f.ckbPaEx5})
             box->setChecked(true);
@@ -275,10 +275,10 @@ private slots:
 
     void defaultsShowTheFirstStimulusAndEndInTheAnswerPanel() {
         TestSupport::FormFixture fx;
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         fx.show();
-        f.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
         // The series as its start leaves it with the default parameters.
         BuildWindowRects(f);
         f.state.ExposureStep = 1;
@@ -327,7 +327,7 @@ private slots:
 
     void theNextTrialEnablesTheTimerAgain() {
         TestSupport::FormFixture fx;
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         fx.show();
         BuildWindowRects(f);
         f.state.ExposureStep = 2;
@@ -342,12 +342,12 @@ private slots:
 
     void theStimulusReachesTheScreenInOnePiece() {
         TestSupport::FormFixture fx;
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         fx.show();
         TPaintBox& box = *f.pbGraph;
         const auto onScreen = [&](int x, int y) {
-            const QPoint at = box.mapTo(&f, QPoint(x, y));
-            const QImage shot = f.screen()->grabWindow(f.winId()).toImage();
+            const QPoint at = box.mapTo(&f.window, QPoint(x, y));
+            const QImage shot = f.window.screen()->grabWindow(f.window.winId()).toImage();
             return shot.pixelColor(at * shot.devicePixelRatio());
         };
         box.Canvas().Brush.Color = clBlack;
@@ -382,11 +382,11 @@ private slots:
     void anExposureIsCountedFromItsOwnStimulus() {
         QFETCH(QString, window);
         TestSupport::FormFixture fx;
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         if (window != u"new")
             fx.show();
         if (window == u"hidden")
-            f.hide();
+            f.window.hide();
         BuildWindowRects(f);
         f.state.ExposureStep = 18;
         const auto before = std::chrono::steady_clock::now();
@@ -429,7 +429,7 @@ private slots:
 
     void closingDuringAnExposureEndsWithoutFurtherEvents() {
         TestSupport::FormFixture fx;
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         fx.show();
         BuildWindowRects(f);
         f.state.ExposureStep = 18;
@@ -438,8 +438,8 @@ private slots:
         const QImage stimulus = f.pbGraph->image();
         QVERIFY(f.tmExp->Enabled());
 
-        QVERIFY(f.close());
-        QVERIFY(!f.isVisible());
+        QVERIFY(f.window.close());
+        QVERIFY(!f.window.isVisible());
         QVERIFY(!f.tmExp->Enabled());
         f.tmExp->fire();
         QCOMPARE(counter.events, 0);
@@ -452,7 +452,7 @@ private slots:
     // the paint handler draws otherwise; after the blank, the preview's turn.
     void aRepaintDuringTheExposureKeepsTheStimulus() {
         TestSupport::FormFixture fx;
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         fx.show();
         BuildWindowRects(f);
         setUpTrial(f, kMatrix, 3);
@@ -463,8 +463,8 @@ private slots:
         QCOMPARE(TestSupport::pixel(*f.pbGraph, 88, 96), kFill);
         f.pbGraph->repaint();
         QCOMPARE(f.pbGraph->image(), stimulus);
-        const QPoint at = f.pbGraph->mapTo(&f, QPoint(88, 96));
-        QImage shot = f.screen()->grabWindow(f.winId()).toImage();
+        const QPoint at = f.pbGraph->mapTo(&f.window, QPoint(88, 96));
+        QImage shot = f.window.screen()->grabWindow(f.window.winId()).toImage();
         QCOMPARE(shot.pixelColor(at * shot.devicePixelRatio()), kFill);
 
         f.tmExp->fire();
@@ -492,20 +492,20 @@ private slots:
         QFETCH(QString, window);
         QFETCH(ExposureOutcome, outcome);
         TestSupport::FormFixture fx;
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         if (window != u"new")
             fx.show();
         if (window == u"hidden")
-            f.hide();
+            f.window.hide();
         if (window == u"minimised") {
-            f.showMinimized();
-            QTRY_VERIFY(f.isMinimized());
+            f.window.showMinimized();
+            QTRY_VERIFY(f.window.isMinimized());
         }
         BuildWindowRects(f);
         f.state.ExposureStep = 1;
         f.btOk3Click();
         if (window == u"hidden later")
-            f.hide();
+            f.window.hide();
         f.tmExp->fire();
         QCOMPARE(f.state.Exposures.size(), std::size_t(1));
         // Fired at once: well within the step's 55 ms, never late.
@@ -525,12 +525,12 @@ private slots:
     void thePriorityIsPutBackHoweverTheExposureEnds() {
         QFETCH(QString, end);
         TestSupport::FormFixture fx;
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         fx.show();
         BuildWindowRects(f);
         f.state.ExposureStep = 18;
         bool raisedInside = false;
-        SetFaultInExposure([&] {
+        f.controller.setFaultInExposure([&] {
             raisedInside = ThreadPriority::Raised();
             if (end == u"fault")
                 throw std::runtime_error("fault inside the exposure");
@@ -540,7 +540,7 @@ private slots:
         } else {
             f.btOk3Click();
         }
-        SetFaultInExposure({});
+        f.controller.setFaultInExposure({});
         if (!raisedInside)
             QSKIP("raising a thread's priority is not allowed here");
         if (end == u"blank") {
@@ -548,7 +548,7 @@ private slots:
             f.tmExp->fire();
         } else if (end == u"closed") {
             QVERIFY(ThreadPriority::Raised());
-            QVERIFY(f.close());
+            QVERIFY(f.window.close());
         } else if (end == u"destroyed") {
             QVERIFY(ThreadPriority::Raised());
             fx.form.reset();

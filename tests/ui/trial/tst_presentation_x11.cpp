@@ -70,19 +70,19 @@ private:
 };
 
 // Back to "Провести опыт ?" as the scoring would leave it.
-void nextTrial(TfmForm& f) {
+void nextTrial(FormView& f) {
     f.gbMenu5->setVisible(false);
     f.gbMenu3->setVisible(true);
 }
 
-void runTrial(TfmForm& f) {
+void runTrial(FormView& f) {
     f.btOk3Click();
     QTRY_VERIFY_WITH_TIMEOUT(!f.tmExp->Enabled(), 10000);
     nextTrial(f);
 }
 
-void frameLock(TfmForm& f) {
-    SetExposurePathRequest(ExposurePathRequest::FrameLocked);
+void frameLock(FormView& f) {
+    f.controller.setExposurePathRequest(ExposurePathRequest::FrameLocked);
     ChooseExposurePath(f);
     QCOMPARE(f.state.Path, ExposurePath::FrameLocked);
 }
@@ -96,17 +96,13 @@ private slots:
         if (QGuiApplication::platformName() != u"xcb")
             QSKIP("needs the X11 platform");
     }
-    void cleanup() {
-        SetExposurePathRequest(ExposurePathRequest::Automatic);
-        SetFaultInExposure({});
-    }
 
     // Xvfb presents on frames but its screen reports no refresh rate: left to
     // itself the program keeps to the timer.
     void withoutAReportedRateASeriesIsTimed() {
         TestSupport::FormFixture fx;
         fx.show();
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         QVERIFY(f.pbGraph->PresentOffered());
         QVERIFY(!f.pbGraph->ReportedRefresh());
         ChooseExposurePath(f);
@@ -116,7 +112,7 @@ private slots:
 
     void aHiddenWindowIsNeverFrameLocked() {
         TestSupport::FormFixture fx;
-        SetExposurePathRequest(ExposurePathRequest::FrameLocked);
+        fx.f().controller.setExposurePathRequest(ExposurePathRequest::FrameLocked);
         ChooseExposurePath(fx.f());
         QCOMPARE(fx.f().state.Path, ExposurePath::Timed);
     }
@@ -135,8 +131,8 @@ private slots:
         QFETCH(qint64, frames);
         TestSupport::FormFixture fx;
         fx.show();
-        TfmForm& f = fx.f();
-        SetExposurePathRequest(ExposurePathRequest::FrameLocked);
+        FormView& f = fx.f();
+        f.controller.setExposurePathRequest(ExposurePathRequest::FrameLocked);
         ChooseExposurePath(f);
         QCOMPARE(f.state.Path, ExposurePath::FrameLocked);
         QVERIFY(f.pbGraph->FrameLocked());
@@ -173,8 +169,8 @@ private slots:
     void aLateBlankEndsFrameLockForTheSeries() {
         TestSupport::FormFixture fx;
         fx.show();
-        TfmForm& f = fx.f();
-        SetExposurePathRequest(ExposurePathRequest::FrameLocked);
+        FormView& f = fx.f();
+        f.controller.setExposurePathRequest(ExposurePathRequest::FrameLocked);
         ChooseExposurePath(f);
         QCOMPARE(f.state.Path, ExposurePath::FrameLocked);
         f.state.FrameRate = RefreshRate{1000, 1};
@@ -217,18 +213,18 @@ private slots:
     void aStalledClientStillHasItsBlankOnItsFrame() {
         TestSupport::FormFixture fx;
         fx.show();
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         frameLock(f);
         BuildWindowRects(f);
         f.state.ExposureStep = 2; // 7 frames
-        SetFaultInExposure([&f] {
+        f.controller.setFaultInExposure([&f] {
             const std::uint64_t onset = f.pbGraph->LastPresentedFrames().first;
             QVERIFY(onset > 0);
             while (ServerPicture::CurrentFrame(*f.pbGraph)->msc < onset + 7 + 3) {
             }
         });
         f.btOk3Click();
-        SetFaultInExposure({});
+        f.controller.setFaultInExposure({});
         QTRY_VERIFY_WITH_TIMEOUT(!f.tmExp->Enabled(), 5000);
         const auto [onset, blank] = f.pbGraph->LastPresentedFrames();
         QCOMPARE(blank - onset, 7ull);
@@ -249,7 +245,7 @@ private slots:
         QFETCH(bool, frameLocked);
         TestSupport::FormFixture fx;
         fx.show();
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         if (frameLocked)
             frameLock(f);
         BuildWindowRects(f);
@@ -279,7 +275,7 @@ private slots:
         QFETCH(QString, how);
         TestSupport::FormFixture fx;
         fx.show();
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         BuildWindowRects(f);
         f.state.ExposureStep = 1;
         runTrial(f);
@@ -289,23 +285,23 @@ private slots:
         cover.setWindowFlags(Qt::ToolTip | Qt::X11BypassWindowManagerHint);
         cover.setAutoFillBackground(true);
         if (how == u"unmapped") {
-            f.hide();
-            QTRY_VERIFY(!f.windowHandle()->isExposed());
+            f.window.hide();
+            QTRY_VERIFY(!f.window.windowHandle()->isExposed());
         } else if (how == u"covered") {
-            cover.setGeometry(f.frameGeometry().adjusted(-10, -10, 10, 10));
+            cover.setGeometry(f.window.frameGeometry().adjusted(-10, -10, 10, 10));
             cover.show();
             QVERIFY(QTest::qWaitForWindowExposed(&cover));
             QTRY_VERIFY(ServerPicture::FullyObscured(*f.pbGraph));
         }
         f.btOk3Click();
         if (how == u"unmapped later")
-            f.hide();
+            f.window.hide();
         QTRY_VERIFY_WITH_TIMEOUT(!f.tmExp->Enabled(), 5000);
         QCOMPARE(f.state.Exposures.back().outcome, ExposureOutcome::WindowNotVisible);
 
         cover.hide();
-        f.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
         QTRY_VERIFY(!ServerPicture::FullyObscured(*f.pbGraph));
         nextTrial(f);
         runTrial(f);
@@ -320,7 +316,7 @@ private slots:
     void aPresentationGivenUpOnIsFollowedUntilItLands() {
         TestSupport::FormFixture fx;
         fx.show();
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         // The program cannot time frames this slow itself.
         if (f.pbGraph->MeasureFramePeriod())
             QSKIP("needs a refresh of one frame a second (Xvfb -fakescreenfps 1)");
@@ -359,7 +355,7 @@ private slots:
     void aLostConnectionIsMarkedAndTheSeriesGoesOn() {
         TestSupport::FormFixture fx;
         fx.show();
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         frameLock(f);
         BuildWindowRects(f);
         f.state.ExposureStep = 1;

@@ -21,7 +21,7 @@ const QString kSubjectDone = QStringLiteral("Испытание человека
 // The form as the end of an exposure leaves it: parameters locked, the work
 // area black, the answer panel up. Exposures 55..165 ms, N trials per step.
 void enterAnswerState(FormFixture& fx, const QString& trials = QStringLiteral("5")) {
-    TfmForm& f = fx.f();
+    FormView& f = fx.f();
     fx.recorder.clear();
     f.cbPaEx2->setEditText(QStringLiteral("55"));
     f.cbPaEx3->setEditText(QStringLiteral("165"));
@@ -51,7 +51,7 @@ private slots:
     // applies while the subject types: every symbol a stimulus can hold.
     void answerBoxCasingMatchesTheBox() {
         FormFixture fx;
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         for (int code = 33; code <= 98; ++code) {
             const char symbol = char(code);
             f.edMenu5->clear();
@@ -82,7 +82,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, right);
         FormFixture fx;
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         enterAnswerState(fx);
         f.state.Stimulus = stimulus.toStdString();
         TestSupport::typeInto(f.edMenu5, typed);
@@ -95,7 +95,7 @@ private slots:
     // the same number as 3 divided by 5.
     void shareIsARepeatedSum() {
         FormFixture fx;
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         enterAnswerState(fx);
         for (int t = 0; t < 5; ++t) {
             f.state.Stimulus = "4711";
@@ -120,7 +120,7 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(QString, verdict);
         FormFixture fx;
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         fx.show(); // the paint box draws at its laid-out size once shown
         enterAnswerState(fx);
         f.cgCv2.Color = QColor(0, 0, 200);
@@ -172,7 +172,7 @@ private slots:
         QFETCH(int, expectedStep);
         QFETCH(int, expectedTrial);
         FormFixture fx;
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         enterAnswerState(fx);
         f.state.TrialNo = std::int16_t(trialNo);
         f.state.Stimulus = "1234";
@@ -180,11 +180,11 @@ private slots:
         QTest::keyClick(f.edMenu5, Qt::Key_Return);
         QCOMPARE(int(f.state.ExposureStep), expectedStep);
         QCOMPARE(int(f.state.TrialNo), expectedTrial);
-        QVERIFY(f.gbMenu3->isVisibleTo(&f));
+        QVERIFY(f.gbMenu3->isVisibleTo(&f.window));
         QVERIFY(f.btOk3->isEnabled());
         QVERIFY(f.btClose3->isEnabled());
-        QVERIFY(!f.gbMenu5->isVisibleTo(&f));
-        QVERIFY(!f.gbMenu4->isVisibleTo(&f));
+        QVERIFY(!f.gbMenu5->isVisibleTo(&f.window));
+        QVERIFY(!f.gbMenu4->isVisibleTo(&f.window));
         QCOMPARE(f.state.SubjectNo, 0);
         QVERIFY(fx.recorder.messages.isEmpty());
     }
@@ -207,20 +207,20 @@ private slots:
         QFETCH(int, modifiers);
         QFETCH(bool, scores);
         FormFixture fx;
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         enterAnswerState(fx);
         f.state.Stimulus = "12";
         f.edMenu5->setText(QStringLiteral("12"));
         QTest::keyClick(f.edMenu5, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(int(f.state.TrialNo), scores ? 1 : 0);
         QCOMPARE(f.state.ResultMatrix[0][1], scores ? 0.2 : 0.0);
-        QCOMPARE(f.gbMenu5->isVisibleTo(&f), !scores);
+        QCOMPARE(f.gbMenu5->isVisibleTo(&f.window), !scores);
     }
 
     // The handler itself: key code 13 scores, any other code does nothing.
     void keyCodes() {
         FormFixture fx;
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         enterAnswerState(fx);
         f.state.Stimulus = "12";
         for (int key : {0, 10, 12, 14, 27, 32, 77, int(Qt::Key_Return)})
@@ -257,7 +257,7 @@ private slots:
         QFETCH(QString, panel);
         QFETCH(bool, announced);
         FormFixture fx;
-        TfmForm& f = fx.f();
+        FormView& f = fx.f();
         (group ? f.rbFoEx2 : f.rbFoEx1)->setChecked(true);
         enterAnswerState(fx, QStringLiteral("2"));
         f.state.SubjectNo = subjectNo;
@@ -269,7 +269,7 @@ private slots:
         fx.recorder.onMessage = [&](const QString& text) {
             if (text == kSubjectDone)
                 for (QWidget* w : {f.gbMenu4, f.gbMenu5})
-                    if (w->isVisibleTo(&f))
+                    if (w->isVisibleTo(&f.window))
                         panelsAtMessage << w->objectName();
         };
         TestSupport::typeInto(f.edMenu5, QStringLiteral("5"));
@@ -286,10 +286,10 @@ private slots:
         // The box comes before the panel switch.
         if (announced)
             QCOMPARE(panelsAtMessage, QStringList{QStringLiteral("gbMenu5")});
-        QVERIFY(!f.gbMenu5->isVisibleTo(&f));
+        QVERIFY(!f.gbMenu5->isVisibleTo(&f.window));
         QStringList strip;
         for (QWidget* w : {f.gbMenu3, f.gbMenu4, f.gbMenu5, f.gbMenu6})
-            if (w->isVisibleTo(&f))
+            if (w->isVisibleTo(&f.window))
                 strip << w->objectName();
         QCOMPARE(strip, QStringList{panel});
     }

@@ -19,7 +19,7 @@ private slots:
         QFETCH(TRect, rect);
         // the form's own paint box, only this box checked
         TestSupport::FormFixture fixture;
-        TfmForm& f = fixture.f();
+        FormView& f = fixture.f();
         QCheckBox* boxes[] = {f.ckbPaEx1, f.ckbPaEx2, f.ckbPaEx3, f.ckbPaEx4, f.ckbPaEx5};
         for (int i = 0; i < 5; ++i)
             boxes[i]->setChecked(i + 1 == box);
@@ -31,7 +31,7 @@ private slots:
 
     void windowsInCheckBoxOrder() {
         TestSupport::FormFixture fixture;
-        TfmForm& f = fixture.f();
+        FormView& f = fixture.f();
         BuildWindowRects(f);
         QCOMPARE(f.state.WindowCount, std::int16_t(1));
         QCOMPARE(f.state.WindowRects[1], (TRect{86, 94, 259, 283}));
@@ -57,7 +57,7 @@ private slots:
 
     void firstDigitStimuliWithAWindowDrawnPerTrial() {
         TestSupport::FormFixture fixture;
-        TfmForm& f = fixture.f();
+        FormView& f = fixture.f();
         QCOMPARE(f.state.RandomState, 0u);
         const char* expected[] = {"0082", "6313", "0408", "2937", "6873"};
         for (const char* stimulus : expected) {
@@ -72,7 +72,7 @@ private slots:
         QFETCH(QString, symbolSet);
         QFETCH(QByteArray, stimulus);
         TestSupport::FormFixture fixture;
-        TfmForm& f = fixture.f();
+        FormView& f = fixture.f();
         f.cbPaEx5->setEditText(symbolSet);
         QVERIFY(TestSupport::keepParameters(f));
         GenerateStimulus(f);

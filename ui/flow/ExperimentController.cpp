@@ -1,0 +1,316 @@
+#include "flow/ExperimentController.h"
+
+#include "params/ParameterRules.h"
+#include "params/Preview.h"
+#include "params/Validation.h"
+#include "platform/Conversions.h"
+#include "platform/Timer.h"
+#include "results/Journal.h"
+#include "results/ResultsGraph.h"
+#include "trial/Exposure.h"
+#include "trial/Presentation.h"
+#include "trial/Scoring.h"
+#include "trial/Stimulus.h"
+
+ExperimentController::ExperimentController(Panels panels, MessageBox::Handler message,
+                                           ExperimentOptions options)
+    : m_panels(panels), m_message(std::move(message)), m_options(std::move(options)),
+      m_timer(new TTimer(this)), m_picture(m_panels, m_state, m_message) {
+    m_timer->setObjectName(QStringLiteral("tmExp"));
+    m_timer->setInterval(kTimerTickMs);
+    m_timer->OnTimer = [this] { exposureDue(); };
+    EnterState(FlowState::FormChoice);
+}
+
+ExperimentController::~ExperimentController() = default;
+
+void ExperimentController::setExposurePathRequest(ExposurePathRequest request) {
+    m_options.path = request;
+}
+
+void ExperimentController::setJournalEnabled(bool enabled) {
+    m_options.journal = enabled;
+}
+
+void ExperimentController::setFaultInExposure(std::function<void()> fault) {
+    m_options.faultInExposure = std::move(fault);
+}
+
+void ExperimentController::run(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const EConvertError& error) {
+        m_message(error.message());
+    }
+}
+
+void ExperimentController::EnterState(FlowState state) {
+    ::EnterState(m_panels, m_state, state);
+}
+
+// The left column.
+
+void ExperimentController::created() {
+    run([this] {
+        DrawWorkArea();
+        m_message(QStringLiteral(
+            "Перед проведением лабораторной работы ознакомтесь с методическими указаниями"));
+    });
+}
+
+void ExperimentController::formChosen() {
+    run([this] { EnterState(FlowState::Parameters); });
+}
+
+void ExperimentController::formLeft() {
+    run([this] { EnterState(FlowState::FormChoice); });
+}
+
+void ExperimentController::parametersAccepted() {
+    run([this] {
+        const WorkAreaView& work = m_panels.work;
+        const ParameterReading reading = ReadTypedParameters(
+            m_panels.parameters.typed(m_panels.form.form(), work.width(), work.height()));
+        if (!reading.params) {
+            m_message(reading.refusal);
+            return;
+        }
+        m_state.Params = *reading.params;
+        // The parameters are locked by the state the series starts in.
+        m_panels.work.draw(DrawBlackArea);
+        StartExperiment();
+    });
+}
+
+void ExperimentController::StartExperiment() {
+    ExperimentState& s = m_state;
+    s.SeriesEnd = 1;
+    const bool newExperiment = StartsNewExperiment(s.SubjectNo);
+    if (newExperiment)
+        m_shownStarted = QDateTime();
+    if (newExperiment)
+        for (auto& row : s.ResultMatrix)
+            for (int step = 1; step <= kMaxExposureStep; ++step)
+                row[step] = 0.0;
+    BuildWindowRects(s, m_panels.work.width(), m_panels.work.height());
+    s.ExposureStep = static_cast<std::int16_t>(MinStep(s.Params));
+    s.TrialNo = 0;
+    JournalSeriesStarts(m_journal, s, newExperiment, m_options.journal);
+    ChooseExposurePath();
+    EnterState(FlowState::Ready);
+}
+
+void ExperimentController::ChooseExposurePath() {
+    ::ChooseExposurePath(m_panels.work.box(), m_state, m_options.path);
+}
+
+// The work area.
+
+void ExperimentController::previewChanged() {
+    run([this] { DrawWorkArea(); });
+}
+
+void ExperimentController::paintRequested() {
+    run([this] {
+        // During an exposure the box holds the stimulus, and a repaint shows it.
+        if (ExposureRunning())
+            return;
+        DrawWorkArea();
+    });
+}
+
+void ExperimentController::DrawWorkArea() {
+    m_picture.draw();
+}
+
+bool ExperimentController::ShowResultsInstead() {
+    return m_picture.showResultsInstead();
+}
+
+void ExperimentController::ShowGraph(std::uint8_t first, std::uint8_t second) {
+    m_picture.showGraph(first, second);
+}
+
+// A trial.
+
+void ExperimentController::trialAsked() {
+    run([this] {
+        ExperimentState& s = m_state;
+        GenerateStimulus(s);
+        const auto k =
+            static_cast<int>(NextRandom(s, static_cast<std::uint16_t>(s.WindowCount))) + 1;
+        s.WindowNo = static_cast<std::int16_t>(k);
+        // Files are made before the exposure, never during it.
+        JournalTrialStarts(m_journal, s);
+        // Until its blank is on screen, the exposure has the thread's priority
+        // raised; it is the controller's only once it has started.
+        TPaintBox& box = m_panels.work.box();
+        auto exposure = std::make_unique<Exposure>(box, *m_timer, s);
+        DrawStimulus(box, s, s.WindowRects[static_cast<std::size_t>(k)]);
+        exposure->Started();
+        if (m_options.faultInExposure)
+            m_options.faultInExposure();
+        EnterState(FlowState::Exposure);
+        m_timer->setInterval(ExposureInterval(s.ExposureStep));
+        m_timer->setEnabled(true);
+        m_exposure = std::move(exposure);
+    });
+}
+
+void ExperimentController::exposureDue() {
+    run([this] {
+        m_timer->setEnabled(false);
+        // Whatever happens from here, the exposure ends with this event. A
+        // timer driven on its own, with no trial started, still blanks as one would.
+        std::unique_ptr<Exposure> exposure = std::move(m_exposure);
+        if (!exposure)
+            exposure = std::make_unique<Exposure>(m_panels.work.box(), *m_timer, m_state);
+        m_state.Exposures.push_back(exposure->End());
+        exposure.reset();
+        EnterState(FlowState::Answer);
+    });
+    emit exposureEnded();
+}
+
+void ExperimentController::answered(const QString& text, bool byKey) {
+    // Only the key path announces the end of a subject.
+    run([this, &text, byKey] { score(text, byKey); });
+}
+
+void ExperimentController::score(const QString& answer, bool announce) {
+    ExperimentState& s = m_state;
+    const ExperimentParameters& p = s.Params;
+    const bool right = AnswerIsRight(answer, s.Stimulus);
+    // On the disk before the verdict is on the screen.
+    JournalAnswer(m_journal, s, answer, right);
+    const AnswerOutcome outcome = CountAnswer(s, right, p.trialsPerStep, MaxStep(p));
+    m_panels.work.draw(
+        [&p, right](TCanvas& canvas, int w, int h) { WriteVerdict(canvas, w, h, p, right); });
+    m_panels.strip.clearAnswer();
+
+    if (outcome == AnswerOutcome::NextTrial) {
+        EnterState(FlowState::Ready);
+        return;
+    }
+    ReportMissedFrames(s);
+    if (p.groupForm() && s.SubjectNo < kMaxSubjects) {
+        if (announce)
+            m_message(QStringLiteral("Испытание человека завершено."));
+        TellJournalFailure(m_journal, m_message);
+        EnterState(FlowState::AnotherSubject);
+        return;
+    }
+    FinishSeries();
+}
+
+void ExperimentController::windowClosing() {
+    // Nothing runs after the window has gone: a pending exposure is dropped.
+    m_timer->setEnabled(false);
+    m_exposure.reset();
+}
+
+// The end of a series and the results.
+
+void ExperimentController::FinishSeries() {
+    const SeriesEnding ending =
+        SeriesEndingFor(m_state.Params.groupForm(), m_state.SubjectNo, m_state.SeriesEnd);
+    if (ending == SeriesEnding::ShowResults)
+        showResults(true);
+    else
+        returnToParameters(ending);
+}
+
+void ExperimentController::showResults(bool ranHere) {
+    m_panels.results.fillTable(m_state);
+    EnterState(FlowState::ResultsQuestion);
+    if (!m_state.Params.groupForm() && m_state.SubjectNo == 2)
+        m_panels.results.tellComparison(m_state);
+    // Results read from elsewhere owe nothing to this window's journal.
+    if (ranHere)
+        TellJournalFailureWithResults(m_journal, m_message);
+}
+
+void ExperimentController::ShowResults(const ExperimentState& results, const QDateTime& started) {
+    run([&] {
+        m_exposure.reset();
+        m_timer->setEnabled(false);
+        m_state = results;
+        m_shownStarted = started;
+        showResults(false);
+    });
+}
+
+QDateTime ExperimentController::started() const {
+    return m_shownStarted.isValid() ? m_shownStarted : m_journal.started();
+}
+
+void ExperimentController::returnToParameters(SeriesEnding ending) {
+    if (ending == SeriesEnding::SecondSeries) {
+        EnterState(FlowState::SecondSeriesParameters);
+        m_message(QStringLiteral("Первая серия завершена."));
+        TellJournalFailure(m_journal, m_message);
+    } else {
+        EnterState(FlowState::Parameters);
+        m_state.SubjectNo = 0;
+    }
+    DrawWorkArea();
+}
+
+void ExperimentController::trialsRefused() {
+    run([this] {
+        m_state.SeriesEnd = 2;
+        FinishSeries();
+    });
+}
+
+void ExperimentController::anotherSubject() {
+    run([this] {
+        EnterState(FlowState::Ready);
+        m_state.ExposureStep = std::int16_t(MinStep(m_state.Params));
+        m_state.TrialNo = 0;
+        ChooseExposurePath();
+    });
+}
+
+void ExperimentController::noOtherSubject() {
+    run([this] { FinishSeries(); });
+}
+
+void ExperimentController::graphAsked() {
+    // Uncovering the paint box makes the window system repaint it, and the
+    // repaint draws the graph.
+    run([this] { EnterState(m_state.SubjectNo > 2 ? FlowState::PairChoice : FlowState::Graph); });
+}
+
+void ExperimentController::graphRefused() {
+    run([this] {
+        m_state.SubjectNo = 0;
+        FinishSeries();
+    });
+}
+
+void ExperimentController::graphSeen() {
+    run([this] {
+        if (m_state.SubjectNo > 2) {
+            EnterState(FlowState::GraphResultsQuestion);
+            return;
+        }
+        m_state.SubjectNo = 0;
+        FinishSeries();
+    });
+}
+
+void ExperimentController::pairChosen(const QString& firstText, const QString& secondText) {
+    run([&] {
+        const std::optional<std::int32_t> first = SubjectNumber(firstText, m_state.SubjectNo);
+        const std::optional<std::int32_t> second = SubjectNumber(secondText, m_state.SubjectNo);
+        if (!first || !second) {
+            m_message(QStringLiteral("Некорректные номера испытуемых."));
+            return;
+        }
+        m_state.CompareFirst = std::uint8_t(*first);
+        m_state.CompareSecond = std::uint8_t(*second);
+        EnterState(FlowState::Graph);
+        ShowGraph(m_state.CompareFirst, m_state.CompareSecond);
+    });
+}

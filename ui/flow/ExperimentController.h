@@ -1,0 +1,120 @@
+#pragma once
+
+#include "app/ExperimentState.h"
+#include "flow/FlowRules.h"
+#include "flow/FlowState.h"
+#include "flow/WorkAreaPicture.h"
+#include "platform/MessageBox.h"
+#include "results/TrialJournal.h"
+
+#include <QDateTime>
+#include <QObject>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class Exposure;
+class TTimer;
+
+// How an experiment controller is set up; tests and the timing check give
+// their own.
+struct ExperimentOptions {
+    // Which way exposures go: the program's own choice unless forced.
+    ExposurePathRequest path = ExposurePathRequest::Automatic;
+    // Whether experiments keep a trial journal on the disk.
+    bool journal = true;
+    // Runs inside every exposure, just after its onset, where a fault thrown
+    // must leave nothing of the exposure behind (tests).
+    std::function<void()> faultInExposure;
+};
+
+// Runs the experiment: it holds the experiment's state, its journal, the
+// exposure timer and the exposure on screen; it hears what the panels report,
+// and it alone tells them what to show (through the state table, FlowState).
+class ExperimentController : public QObject {
+    Q_OBJECT
+public:
+    // `message` is the modal box for whatever the flow tells the operator.
+    ExperimentController(Panels panels, MessageBox::Handler message,
+                         ExperimentOptions options = {});
+    ~ExperimentController() override;
+
+    ExperimentState& state() { return m_state; }
+    const ExperimentState& state() const { return m_state; }
+    TrialJournal& journal() { return m_journal; }
+    const TrialJournal& journal() const { return m_journal; }
+    TTimer& timer() { return *m_timer; }
+
+    // Set-up that may change between experiments: it counts from the next
+    // series (the journal, the path) or the next exposure (the fault).
+    void setExposurePathRequest(ExposurePathRequest request);
+    void setJournalEnabled(bool enabled);
+    void setFaultInExposure(std::function<void()> fault);
+
+    // What the panels report, each run as one handler: a conversion left
+    // unguarded is told as the old run-time did, and the handler ends there.
+    void created();            // the window's creation: the preview, the reminder
+    void formChosen();         // "Далее" of the form choice
+    void formLeft();           // "Назад" of the parameters
+    void parametersAccepted(); // "Далее" of the parameters
+    void previewChanged();     // the symbol size typed, a colour chosen
+    void paintRequested();     // the work area asked to paint again
+    void trialAsked();         // "Да" to "Провести опыт ?"
+    void trialsRefused();      // "Нет" to it
+    void exposureDue();        // the exposure's timer
+    void answered(const QString& text, bool byKey);
+    void anotherSubject();
+    void noOtherSubject();
+    void graphAsked();
+    void graphRefused();
+    void graphSeen();
+    void pairChosen(const QString& first, const QString& second);
+    // The window closes: nothing of a pending exposure runs after it.
+    void windowClosing();
+
+    // The flow's routines.
+    void EnterState(FlowState state);
+    void StartExperiment();
+    void FinishSeries();
+    void ChooseExposurePath();
+    // The work area as the state has it: the results, or the preview.
+    void DrawWorkArea();
+    // The graph of two subjects; both 101 for the default view of the results.
+    void ShowGraph(std::uint8_t first, std::uint8_t second);
+    // Whether the work area belongs to results, in which case it has drawn
+    // what they show (or, while a group experiment is still running, left
+    // the trial's drawing alone).
+    bool ShowResultsInstead();
+    bool ExposureRunning() const { return m_exposure != nullptr; }
+
+    // Shows the results of an experiment (its state with its parameters)
+    // without running one: the table and "Показать график ?", as at the end;
+    // `started` names the files its results are saved to.
+    void ShowResults(const ExperimentState& results, const QDateTime& started = {});
+    // When the experiment whose results are kept began: the journal's first
+    // trial, or what ShowResults() was given; invalid before either.
+    QDateTime started() const;
+
+signals:
+    // An exposure has ended and its record is kept.
+    void exposureEnded();
+
+private:
+    void run(const std::function<void()>& handler);
+    void score(const QString& answer, bool announce);
+    void showResults(bool ranHere);
+    void returnToParameters(SeriesEnding ending);
+
+    Panels m_panels;
+    MessageBox::Handler m_message;
+    ExperimentOptions m_options;
+    ExperimentState m_state;
+    // Every trial on the disk as the experiment goes.
+    TrialJournal m_journal;
+    TTimer* m_timer;
+    // The exposure on screen, from onset to blank; none between trials.
+    std::unique_ptr<Exposure> m_exposure;
+    WorkAreaPicture m_picture;
+    QDateTime m_shownStarted;
+};

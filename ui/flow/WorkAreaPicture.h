@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/ExperimentState.h"
+#include "flow/FlowState.h"
+#include "platform/MessageBox.h"
+
+#include <cstdint>
+
+// What the work area shows when it is drawn outside a trial: the preview of
+// the parameters as typed, or the results' graph in the states that have it.
+class WorkAreaPicture {
+public:
+    WorkAreaPicture(const Panels& panels, const ExperimentState& state,
+                    const MessageBox::Handler& message);
+
+    // The work area as the state has it: the results, or the preview.
+    void draw();
+    // The graph of two subjects; both 101 for the default view of the
+    // results, which also puts the graph's panel of the strip in use.
+    void showGraph(std::uint8_t first, std::uint8_t second);
+    // Whether the work area belongs to results, in which case it has drawn
+    // what they show (or, while a group experiment is still running, left
+    // the trial's drawing alone).
+    bool showResultsInstead();
+
+private:
+    void drawPreview();
+
+    const Panels& m_panels;
+    const ExperimentState& m_state;
+    const MessageBox::Handler& m_message;
+    // While the complaint about the symbol size is on screen: the box is
+    // modal but paints still arrive, and each would find the same bad text
+    // and complain again on top of it; they draw at the size about to be put back.
+    bool m_complaining = false;
+};

@@ -1,0 +1,134 @@
+#include "results/ResultsPanel.h"
+
+#include "platform/Controls.h"
+#include "platform/StringGrid.h"
+#include "results/Comparison.h"
+#include "results/ResultsCopy.h"
+#include "results/ResultsSave.h"
+#include "results/ResultsTable.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+
+ResultsPanel::ResultsPanel(QWidget* cover, Seams seams, std::function<QImage()> graphImage)
+    : m_seams(std::move(seams)), m_graphImage(std::move(graphImage)) {
+    sgTab = MakeControl<TStringGrid>(cover, "sgTab", 8, 16, 345, 377);
+    sgTab->setColCount(2);
+    sgTab->setRowCount(2);
+    sgTab->setVisible(false);
+    sgTab->setAccessibleName(QStringLiteral("Таблица результатов"));
+
+    // Blocks of cells, not just one, so a part of the table can be copied.
+    sgTab->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    QAction* copy =
+        action(sgTab, "actCopyTable", QStringLiteral("Копировать"), &ResultsPanel::copyTable);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    sgTab->addAction(copy);
+    sgTab->addAction(
+        action(sgTab, "actSaveTable", QStringLiteral("Сохранить…"), &ResultsPanel::saveTable));
+    sgTab->addAction(action(sgTab, "actOpenJournalFolder", QStringLiteral("Открыть папку записей"),
+                            &ResultsPanel::openJournalFolder));
+    sgTab->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    m_graphActions = {
+        action(this, "actCopyGraph", QStringLiteral("Копировать график"), &ResultsPanel::copyGraph),
+        action(this, "actSaveGraph", QStringLiteral("Сохранить график…"), &ResultsPanel::saveGraph),
+        action(this, "actOpenJournalFolderFromGraph", QStringLiteral("Открыть папку записей"),
+               &ResultsPanel::openJournalFolder)};
+}
+
+QAction* ResultsPanel::action(QObject* owner, const char* name, const QString& text,
+                              void (ResultsPanel::*slot)()) {
+    auto* act = new QAction(text, owner);
+    act->setObjectName(QString::fromLatin1(name));
+    connect(act, &QAction::triggered, this, slot);
+    return act;
+}
+
+void ResultsPanel::setSource(Source source) {
+    m_source = std::move(source);
+}
+
+void ResultsPanel::fillTable(const ExperimentState& results) {
+    FillResultsTable(*sgTab, results);
+}
+
+void ResultsPanel::setTableShown(bool shown) {
+    sgTab->setVisible(shown);
+}
+
+bool ResultsPanel::holdsFocus() const {
+    const QWidget* focused = QApplication::focusWidget();
+    return focused && (focused == sgTab || sgTab->isAncestorOf(focused));
+}
+
+void ResultsPanel::focusTable() {
+    sgTab->setFocus(Qt::TabFocusReason);
+}
+
+void ResultsPanel::tellComparison(const ExperimentState& results) {
+    m_seams.message(ComparisonConclusion(results));
+}
+
+bool ResultsPanel::graphShown() const {
+    if (!m_source.results)
+        return false;
+    const ExperimentState& s = m_source.results();
+    switch (s.Flow) {
+    case FlowState::Graph:
+    case FlowState::GraphResultsQuestion:
+    case FlowState::PairChoice:
+        return ResultsReady(s.Params.groupForm(), s.SubjectNo) && sgTab->isHidden();
+    default:
+        return false;
+    }
+}
+
+void ResultsPanel::fillGraphMenu(QMenu& menu) const {
+    // The preview and the stimuli are not the operator's to take away.
+    if (!graphShown())
+        return;
+    menu.addActions(m_graphActions);
+}
+
+void ResultsPanel::addTableAction(QAction* act) {
+    sgTab->addAction(act);
+}
+
+void ResultsPanel::addGraphAction(QAction* act) {
+    m_graphActions << act;
+}
+
+void ResultsPanel::copyTable() {
+    CopyResultsTable(*sgTab);
+}
+
+void ResultsPanel::saveTable() {
+    SaveResultsTable(m_seams, m_source.started(), tableRows(QLatin1Char('.')));
+}
+
+void ResultsPanel::copyGraph() {
+    CopyResultsGraph(m_graphImage());
+}
+
+void ResultsPanel::saveGraph() {
+    SaveResultsGraph(m_seams, m_source.started(), m_graphImage());
+}
+
+void ResultsPanel::openJournalFolder() {
+    OpenJournalFolder(m_seams, m_source.journalFolder());
+}
+
+QList<QStringList> ResultsPanel::tableRows(QChar decimalSeparator) const {
+    return ResultsTableRows(m_source.results(), decimalSeparator);
+}
+
+QString ResultsPanel::proposedPath(const QString& what) const {
+    return ProposedResultsPath(m_source.started(), what);
+}
+
+QWidget* ResultsPanel::chainTabs(QWidget* after) {
+    return ChainTabs(after, {sgTab});
+}

@@ -1,0 +1,56 @@
+#include "trial/WorkArea.h"
+
+#include "platform/Controls.h"
+#include "platform/PaintBox.h"
+
+#include <QMenu>
+
+WorkArea::WorkArea(QWidget* window) {
+    gbGraph = MakeControl<QGroupBox>(window, "gbGraph", 272, 8, 361, 401,
+                                     QStringLiteral(" Рабочая зона "));
+    pbGraph = MakeControl<TPaintBox>(gbGraph, "pbGraph", 8, 16, 345, 377);
+    pbGraph->PaintFont = TFont{};
+    gbGraph->setAccessibleName(gbGraph->title().trimmed());
+    pbGraph->setAccessibleName(QStringLiteral("Изображение рабочей зоны"));
+    pbGraph->OnPaint = [this] { emit paintRequested(); };
+
+    pbGraph->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(pbGraph, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (!m_fillMenu)
+            return;
+        QMenu menu(pbGraph);
+        m_fillMenu(menu);
+        if (!menu.isEmpty())
+            menu.exec(pbGraph->mapToGlobal(at));
+    });
+}
+
+int WorkArea::width() const {
+    return pbGraph->Width();
+}
+
+int WorkArea::height() const {
+    return pbGraph->Height();
+}
+
+void WorkArea::draw(const WorkPicture& picture) {
+    picture(pbGraph->Canvas(), pbGraph->Width(), pbGraph->Height());
+}
+
+void WorkArea::drawWhole(const WorkPicture& picture) {
+    // Outside a paint the picture reaches the screen whole.
+    const TPaintBox::FlushBatch batch(*pbGraph);
+    draw(picture);
+}
+
+TPaintBox& WorkArea::box() {
+    return *pbGraph;
+}
+
+QWidget* WorkArea::cover() const {
+    return gbGraph;
+}
+
+void WorkArea::setMenu(std::function<void(QMenu&)> fill) {
+    m_fillMenu = std::move(fill);
+}
