@@ -9,6 +9,7 @@
 //
 // With --keep the journal and the last report stay in DIR.
 #include "JournalRuns.h"
+#include "Statistics.h"
 
 #include "journal/JournalMerge.h"
 #include "report/ReportCommand.h"
@@ -34,22 +35,9 @@ double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-struct Figures {
-    double median;
-    double p95;
-    double worst;
-};
-
-Figures figures(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const auto at = [&v](double q) { return v[std::size_t(q * double(v.size() - 1) + 0.5)]; };
-    return {at(0.5), at(0.95), v.back()};
-}
-
 void print(const char* what, const std::vector<double>& ms) {
-    const Figures f = figures(ms);
-    std::printf("%-22s median %9.1f ms   p95 %9.1f ms   worst %9.1f ms\n", what, f.median, f.p95,
-                f.worst);
+    std::printf("%-22s median %9.1f ms   p95 %9.1f ms   worst %9.1f ms\n", what, bench::Median(ms),
+                bench::Quantile(ms, 0.95), bench::Worst(ms));
 }
 
 } // namespace
