@@ -1,0 +1,131 @@
+// The likelihood of the psychometric curve on a series' counts.
+
+#include "fit/FitLikelihood.h"
+
+#include "params/ParameterRules.h"
+
+#include <gsl/gsl_cdf.h>
+#include <gsl/gsl_randist.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
+
+namespace fit {
+
+namespace {
+
+// Probabilities are kept off 0 and 1 by this much, so that a logarithm is
+// always finite.
+constexpr double kTiny = 1e-300;
+
+// psi and 1 - psi, the latter written as lambda + scale * Q so that it
+// keeps its digits where psi is close to 1.
+struct Chances {
+    double right, wrong;
+};
+Chances ChancesAt(const Observation& o, const Tails& t, std::size_t i, double lambda) {
+    const double scale = 1 - o.guess - lambda;
+    return {std::max(o.guess + scale * t.p[i], kTiny), std::max(lambda + scale * t.q[i], kTiny)};
+}
+
+} // namespace
+
+Observations ObservationsOf(const SeriesCounts& counts, double guess) {
+    std::map<int, std::pair<double, double>> byStep;
+    for (const StepCounts& c : counts)
+        if (c.trials > 0) {
+            byStep[c.step].first += c.right;
+            byStep[c.step].second += c.trials;
+        }
+    Observations data;
+    for (const auto& [step, rightAndTrials] : byStep)
+        data.push_back({std::log(double(ExposureMsOf(step))), rightAndTrials.first,
+                        rightAndTrials.second, guess});
+    return data;
+}
+
+double PsiOf(const Curve& c, double logMs, double guess) {
+    const double z = (logMs - c.mu) / c.sigma;
+    return guess + (1 - guess - c.lambda) * gsl_cdf_ugaussian_P(z);
+}
+
+double ThresholdMs(const Curve& c, double level) {
+    return std::exp(c.mu + c.sigma * gsl_cdf_ugaussian_Pinv(level));
+}
+
+void TailsAt(const Observations& data, double mu, double sigma, Tails& t) {
+    t.p.resize(data.size());
+    t.q.resize(data.size());
+    t.density.resize(data.size());
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        const double z = (data[i].logMs - mu) / sigma;
+        // The smaller tail from GSL, the other as its complement: both keep
+        // their digits.
+        if (z < 0) {
+            t.p[i] = gsl_cdf_ugaussian_P(z);
+            t.q[i] = 1 - t.p[i];
+        } else {
+            t.q[i] = gsl_cdf_ugaussian_Q(z);
+            t.p[i] = 1 - t.q[i];
+        }
+        t.density[i] = gsl_ran_ugaussian_pdf(z);
+    }
+}
+
+double LogLikelihoodAt(const Observations& data, const Tails& t, const Curve& c,
+                       std::array<double, 3>* gradient) {
+    double ll = 0;
+    double dMu = 0, dSigma = 0, dLambda = 0;
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        const Observation& o = data[i];
+        const Chances chance = ChancesAt(o, t, i, c.lambda);
+        const double wrong = o.trials - o.right;
+        if (o.right > 0)
+            ll += o.right * std::log(chance.right);
+        if (wrong > 0)
+            ll += wrong * std::log(chance.wrong);
+        if (gradient) {
+            const double dPsi = o.right / chance.right - wrong / chance.wrong;
+            const double z = (o.logMs - c.mu) / c.sigma;
+            const double density = (1 - o.guess - c.lambda) * t.density[i] / c.sigma;
+            dMu -= dPsi * density;
+            dSigma -= dPsi * density * z;
+            dLambda -= dPsi * t.p[i];
+        }
+    }
+    if (gradient)
+        *gradient = {dMu, dSigma, dLambda};
+    return ll;
+}
+
+double LogLikelihood(const Observations& data, const Curve& c, std::array<double, 3>* gradient) {
+    Tails t;
+    TailsAt(data, c.mu, c.sigma, t);
+    return LogLikelihoodAt(data, t, c, gradient);
+}
+
+double LambdaSlope(const Observations& data, const Tails& t, double lambda) {
+    double slope = 0;
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        const Observation& o = data[i];
+        const Chances chance = ChancesAt(o, t, i, lambda);
+        slope += t.p[i] * ((o.trials - o.right) / chance.wrong - o.right / chance.right);
+    }
+    return slope;
+}
+
+double SaturatedLogLikelihood(const Observations& data) {
+    double ll = 0;
+    for (const Observation& o : data) {
+        const double wrong = o.trials - o.right;
+        if (o.right > 0)
+            ll += o.right * std::log(o.right / o.trials);
+        if (wrong > 0)
+            ll += wrong * std::log(wrong / o.trials);
+    }
+    return ll;
+}
+
+} // namespace fit

@@ -1,0 +1,58 @@
+#pragma once
+
+// The likelihood of the psychometric curve (PsychometricFit.h) on a series'
+// counts: the curve, its thresholds, the binomial log-likelihood and its
+// gradient, the slope in the lapse rate and the saturated model. Used by the
+// fit's own files alone; not part of its interface.
+
+#include "fit/FitInputs.h"
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+namespace fit {
+
+// One step of one series as the likelihood sees it.
+struct Observation {
+    double logMs = 0;
+    double right = 0;
+    double trials = 0;
+    double guess = 0;
+};
+using Observations = std::vector<Observation>;
+
+// The steps with trials in increasing order, a step given twice as one.
+Observations ObservationsOf(const SeriesCounts& counts, double guess);
+
+struct Curve {
+    double mu = 0;
+    double sigma = 1;
+    double lambda = 0;
+};
+
+double PsiOf(const Curve& c, double logMs, double guess);
+// Where F = Phi((ln t - mu) / sigma) reaches `level`, in ms.
+double ThresholdMs(const Curve& c, double level);
+
+// Per step, at one mu and sigma: the normal's two tails and its density,
+// all a likelihood at any lambda needs.
+struct Tails {
+    std::vector<double> p, q, density;
+};
+void TailsAt(const Observations& data, double mu, double sigma, Tails& t);
+
+// The log-likelihood at mu, sigma (through the tails) and lambda, and, when
+// asked, its gradient in (mu, sigma, lambda).
+double LogLikelihoodAt(const Observations& data, const Tails& t, const Curve& c,
+                       std::array<double, 3>* gradient);
+double LogLikelihood(const Observations& data, const Curve& c,
+                     std::array<double, 3>* gradient = nullptr);
+
+// d LL / d lambda at mu, sigma (through the tails).
+double LambdaSlope(const Observations& data, const Tails& t, double lambda);
+
+// The saturated model: each step its own share.
+double SaturatedLogLikelihood(const Observations& data);
+
+} // namespace fit

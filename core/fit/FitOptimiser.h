@@ -1,0 +1,79 @@
+#pragma once
+
+// The search for the curve of most likelihood within its bounds: GSL's BFGS
+// over mu and sigma with the lapse rate profiled out by GSL's Brent solver,
+// started from the best points of a coarse grid. Used by the fit's own files
+// alone; not part of its interface.
+
+#include "fit/FitLikelihood.h"
+
+#include <gsl/gsl_multimin.h>
+#include <gsl/gsl_roots.h>
+
+#include <array>
+#include <limits>
+#include <vector>
+
+namespace fit {
+
+struct Estimate {
+    Curve curve;
+    double logLikelihood = -std::numeric_limits<double>::infinity();
+};
+
+// How hard one search works: the fit of the data itself is driven to a
+// small gradient; a resample's only needs its thresholds to well under a
+// millisecond. A search also ends when an iteration gains less than
+// `change` in log-likelihood.
+struct Effort {
+    double gradient;
+    double change;
+    int iterations;
+};
+constexpr Effort kThorough{1e-9, 1e-14, 500};
+constexpr Effort kResample{1e-6, 1e-10, 100};
+
+// The lapse rate is profiled out. At a given mu and sigma psi is linear in
+// lambda, so the log-likelihood is concave in it and its maximum over
+// [0, 0.1] is a bound where the slope there points out of the interval, or
+// else the one root of the slope, which GSL's Brent solver brackets and
+// finds. The optimiser then works on mu and sigma alone: the profile's
+// gradient is the likelihood's own in mu and sigma at that lambda (where the
+// slope in lambda is zero, or lambda is held on a bound). So a series without
+// lapses (lambda = 0) is found as exactly as one with them, with no crawl
+// towards a bound.
+//
+// The search: GSL's vector BFGS (bfgs2, Fletcher's line search) with the
+// analytic gradient of the profile, lambda by GSL's Brent root solver. A
+// resample is found from the fit of the data in a few iterations.
+class Optimiser {
+public:
+    Optimiser();
+    ~Optimiser();
+    Optimiser(const Optimiser&) = delete;
+    Optimiser& operator=(const Optimiser&) = delete;
+
+    // The best lapse rate at mu and sigma, and the log-likelihood there.
+    Estimate Profile(const Observations& data, double mu, double sigma,
+                     std::array<double, 3>* gradient = nullptr);
+    Estimate Run(const Observations& data, const Curve& start, Effort effort);
+    // The best of several starts.
+    Estimate Best(const Observations& data, const std::vector<Curve>& starts, Effort effort);
+
+private:
+    void Evaluate(const gsl_vector* u, double* f, gsl_vector* g);
+    double BestLambda(const Observations& data);
+
+    gsl_multimin_fdfminimizer* m_minimiser;
+    gsl_vector* m_start;
+    gsl_root_fsolver* m_root;
+    Tails m_tails;
+    const Observations* m_data = nullptr;
+};
+
+// The fit of the data: the best of the grid's starts and `extraStarts`,
+// searched thoroughly.
+Estimate FitData(Optimiser& optimiser, const Observations& data,
+                 const std::vector<Curve>& extraStarts = {});
+
+} // namespace fit
