@@ -1,8 +1,8 @@
 #include "params/Preview.h"
 
-#include "params/Parameters.h"
 #include "platform/Canvas.h"
 #include "platform/Conversions.h"
+#include "platform/SymbolFont.h"
 
 namespace {
 const QString kSymbol = QStringLiteral("#");

@@ -1,6 +1,6 @@
 #include "params/Validation.h"
 
-#include "params/Parameters.h"
+#include "platform/SymbolFont.h"
 
 namespace {
 bool passes(const ParameterInputs& typed, ParameterTest test) {

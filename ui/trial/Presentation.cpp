@@ -1,8 +1,8 @@
 #include "trial/Presentation.h"
 
 #include "params/ParameterRules.h"
-#include "params/Parameters.h"
 #include "platform/PaintBox.h"
+#include "platform/SymbolFont.h"
 #include "present/PicturePresenter.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "trial/Scoring.h"
 
-#include "params/Parameters.h"
+#include "platform/SymbolFont.h"
 
 namespace {
 // The verdict is written in the symbol font at a fixed 21 points.

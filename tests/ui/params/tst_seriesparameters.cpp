@@ -3,7 +3,7 @@
 
 #include "../flow/FlowDriver.h"
 #include "TestSupport.h"
-#include "params/Parameters.h"
+#include "platform/SymbolFont.h"
 
 #include <QRegularExpression>
 

@@ -1,11 +1,12 @@
 #include "TestSupport.h"
 #include "TestTexts.h"
+#include "params/ParameterRules.h"
 #include "params/ParameterTables.h"
-#include "params/Parameters.h"
 #include "params/Preview.h"
 #include "params/Validation.h"
 #include "platform/Canvas.h"
 #include "platform/Conversions.h"
+#include "platform/SymbolFont.h"
 
 #include <QCheckBox>
 #include <QComboBox>

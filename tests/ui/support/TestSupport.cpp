@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
-#include "params/Parameters.h"
 #include "params/Validation.h"
 #include "platform/Fonts.h"
+#include "platform/SymbolFont.h"
 #include "results/Comparison.h"
 #include "results/ResultsGraph.h"
 #include "trial/Presentation.h"

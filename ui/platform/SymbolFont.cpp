@@ -1,4 +1,6 @@
-#include "params/Parameters.h"
+#include "platform/SymbolFont.h"
+
+#include "params/ParameterRules.h"
 
 TFont SymbolFontAt(long long points, const QColor& colour) {
     TFont font;

@@ -1,7 +1,10 @@
 #pragma once
 
+// The stimulus' symbols as drawn: their font at a symbol size, their extent
+// in it, and a stored colour as a colour to draw with.
+
+#include "params/ExperimentParameters.h"
 #include "params/ParameterReader.h"
-#include "params/ParameterRules.h"
 #include "platform/Canvas.h"
 
 #include <QColor>
