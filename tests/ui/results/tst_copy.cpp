@@ -113,7 +113,8 @@ private slots:
         if (byMenu) {
             QCOMPARE(contextMenu(grid->viewport(), {20, 20}, QStringLiteral("Копировать")),
                      (QStringList{QStringLiteral("Копировать"), QStringLiteral("Сохранить…"),
-                                  QStringLiteral("Открыть папку записей")}));
+                                  QStringLiteral("Открыть папку записей"),
+                                  QStringLiteral("Аппроксимация…")}));
         } else {
             grid->setFocus();
             QTRY_VERIFY(grid->hasFocus());
@@ -200,7 +201,8 @@ private slots:
         }
         QCOMPARE(menu, (QStringList{QStringLiteral("Копировать график"),
                                     QStringLiteral("Сохранить график…"),
-                                    QStringLiteral("Открыть папку записей")}));
+                                    QStringLiteral("Открыть папку записей"),
+                                    QStringLiteral("Показать аппроксимацию")}));
         const QImage copied = QGuiApplication::clipboard()->image();
         QVERIFY(!copied.isNull());
         QCOMPARE(copied.convertToFormat(QImage::Format_RGB32),
