@@ -4,6 +4,7 @@
 #include "params/ParametersPanel.h"
 #include "platform/Fonts.h"
 #include "platform/PaintBox.h"
+#include "report/ReportSave.h"
 #include "results/ResultsFit.h"
 #include "results/ResultsPanel.h"
 #include "trial/QuestionStrip.h"
@@ -34,8 +35,20 @@ TfmForm::TfmForm(WindowOptions options, QWidget* parent) : QWidget(parent) {
     m_results->setSource({[this]() -> const ExperimentState& { return m_controller->state(); },
                           [this] { return m_controller->started(); },
                           [this] { return m_controller->journal().folder(); }});
-    connectPanels();
     connectFit(seams);
+    // After today's items in the table's and the graph's menus.
+    const WindowReportSource report{
+        [this]() -> const ExperimentState& { return m_controller->state(); },
+        [this] { return m_controller->started(); },
+        [this] {
+            const QString trials = m_controller->journal().trialPath();
+            return trials.isEmpty() ? QStringList{} : QStringList{trials};
+        },
+        [this] { return m_results->graphShown() ? m_work->box().image() : QImage(); }};
+    QAction* saveReport = SaveReportAction(this, seams, report);
+    m_results->addTableAction(saveReport);
+    m_results->addGraphAction(saveReport);
+    connectPanels();
     chainTabs();
 }
 

@@ -114,7 +114,8 @@ private slots:
             QCOMPARE(contextMenu(grid->viewport(), {20, 20}, QStringLiteral("Копировать")),
                      (QStringList{QStringLiteral("Копировать"), QStringLiteral("Сохранить…"),
                                   QStringLiteral("Открыть папку записей"),
-                                  QStringLiteral("Аппроксимация…")}));
+                                  QStringLiteral("Аппроксимация…"),
+                                  QStringLiteral("Сохранить отчёт…")}));
         } else {
             grid->setFocus();
             QTRY_VERIFY(grid->hasFocus());
@@ -202,7 +203,8 @@ private slots:
         QCOMPARE(menu, (QStringList{QStringLiteral("Копировать график"),
                                     QStringLiteral("Сохранить график…"),
                                     QStringLiteral("Открыть папку записей"),
-                                    QStringLiteral("Показать аппроксимацию")}));
+                                    QStringLiteral("Показать аппроксимацию"),
+                                    QStringLiteral("Сохранить отчёт…")}));
         const QImage copied = QGuiApplication::clipboard()->image();
         QVERIFY(!copied.isNull());
         QCOMPARE(copied.convertToFormat(QImage::Format_RGB32),
