@@ -1,6 +1,7 @@
 // The fitted curves: drawn over the graph when asked for, their figures in a
 // window of their own and saved from there as CSV.
 
+#include "../flow/FlowDriver.h"
 #include "TestSupport.h"
 #include "fit/FitText.h"
 #include "fit/PsychometricFit.h"
@@ -462,6 +463,54 @@ private slots:
         f().state.ResultMatrix[2][5] = 0.5;
         f().window.fit().figures();
         QCOMPARE(f().window.fit().figureFitsMade(), made + 3);
+    }
+
+    // An individual experiment run through the window: each series keeps
+    // its own parameters (one symbol, then two), so each has its own guess
+    // rate, and both are seeded with the run id of the journal.
+    void eachSeriesOfAnExperimentRunHere() {
+        ExperimentOptions options;
+        options.journal = false;
+        fixture = std::make_unique<TestSupport::FormFixture>(Seams{}, options);
+        FlowDriver::Parameters p;
+        p.minExposure = QStringLiteral("55");
+        p.maxExposure = QStringLiteral("330");
+        p.trials = QStringLiteral("2");
+        p.layout = QStringLiteral("Строка");
+        p.symbolCount = QStringLiteral("1");
+        FlowDriver::startExperiment(f(), p);
+        const std::vector<bool> answers = FlowDriver::pattern({0, 0, 1, 1, 2, 2}, 2);
+        FlowDriver::runSubject(f(), answers);
+        QCOMPARE(f().state.Flow, FlowState::SecondSeriesParameters);
+        p.symbolCount = QStringLiteral("2");
+        FlowDriver::startSeries(f(), p);
+        FlowDriver::runSubject(f(), FlowDriver::pattern({0, 1, 0, 1, 2, 2}, 2));
+        QCOMPARE(f().state.Flow, FlowState::ResultsQuestion);
+
+        const QList<ExperimentParameters> series = f().controller.seriesParameters();
+        QCOMPARE(series.size(), 2);
+        QCOMPARE(series[0].symbolCount, 1);
+        QCOMPARE(series[1].symbolCount, 2);
+        const QString runId = f().journal.runId().toString(QUuid::WithoutBraces);
+        QVERIFY(!f().journal.runId().isNull());
+        QCOMPARE(f().controller.runId(), runId);
+
+        const ResultsFit::Figures& figures = f().window.fit().figures();
+        QCOMPARE(figures.fits.size(), std::size_t(2));
+        QCOMPARE(figures.fits[0].guessRate, 0.1);
+        QCOMPARE(figures.fits[1].guessRate, 0.01);
+        QCOMPARE(figures.fits[1].seed, FitSeed(runId, 2));
+        QVERIFY(figures.comparison);
+        QCOMPARE(figures.comparison->seed, ComparisonSeed(runId, 1, 2));
+
+        // A new experiment forgets them.
+        f().btOk6Click();
+        f().btOk7->click();
+        QCOMPARE(f().state.Flow, FlowState::Parameters);
+        p.symbolCount = QStringLiteral("3");
+        FlowDriver::startSeries(f(), p);
+        QCOMPARE(f().controller.seriesParameters().size(), 1);
+        QCOMPARE(f().controller.seriesParameters()[0].symbolCount, 3);
     }
 
     // The new items come after today's in both menus, and after those that
