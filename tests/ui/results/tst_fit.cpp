@@ -27,6 +27,7 @@
 #include <QTreeWidget>
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 constexpr int W = 345;
@@ -383,6 +384,15 @@ private slots:
         const FitResult two = FitSeries(countsOf(kLate), 0.01, FitSeed(kRunId, 2));
         const CurveComparison both = CompareCurves({countsOf(kEarly), 0.1}, {countsOf(kLate), 0.01},
                                                    ComparisonSeed(kRunId, 1, 2));
+        // The graph's curves, fitted without resamples, are the curves of these figures.
+        for (const auto& [full, rights, guess] :
+             {std::tuple{one, kEarly, 0.1}, std::tuple{two, kLate, 0.01}}) {
+            const FitResult point = pointFit(rights, guess);
+            QCOMPARE(point.mu, full.mu);
+            QCOMPARE(point.sigma, full.sigma);
+            QCOMPARE(point.lambda, full.lambda);
+            QCOMPARE(point.t50.ms, full.t50.ms);
+        }
         QStringList expected = sectionTexts(QStringLiteral("Серия I"), FitFigures(one));
         expected << sectionTexts(QStringLiteral("Серия II"), FitFigures(two));
         expected << sectionTexts(
