@@ -382,6 +382,14 @@ private slots:
         const QString last = pdfText(file, {QStringLiteral("-f"), QString::number(pages),
                                             QStringLiteral("-l"), QString::number(pages)});
         QVERIFY(hasRow(last, {QStringLiteral("100"), c.fits[99].value(QStringLiteral("t50"))}));
+        // Each page says whose it is and which it is.
+        for (int page = 1; page <= pages; ++page) {
+            const QString one = pdfText(file, {QStringLiteral("-f"), QString::number(page),
+                                               QStringLiteral("-l"), QString::number(page)});
+            QVERIFY2(
+                words(one).contains(QStringLiteral("опыт %1 · стр. %2").arg(c.runId).arg(page)),
+                qPrintable(one));
+        }
         QVERIFY(hasRow(
             last, {QStringLiteral("Испытуемый"), QStringLiteral("t50"), QStringLiteral("t75")}));
         QVERIFY(!c.drawGraph); // no pair was compared
