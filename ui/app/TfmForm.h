@@ -10,6 +10,7 @@
 class FormPanel;
 class ParametersPanel;
 class QuestionStrip;
+class ResultsFit;
 class ResultsPanel;
 class WorkArea;
 
@@ -44,6 +45,7 @@ public:
     ResultsPanel& results() { return *m_results; }
     QuestionStrip& strip() { return *m_strip; }
     ExperimentController& controller() { return *m_controller; }
+    ResultsFit& fit() { return *m_fit; }
 
     // Event handlers, as bound to the controls.
     void FormCreate();
@@ -75,6 +77,7 @@ protected:
 private:
     void connectPanels();
     void chainTabs();
+    void connectFit(const Seams& seams);
 
     std::unique_ptr<FormPanel> m_form;
     std::unique_ptr<WorkArea> m_work;
@@ -82,4 +85,5 @@ private:
     std::unique_ptr<ParametersPanel> m_parameters;
     std::unique_ptr<QuestionStrip> m_strip;
     std::unique_ptr<ExperimentController> m_controller;
+    std::unique_ptr<ResultsFit> m_fit;
 };

@@ -87,8 +87,13 @@ void ExperimentController::StartExperiment() {
     ExperimentState& s = m_state;
     s.SeriesEnd = 1;
     const bool newExperiment = StartsNewExperiment(s.SubjectNo);
-    if (newExperiment)
+    if (newExperiment) {
         m_shownStarted = QDateTime();
+        m_shownFromElsewhere = false;
+        m_shownRunId.clear();
+        m_series.clear();
+    }
+    m_series << s.Params;
     if (newExperiment)
         for (auto& row : s.ResultMatrix)
             for (int step = 1; step <= kMaxExposureStep; ++step)
@@ -231,18 +236,38 @@ void ExperimentController::showResults(bool ranHere) {
         TellJournalFailureWithResults(m_journal, m_message);
 }
 
-void ExperimentController::ShowResults(const ExperimentState& results, const QDateTime& started) {
+void ExperimentController::ShowResults(const ExperimentState& results, const QDateTime& started,
+                                       const QString& runId,
+                                       const QList<ExperimentParameters>& series) {
     run([&] {
         m_exposure.reset();
         m_timer->setEnabled(false);
         m_state = results;
         m_shownStarted = started;
+        m_shownFromElsewhere = true;
+        m_shownRunId = runId;
+        m_series = series;
         showResults(false);
     });
 }
 
 QDateTime ExperimentController::started() const {
     return m_shownStarted.isValid() ? m_shownStarted : m_journal.started();
+}
+
+QString ExperimentController::runId() const {
+    if (m_shownFromElsewhere)
+        return m_shownRunId;
+    const QUuid id = m_journal.runId();
+    return id.isNull() ? QString() : id.toString(QUuid::WithoutBraces);
+}
+
+QList<ExperimentParameters> ExperimentController::seriesParameters() const {
+    return m_series;
+}
+
+void ExperimentController::setGraphOverlay(GraphOverlay overlay) {
+    m_picture.setGraphOverlay(std::move(overlay));
 }
 
 void ExperimentController::returnToParameters(SeriesEnding ending) {

@@ -114,6 +114,7 @@ private slots:
             QCOMPARE(contextMenu(grid->viewport(), {20, 20}, QStringLiteral("Копировать")),
                      (QStringList{QStringLiteral("Копировать"), QStringLiteral("Сохранить…"),
                                   QStringLiteral("Открыть папку записей"),
+                                  QStringLiteral("Аппроксимация…"),
                                   QStringLiteral("Сохранить отчёт…")}));
         } else {
             grid->setFocus();
@@ -202,6 +203,7 @@ private slots:
         QCOMPARE(menu, (QStringList{QStringLiteral("Копировать график"),
                                     QStringLiteral("Сохранить график…"),
                                     QStringLiteral("Открыть папку записей"),
+                                    QStringLiteral("Показать аппроксимацию"),
                                     QStringLiteral("Сохранить отчёт…")}));
         const QImage copied = QGuiApplication::clipboard()->image();
         QVERIFY(!copied.isNull());
