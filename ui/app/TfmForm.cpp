@@ -43,8 +43,7 @@ TfmForm::TfmForm(WindowOptions options, QWidget* parent) : QWidget(parent) {
         [this] {
             const QString trials = m_controller->journal().trialPath();
             return trials.isEmpty() ? QStringList{} : QStringList{trials};
-        },
-        [this] { return m_results->graphShown() ? m_work->box().image() : QImage(); }};
+        }};
     QAction* saveReport = SaveReportAction(this, seams, report);
     m_results->addTableAction(saveReport);
     m_results->addGraphAction(saveReport);

@@ -29,6 +29,9 @@ struct ExperimentOptions {
     // Runs inside every exposure, just after its onset, where a fault thrown
     // must leave nothing of the exposure behind (tests).
     std::function<void()> faultInExposure;
+    // Whether an exposure runs the presenting thread raised (the exposure
+    // benchmark compares both).
+    bool raisePriority = true;
 };
 
 // Runs the experiment: it holds the experiment's state, its journal, the
@@ -53,6 +56,7 @@ public:
     void setExposurePathRequest(ExposurePathRequest request);
     void setJournalEnabled(bool enabled);
     void setFaultInExposure(std::function<void()> fault);
+    void setRaisePriority(bool raise);
 
     // What the panels report, each run as one handler: a conversion left
     // unguarded is told as the old run-time did, and the handler ends there.

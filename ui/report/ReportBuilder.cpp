@@ -4,6 +4,7 @@
 #include "platform/Canvas.h"
 #include "platform/Conversions.h"
 #include "results/Comparison.h"
+#include "results/FitCurves.h"
 #include "results/ResultsGraph.h"
 #include "results/ResultsTable.h"
 
@@ -66,12 +67,21 @@ QList<QStringList> SeriesEntries(const ExperimentParameters& p) {
 }
 
 QImage GraphPicture(const ExperimentState& state, std::uint8_t first, std::uint8_t second,
-                    double pixelRatio) {
+                    double pixelRatio, const std::vector<FitResult>& fits) {
     QImage picture(QSize(kWorkAreaWidth, kWorkAreaHeight) * pixelRatio, QImage::Format_RGB32);
     picture.setDevicePixelRatio(pixelRatio);
     picture.fill(Qt::white);
     TCanvas canvas(&picture);
     DrawGraph(canvas, kWorkAreaWidth, kWorkAreaHeight, state, first, second);
+    std::vector<FitCurve> curves;
+    const auto add = [&](std::uint8_t subject, FitStroke stroke) {
+        if (subject >= 1 && std::size_t(subject) <= fits.size())
+            curves.push_back({fits[std::size_t(subject - 1)], stroke});
+    };
+    add(first, FitStroke::Solid);
+    add(second, FitStroke::Dashed);
+    if (!curves.empty())
+        DrawFitCurves(canvas, kWorkAreaWidth, kWorkAreaHeight, curves);
     return picture;
 }
 
@@ -108,6 +118,8 @@ ReportContent BuildReportContent(const ExperimentState& state, const ReportRun& 
 
     const auto [first, second] = reportedPair(state);
     if (first != kNoSubject) {
+        c.graphFirst = first;
+        c.graphSecond = second;
         c.drawGraph = DrawPicture(GraphPicture(state, first, second, 4));
         if (group)
             c.graphCaption =

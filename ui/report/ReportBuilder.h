@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ExperimentState.h"
+#include "fit/PsychometricFit.h"
 #include "report/ReportContent.h"
 #include "trial/TrialRecord.h"
 
@@ -28,9 +29,11 @@ ReportContent BuildReportContent(const ExperimentState& state, const ReportRun& 
                                  const std::vector<TrialRecord>& trials);
 
 // The graph of subjects first and second (101 for none) as the work area
-// draws it, at its size and the given pixel ratio.
+// draws it, at its size and the given pixel ratio; with `fits` (row k - 1:
+// subject k), their fitted curves over it as the work area draws them, the
+// first's solid, the second's dashed.
 QImage GraphPicture(const ExperimentState& state, std::uint8_t first, std::uint8_t second,
-                    double pixelRatio);
+                    double pixelRatio, const std::vector<FitResult>& fits = {});
 // A drawing of a picture into a report's rectangle.
 std::function<void(QPainter&, const QRect&)> DrawPicture(const QImage& picture);
 

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 
 // Everything a lab report shows, as plain values: the texts are those the
@@ -65,6 +66,9 @@ struct ReportContent {
     QList<QStringList> table;
     // The graph, drawn into the given rectangle; none leaves its place out.
     std::function<void(QPainter&, const QRect&)> drawGraph;
+    // The subjects (or series) whose curves it shows, 1..100; 101 for none.
+    std::uint8_t graphFirst = 101;
+    std::uint8_t graphSecond = 101;
     QString graphCaption; // under the graph: which curves it shows
 
     // The two-series test's verdict as the message box showed it; empty for a group.

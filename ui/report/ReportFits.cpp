@@ -2,6 +2,7 @@
 
 #include "fit/FitText.h"
 #include "fit/PsychometricFit.h"
+#include "report/ReportBuilder.h"
 
 #include <algorithm>
 #include <vector>
@@ -49,6 +50,16 @@ void AddFits(ReportContent& content, const ExperimentState& state,
     for (int r = 0; r < rows; ++r)
         requests.push_back({counts[std::size_t(r)], GuessRate(paramsOf(r)), seedOf(r)});
     const std::vector<FitResult> fits = FitAll(requests);
+
+    // The graph again, its fitted curves over it.
+    if (content.graphFirst != kNoSubject) {
+        content.drawGraph =
+            DrawPicture(GraphPicture(state, content.graphFirst, content.graphSecond, 4, fits));
+        content.graphCaption +=
+            content.graphSecond == kNoSubject
+                ? QStringLiteral(" Линия — аппроксимация.")
+                : QStringLiteral(" Сплошная и штриховая линии — их аппроксимации.");
+    }
 
     content.fits.clear();
     for (int r = 0; r < rows; ++r)

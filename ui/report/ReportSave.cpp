@@ -30,11 +30,6 @@ ReportContent WindowReportContent(const WindowReportSource& source) {
                                     "сводки экспозиций нет.");
     }
     ReportContent content = BuildReportContent(state, run, trials);
-    if (source.graph) {
-        const QImage shown = source.graph();
-        if (!shown.isNull())
-            content.drawGraph = DrawPicture(shown);
-    }
     // Seeded as the same journals' report without a window is.
     if (read)
         AddFits(content, state, run.series, seeds);

@@ -22,13 +22,12 @@ struct WindowReportSource {
     // journal, or the journals opened; they give each series' parameters,
     // the run id and the exposures.
     std::function<QStringList()> journalFiles;
-    // The graph as the work area shows it; a null image when it shows none.
-    std::function<QImage()> graph;
 };
 
 // The content: the table, the verdict and the fits of the results on show;
 // the experiment, its series and exposures from its journal where that can
-// be read; the graph as on screen, or as the work area draws it by default.
+// be read; the graph of the pair on show (or of the default pair) as the
+// work area draws it, with the fitted curves over it.
 ReportContent WindowReportContent(const WindowReportSource& source);
 
 // "Сохранить отчёт…": where the file dialog says, a PDF; a failure is told.

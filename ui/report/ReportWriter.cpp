@@ -33,8 +33,11 @@ QFont reportFont(double points, bool bold = false) {
 // what is left of a page starts the next one.
 class Sheet {
 public:
-    Sheet(QPdfWriter& writer, QPainter& painter)
-        : m_writer(writer), m_painter(painter), m_width(writer.width()), m_height(writer.height()) {
+    // Each page ends in a line with `footer` and the page's number.
+    Sheet(QPdfWriter& writer, QPainter& painter, const QString& footer)
+        : m_writer(writer), m_painter(painter), m_width(writer.width()),
+          m_height(writer.height() - mm(7)), m_footer(footer) {
+        drawFooter();
     }
 
     double width() const { return m_width; }
@@ -49,6 +52,8 @@ public:
     void newPage() {
         m_writer.newPage();
         m_y = 0;
+        ++m_page;
+        drawFooter();
     }
 
     double textHeight(const QFont& font, const QString& text, double width) {
@@ -167,10 +172,18 @@ private:
         m_y += t.rowHeight;
     }
 
+    void drawFooter() {
+        const QFont font = reportFont(7);
+        const QString text = m_footer + QStringLiteral(" · стр. %1").arg(m_page);
+        drawText(font, text, 0, m_writer.height() - mm(4), m_width);
+    }
+
     QPdfWriter& m_writer;
     QPainter& m_painter;
     double m_width;
     double m_height;
+    QString m_footer;
+    int m_page = 1;
     double m_y = 0;
 };
 
@@ -387,7 +400,10 @@ std::optional<QString> WriteReport(const ReportContent& content, const QString& 
             file.cancelWriting();
             return failed;
         }
-        Sheet sheet(writer, painter);
+        QString footer = QStringLiteral("Восприятие зрительной информации");
+        if (!content.runId.isEmpty())
+            footer += QStringLiteral(" · опыт ") + content.runId;
+        Sheet sheet(writer, painter, footer);
         drawReport(sheet, content);
         if (!painter.end()) {
             file.cancelWriting();

@@ -6,8 +6,10 @@
 #include "report/ReportFits.h"
 #include "report/ReportJournals.h"
 #include "report/ReportWriter.h"
+#include "results/ResultsFit.h"
 #include "results/ResultsGraph.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -382,6 +384,14 @@ private slots:
         const QString last = pdfText(file, {QStringLiteral("-f"), QString::number(pages),
                                             QStringLiteral("-l"), QString::number(pages)});
         QVERIFY(hasRow(last, {QStringLiteral("100"), c.fits[99].value(QStringLiteral("t50"))}));
+        // Each page says whose it is and which it is.
+        for (int page = 1; page <= pages; ++page) {
+            const QString one = pdfText(file, {QStringLiteral("-f"), QString::number(page),
+                                               QStringLiteral("-l"), QString::number(page)});
+            QVERIFY2(
+                words(one).contains(QStringLiteral("опыт %1 · стр. %2").arg(c.runId).arg(page)),
+                qPrintable(one));
+        }
         QVERIFY(hasRow(
             last, {QStringLiteral("Испытуемый"), QStringLiteral("t50"), QStringLiteral("t75")}));
         QVERIFY(!c.drawGraph); // no pair was compared
@@ -389,16 +399,21 @@ private slots:
         QVERIFY(!text.contains(QStringLiteral("генеральной")));
     }
 
-    // The graph the report draws is the work area's, pixel for pixel.
+    // The graph the report draws is the work area's, pixel for pixel; with
+    // the fits, the work area's with "Показать аппроксимацию" on.
     void graphIsTheWorkAreas_data() {
         QTest::addColumn<int>("subjects");
         QTest::addColumn<bool>("group");
-        QTest::newRow("two series") << 2 << false;
-        QTest::newRow("one subject") << 1 << true;
+        QTest::addColumn<bool>("fitted");
+        QTest::newRow("two series") << 2 << false << false;
+        QTest::newRow("one subject") << 1 << true << false;
+        QTest::newRow("two series, fitted") << 2 << false << true;
+        QTest::newRow("one subject, fitted") << 1 << true << true;
     }
     void graphIsTheWorkAreas() {
         QFETCH(int, subjects);
         QFETCH(bool, group);
+        QFETCH(bool, fitted);
         TestSupport::FormFixture fixture;
         TestSupport::FormView f = fixture.f();
         (group ? f.rbFoEx2 : f.rbFoEx1)->setChecked(true);
@@ -407,17 +422,29 @@ private slots:
         f.cbPaEx4->setEditText(QStringLiteral("4"));
         QVERIFY(TestSupport::keepParameters(f));
         f.state.SubjectNo = subjects;
+        // Rising, each series from its own step on, with a slip.
         for (int step = 2; step <= 11; ++step) {
-            f.state.ResultMatrix[0][std::size_t(step)] = share(step % 5, 4);
-            f.state.ResultMatrix[1][std::size_t(step)] = share((step * 3) % 5, 4);
+            f.state.ResultMatrix[0][std::size_t(step)] = share(std::clamp(step - 3, 0, 4), 4);
+            f.state.ResultMatrix[1][std::size_t(step)] =
+                share(step == 8 ? 2 : std::clamp(step - 5, 0, 4), 4);
         }
         // Drawn in a paint, which gives the canvas the work area's font.
         f.state.Flow = FlowState::Graph;
         fixture.show();
+        std::vector<FitResult> fits;
+        if (fitted) {
+            f.window.fit().curvesAction()->setChecked(true);
+            for (int r = 0; r < subjects; ++r)
+                fits.push_back(FitSeries(CountsFromRow(f.state, r), GuessRate(f.state.Params), 1));
+            QVERIFY(fits.front().fitted());
+        }
         f.pbGraph->repaint();
         const QImage screen = f.pbGraph->image();
-        const QImage picture =
-            GraphPicture(f.state, 1, subjects == 2 ? 2 : kNoSubject, screen.devicePixelRatio());
+        const QImage picture = GraphPicture(f.state, 1, subjects == 2 ? 2 : kNoSubject,
+                                            screen.devicePixelRatio(), fits);
+        if (fitted)
+            QVERIFY(picture != GraphPicture(f.state, 1, subjects == 2 ? 2 : kNoSubject,
+                                            screen.devicePixelRatio()));
         QCOMPARE(picture.size(), screen.size());
         QCOMPARE(picture.convertToFormat(QImage::Format_RGB32),
                  screen.convertToFormat(QImage::Format_RGB32));

@@ -28,13 +28,16 @@ struct Outcome {
 };
 
 // The program with DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM unset.
-Outcome runProgram(const QStringList& arguments, const QString& locale) {
+Outcome runProgram(const QStringList& arguments, const QString& locale,
+                   const QStringList& extra = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     env.insert(QStringLiteral("LC_ALL"), locale);
+    for (const QString& setting : extra)
+        env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
     QProcess p;
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(PERCEPTION_PROGRAM), arguments);
@@ -224,6 +227,23 @@ private slots:
         QFile replaced(output);
         QVERIFY(replaced.open(QIODevice::ReadOnly));
         QVERIFY(replaced.readAll().startsWith("%PDF-"));
+    }
+
+    // A session whose display is gone (an ssh login with a stale DISPLAY, a
+    // platform set in the profile) still gets its report: nothing is shown.
+    void staleDisplay() {
+        QTemporaryDir dir;
+        const ExperimentParameters p = JournalParams(ExperimentForm::Group, "55", "165", "2");
+        const QString journal = GroupJournal(dir.filePath("j"), at(12, 30), 1, p, 9);
+        const QString output = dir.filePath(QStringLiteral("stale.pdf"));
+        const Outcome o =
+            runProgram({QStringLiteral("--report"), journal, QStringLiteral("--output"), output},
+                       QStringLiteral("C.UTF-8"),
+                       {QStringLiteral("DISPLAY=:97"), QStringLiteral("QT_QPA_PLATFORM=xcb"),
+                        QStringLiteral("WAYLAND_DISPLAY=wayland-97")});
+        QCOMPARE(o.err, QString());
+        QCOMPARE(o.status, 0);
+        QVERIFY(pdfText(output).contains(QFileInfo(journal).fileName()));
     }
 
     // A report that cannot be written is one line and exit status 1.

@@ -132,8 +132,7 @@ private slots:
     void cleanup() { fixture.reset(); }
 
     // From either menu, the report of the results on show: the table as the
-    // grid shows it, the verdict; the graph as the work area shows it when it
-    // is on show (a picture of the work area's pixels), else as it draws it.
+    // grid shows it, the verdict, the graph with the fitted curves.
     void savedFromTheMenus_data() {
         QTest::addColumn<bool>("fromGraph");
         QTest::newRow("table") << false;
@@ -168,11 +167,10 @@ private slots:
         }
         QCOMPARE(f().sgTab->Cell(2, 1), QStringLiteral("0,38"));
         QVERIFY(text.contains(QStringLiteral("генеральной")));
-        const QSize screen = f().pbGraph->image().size();
-        const QString onScreen = QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height());
-        const QStringList pictures = pictureSizes(answer);
-        QCOMPARE(pictures.size(), 1);
-        QCOMPARE(pictures.front() == onScreen, fromGraph);
+        // The graph of both series with their fitted curves, drawn for the page.
+        QCOMPARE(pictureSizes(answer), QStringList{QStringLiteral("1380x1508")});
+        QVERIFY(text.simplified().contains(
+            QStringLiteral("Сплошная и штриховая линии — их аппроксимации.")));
     }
 
     // A report that cannot be written is told, naming the file.
