@@ -1,7 +1,9 @@
+// The lab report's content laid out on its pages, and the PDF written.
+
 #include "report/ReportWriter.h"
 
 #include "platform/Conversions.h"
-#include "platform/Fonts.h"
+#include "report/ReportSheet.h"
 
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -10,182 +12,10 @@
 #include <QSaveFile>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
-constexpr int kDotsPerInch = 300;
 constexpr double kMarginMm = 15;
-
-double mm(double millimetres) {
-    return millimetres * kDotsPerInch / 25.4;
-}
-
-QFont reportFont(double points, bool bold = false) {
-    // The window's plain face, which the package makes sure is there.
-    QFont font(ResolveFontFamily(QStringLiteral("System")));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
-// Runs of text and tables down the pages; a block that does not fit on
-// what is left of a page starts the next one.
-class Sheet {
-public:
-    // Each page ends in a line with `footer` and the page's number.
-    Sheet(QPdfWriter& writer, QPainter& painter, const QString& footer)
-        : m_writer(writer), m_painter(painter), m_width(writer.width()),
-          m_height(writer.height() - mm(7)), m_footer(footer) {
-        drawFooter();
-    }
-
-    double width() const { return m_width; }
-    double y() const { return m_y; }
-    void skip(double height) { m_y += height; }
-
-    // Starts a new page unless the height fits below what is drawn.
-    void need(double height) {
-        if (m_y > 0 && m_y + height > m_height)
-            newPage();
-    }
-    void newPage() {
-        m_writer.newPage();
-        m_y = 0;
-        ++m_page;
-        drawFooter();
-    }
-
-    double textHeight(const QFont& font, const QString& text, double width) {
-        m_painter.setFont(font);
-        return m_painter.boundingRect(QRectF(0, 0, width, 1e7), kFlags, text).height();
-    }
-    // At x, y of the current page; returns the height taken.
-    double drawText(const QFont& font, const QString& text, double x, double y, double width) {
-        m_painter.setFont(font);
-        QRectF taken;
-        m_painter.drawText(QRectF(x, y, width, 1e7), kFlags, text, &taken);
-        return taken.height();
-    }
-    // A paragraph across the page.
-    void paragraph(const QFont& font, const QString& text, double indent = 0) {
-        const double w = m_width - indent;
-        need(textHeight(font, text, w));
-        m_y += drawText(font, text, indent, m_y, w);
-    }
-    void heading(const QString& text) {
-        const QFont font = reportFont(10, true);
-        // A heading keeps at least a few lines of what follows on its page.
-        need(textHeight(font, text, m_width) + mm(14));
-        m_y += mm(2.5);
-        m_y += drawText(font, text, 0, m_y, m_width);
-        m_y += mm(1);
-    }
-
-    // A table at x, width wide: the first row is its header, repeated on
-    // each page it runs onto. Column widths follow the texts; the font is
-    // made smaller until the widest row fits.
-    void table(const QList<QStringList>& rows, double x, double width, double points,
-               bool mayBreak = true) {
-        if (rows.isEmpty())
-            return;
-        const Layout t = layoutTable(rows, width, points);
-        for (int r = 0; r < rows.size(); ++r) {
-            if (mayBreak && m_y > 0 && m_y + t.rowHeight > m_height) {
-                newPage();
-                if (r > 0)
-                    drawRow(t, rows.front(), x, true);
-            }
-            drawRow(t, rows[r], x, r == 0);
-        }
-    }
-    double tableHeight(const QList<QStringList>& rows, double width, double points) {
-        return rows.isEmpty() ? 0 : layoutTable(rows, width, points).rowHeight * rows.size();
-    }
-
-    QPainter& painter() { return m_painter; }
-
-private:
-    static constexpr int kFlags = Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop;
-
-    struct Layout {
-        QFont font;
-        QFont headerFont;
-        QList<double> widths;
-        double rowHeight = 0;
-        double pad = 0;
-    };
-
-    Layout layoutTable(const QList<QStringList>& rows, double width, double points) {
-        int columns = 0;
-        for (const QStringList& row : rows)
-            columns = std::max(columns, static_cast<int>(row.size()));
-        Layout t;
-        for (double size = points;; size -= 0.5) {
-            t.font = reportFont(size);
-            t.headerFont = reportFont(size, true);
-            const QFontMetricsF plain(t.font, &m_writer);
-            const QFontMetricsF bold(t.headerFont, &m_writer);
-            const double pad = plain.averageCharWidth();
-            t.pad = pad;
-            t.widths = QList<double>(columns, 0.0);
-            for (int r = 0; r < rows.size(); ++r)
-                for (int c = 0; c < rows[r].size(); ++c) {
-                    const QFontMetricsF& m = r == 0 || c == 0 ? bold : plain;
-                    t.widths[c] = std::max(t.widths[c], m.horizontalAdvance(rows[r][c]) + 2 * pad);
-                }
-            double total = 0;
-            for (const double w : t.widths)
-                total += w;
-            t.rowHeight = plain.height() * 1.35;
-            if (total <= width || size <= 5) {
-                // What is left is shared out, so the table spans its width
-                // when it is a wide one and stays compact when it is narrow.
-                const double spare = std::max(0.0, std::min(width - total, total * 0.6));
-                for (double& w : t.widths)
-                    w += spare / columns;
-                return t;
-            }
-        }
-    }
-
-    void drawRow(const Layout& t, const QStringList& row, double x, bool header) {
-        QPainter& p = m_painter;
-        double cx = x;
-        for (int c = 0; c < t.widths.size(); ++c) {
-            const QRectF cell(cx, m_y, t.widths[c], t.rowHeight);
-            if (c < row.size()) {
-                p.setFont(header || c == 0 ? t.headerFont : t.font);
-                // Captions down the first column read from the left.
-                if (c == 0 && !header)
-                    p.drawText(cell.adjusted(t.pad, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                               row[c]);
-                else
-                    p.drawText(cell, Qt::AlignCenter, row[c]);
-            }
-            cx += t.widths[c];
-        }
-        p.save();
-        p.setPen(QPen(Qt::black, header ? mm(0.25) : mm(0.1)));
-        p.drawLine(QPointF(x, m_y + t.rowHeight), QPointF(cx, m_y + t.rowHeight));
-        p.restore();
-        m_y += t.rowHeight;
-    }
-
-    void drawFooter() {
-        const QFont font = reportFont(7);
-        const QString text = m_footer + QStringLiteral(" · стр. %1").arg(m_page);
-        drawText(font, text, 0, m_writer.height() - mm(4), m_width);
-    }
-
-    QPdfWriter& m_writer;
-    QPainter& m_painter;
-    double m_width;
-    double m_height;
-    QString m_footer;
-    int m_page = 1;
-    double m_y = 0;
-};
 
 QString hertzText(double hertz) {
     return hertz > 0 ? ReportNumber(hertz, 2) + QStringLiteral(" Гц") : QStringLiteral("—");
@@ -254,32 +84,32 @@ QList<QStringList> parameterRows(const QList<ReportSeries>& series) {
     return rows;
 }
 
-void drawHandwritingLine(Sheet& sheet) {
-    const QFont font = reportFont(10);
+void drawHandwritingLine(ReportSheet& sheet) {
+    const QFont font = ReportFont(10);
     QPainter& p = sheet.painter();
-    const double lineY = sheet.y() + mm(7);
+    const double lineY = sheet.y() + ReportMm(7);
     p.setFont(font);
     const QFontMetricsF metrics(font, p.device());
     const QString name = QStringLiteral("Фамилия, имя:");
     const QString group = QStringLiteral("Группа:");
-    const double nameEnd = metrics.horizontalAdvance(name) + mm(2);
+    const double nameEnd = metrics.horizontalAdvance(name) + ReportMm(2);
     const double groupX = sheet.width() * 0.68;
-    const double groupEnd = groupX + metrics.horizontalAdvance(group) + mm(2);
-    p.drawText(QPointF(0, lineY - mm(0.8)), name);
-    p.drawText(QPointF(groupX, lineY - mm(0.8)), group);
+    const double groupEnd = groupX + metrics.horizontalAdvance(group) + ReportMm(2);
+    p.drawText(QPointF(0, lineY - ReportMm(0.8)), name);
+    p.drawText(QPointF(groupX, lineY - ReportMm(0.8)), group);
     p.save();
-    p.setPen(QPen(Qt::black, mm(0.15)));
-    p.drawLine(QPointF(nameEnd, lineY), QPointF(groupX - mm(4), lineY));
+    p.setPen(QPen(Qt::black, ReportMm(0.15)));
+    p.drawLine(QPointF(nameEnd, lineY), QPointF(groupX - ReportMm(4), lineY));
     p.drawLine(QPointF(groupEnd, lineY), QPointF(sheet.width(), lineY));
     p.restore();
-    sheet.skip(mm(10));
+    sheet.skip(ReportMm(10));
 }
 
-void drawReport(Sheet& sheet, const ReportContent& c) {
-    const QFont body = reportFont(9);
+void drawReport(ReportSheet& sheet, const ReportContent& c) {
+    const QFont body = ReportFont(9);
     const double tablePoints = 8;
 
-    sheet.paragraph(reportFont(13, true),
+    sheet.paragraph(ReportFont(13, true),
                     QStringLiteral("Восприятие зрительной информации: отчёт о работе"));
     drawHandwritingLine(sheet);
 
@@ -307,25 +137,25 @@ void drawReport(Sheet& sheet, const ReportContent& c) {
 
     const bool individual = c.form == QStringLiteral("индивидуальная");
     // Beside the graph: the verdict and, for two series, their fitted figures.
-    const double graphWidth = mm(62);
+    const double graphWidth = ReportMm(62);
     const double graphHeight = graphWidth * 377.0 / 345.0;
-    const double gap = mm(5);
+    const double gap = ReportMm(5);
     const double sideWidth = sheet.width() - graphWidth - gap;
     QList<std::pair<QFont, QString>> side;
     if (!c.graphCaption.isEmpty())
-        side << std::pair{reportFont(8), c.graphCaption};
+        side << std::pair{ReportFont(8), c.graphCaption};
     if (!c.conclusion.isEmpty()) {
-        side << std::pair{reportFont(9, true), QStringLiteral("Вывод")};
+        side << std::pair{ReportFont(9, true), QStringLiteral("Вывод")};
         side << std::pair{body, c.conclusion};
     }
     if (!c.curves.isEmpty()) {
-        side << std::pair{reportFont(9, true), QStringLiteral("Сравнение кривых")};
+        side << std::pair{ReportFont(9, true), QStringLiteral("Сравнение кривых")};
         for (const ReportFigure& f : c.curves)
             side << std::pair{body, f.name + QStringLiteral(": ") + f.value};
     }
     double sideHeight = 0;
     for (const auto& [font, text] : side)
-        sideHeight += sheet.textHeight(font, text, sideWidth) + mm(1);
+        sideHeight += sheet.textHeight(font, text, sideWidth) + ReportMm(1);
 
     if (c.drawGraph || !side.isEmpty()) {
         sheet.heading(c.drawGraph ? QStringLiteral("График") : QStringLiteral("Вывод"));
@@ -346,7 +176,7 @@ void drawReport(Sheet& sheet, const ReportContent& c) {
         }
         double y = top;
         for (const auto& [font, text] : side)
-            y += sheet.drawText(font, text, sideX, y, sideW) + mm(1);
+            y += sheet.drawText(font, text, sideX, y, sideW) + ReportMm(1);
         sheet.skip(top + blockHeight - sheet.y());
     }
 
@@ -389,7 +219,7 @@ std::optional<QString> WriteReport(const ReportContent& content, const QString& 
         return failed + QLatin1Char(' ') + file.errorString();
     {
         QPdfWriter writer(&file);
-        writer.setResolution(kDotsPerInch);
+        writer.setResolution(kReportDotsPerInch);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                          QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
                                          QPageLayout::Millimeter));
@@ -403,7 +233,7 @@ std::optional<QString> WriteReport(const ReportContent& content, const QString& 
         QString footer = QStringLiteral("Восприятие зрительной информации");
         if (!content.runId.isEmpty())
             footer += QStringLiteral(" · опыт ") + content.runId;
-        Sheet sheet(writer, painter, footer);
+        ReportSheet sheet(writer, painter, footer);
         drawReport(sheet, content);
         if (!painter.end()) {
             file.cancelWriting();
