@@ -31,6 +31,8 @@ QStringList contextMenu(QWidget* target, QPoint at, const QString& choose) {
             return;
         poll.stop();
         for (QAction* action : menu->actions()) {
+            if (!action->isVisible())
+                continue; // not on the menu as it opens
             texts << action->text();
             if (action->text() == choose)
                 action->trigger();
@@ -113,7 +115,8 @@ private slots:
         if (byMenu) {
             QCOMPARE(contextMenu(grid->viewport(), {20, 20}, QStringLiteral("Копировать")),
                      (QStringList{QStringLiteral("Копировать"), QStringLiteral("Сохранить…"),
-                                  QStringLiteral("Открыть папку записей")}));
+                                  QStringLiteral("Открыть папку записей"),
+                                  QStringLiteral("Открыть записи…")}));
         } else {
             grid->setFocus();
             QTRY_VERIFY(grid->hasFocus());
@@ -200,7 +203,8 @@ private slots:
         }
         QCOMPARE(menu, (QStringList{QStringLiteral("Копировать график"),
                                     QStringLiteral("Сохранить график…"),
-                                    QStringLiteral("Открыть папку записей")}));
+                                    QStringLiteral("Открыть папку записей"),
+                                    QStringLiteral("Открыть записи…")}));
         const QImage copied = QGuiApplication::clipboard()->image();
         QVERIFY(!copied.isNull());
         QCOMPARE(copied.convertToFormat(QImage::Format_RGB32),

@@ -36,6 +36,8 @@ QStringList contextMenu(QWidget* target, QPoint at, const QString& choose) {
         poll.stop();
         QAction* chosen = nullptr;
         for (QAction* action : menu->actions()) {
+            if (!action->isVisible())
+                continue; // not on the menu as it opens
             texts << action->text();
             if (action->text() == choose)
                 chosen = action;
@@ -119,8 +121,9 @@ private slots:
         endedExperiment(false, 2);
         answer = dir.path() + QStringLiteral("/saved/table.csv");
         QVERIFY(QDir().mkpath(dir.path() + QStringLiteral("/saved")));
-        QCOMPARE(contextMenu(f().sgTab->viewport(), {20, 20}, QStringLiteral("Сохранить…")),
-                 (QStringList{"Копировать", "Сохранить…", "Открыть папку записей"}));
+        QCOMPARE(
+            contextMenu(f().sgTab->viewport(), {20, 20}, QStringLiteral("Сохранить…")),
+            (QStringList{"Копировать", "Сохранить…", "Открыть папку записей", "Открыть записи…"}));
         QCOMPARE(asked, (QStringList{"Сохранить таблицу",
                                      "/home/operator/Documents/2026-12-23_13-05-07_table.csv",
                                      "Таблица CSV (*.csv)"}));
@@ -165,7 +168,8 @@ private slots:
         QTRY_COMPARE(TestSupport::pixel(*box, 10, 10), QColor(clWhite));
         answer = dir.path() + QLatin1Char('/') + name;
         QCOMPARE(contextMenu(box, {100, 100}, QStringLiteral("Сохранить график…")),
-                 (QStringList{"Копировать график", "Сохранить график…", "Открыть папку записей"}));
+                 (QStringList{"Копировать график", "Сохранить график…", "Открыть папку записей",
+                              "Открыть записи…"}));
         QCOMPARE(asked, (QStringList{"Сохранить график",
                                      "/home/operator/Documents/2026-12-23_13-05-07_graph.png",
                                      "Изображение PNG (*.png)", "Рисунок SVG (*.svg)"}));
