@@ -109,12 +109,15 @@ dpkg-deb -x "$deb" "$root"
 command -v readelf >/dev/null || fail "readelf is not installed (binutils)"
 needed=$(readelf -d "$root/usr/bin/perception" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 [[ -n $needed ]] || fail "readelf found no libraries the program needs"
+# The cache read whole, once: a reader that stops at its first match would leave
+# ldconfig writing into a closed pipe, and pipefail would end the check unheard.
+cache=$(ldconfig -p)
 for soname in $needed; do
-    file=$(ldconfig -p | awk -v s="$soname" '$1 == s && /x86-64/ { print $NF; exit }')
+    file=$(awk -v s="$soname" '$1 == s && /x86-64/ && !found { print $NF; found = 1 }' <<<"$cache")
     [[ -n $file ]] || fail "no $soname on this system"
     owner=
     for candidate in "$file" "/usr$file" "$(realpath "$file")"; do
-        owner=$(dpkg -S "$candidate" 2>/dev/null | head -n1 | cut -d: -f1) && [[ -n $owner ]] && break
+        owner=$(dpkg -S "$candidate" 2>/dev/null | sed -n '1s/:.*//p') && [[ -n $owner ]] && break
     done
     [[ -n $owner ]] || fail "no package owns $file ($soname)"
     [[ ", $depends," == *", $owner "* || ", $depends," == *", $owner,"* ]] || fail "the program needs $soname of $owner, which Depends lacks: $depends"

@@ -13,12 +13,11 @@
 set -euo pipefail
 
 program=$1
-for tool in Xvfb; do
-    command -v "$tool" >/dev/null || { echo "command line: FAIL: $tool is not installed (scripts/setup.sh installs it)" >&2; exit 1; }
-done
+command -v Xvfb >/dev/null || { echo "command line: FAIL: Xvfb is not installed (scripts/setup.sh installs it)" >&2; exit 1; }
 here=$(dirname "${BASH_SOURCE[0]}")
 work=$(mktemp -d)
 xvfb_pid=
+# shellcheck disable=SC2034 # wait_until (x_session.sh) watches it; no program runs in the background here
 program_pid=
 # shellcheck source=../support/stop_process.sh
 source "$here/../support/stop_process.sh"

@@ -227,6 +227,38 @@ expect_line() {
     done
 }
 
+# The experiment's series line names the run and the stack it ran on: the X
+# server as the check reports it, Xwayland or not (yes/no), frame-locked at
+# the screen's rate.
+expect_series_label() {
+    local series
+    series=$(find "$XDG_DATA_HOME/perception" -name '*_series.csv')
+    python3 - "$series" "$1" "$(hostname)" <<'PY' || fail "the series line does not name this run's stack"
+import csv, re, sys
+path, xwayland, host = sys.argv[1:]
+rows = list(csv.DictReader(open(path, newline="", encoding="utf-8")))
+r = rows[0] if len(rows) == 1 else {}
+checks = {
+    "one series": len(rows) == 1,
+    "run_id": re.fullmatch(r"[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}",
+                           r.get("run_id", "")) is not None,
+    "host": r.get("host") == host,
+    "display_vendor": bool(r.get("display_vendor")),
+    "display_version": re.fullmatch(r"\d+\.\d+\.\d+(\.\d+)?", r.get("display_version", "")) is not None,
+    "xwayland": r.get("xwayland") == xwayland,
+    "exposure_path": r.get("exposure_path") == "frame-locked",
+    "refresh_hz": re.fullmatch(r"(59|60)\.\d{3}", r.get("refresh_hz", "")) is not None,
+}
+for name, ok in checks.items():
+    if not ok:
+        print(f"series line: {name} wrong: {r.get(name, rows)!r}", file=sys.stderr)
+print("    " + ", ".join(f"{k}={r.get(k)}" for k in ("display_vendor", "display_version", "xwayland",
+                                                 "exposure_path", "refresh_hz")))
+sys.exit(0 if all(checks.values()) else 1)
+PY
+    step "the series line names the run, the X server, Xwayland $1, frame-locked"
+}
+
 case $stack in
 xvfb-frame-locked)
     start_xvfb -fakescreenfps 60
@@ -249,6 +281,7 @@ xorg-dummy)
     expect_line '^path: frame-locked at 60.00[0-9] Hz'
     expect_line '^display: X server "The X.Org Foundation" .*, not Xwayland;'
     KX_KEYS=xtest keyboard_experiment
+    expect_series_label no
     ;;
 weston)
     start_weston
@@ -257,6 +290,7 @@ weston)
     expect_line '^path: frame-locked at'
     expect_line ', Xwayland; compositing manager'
     KX_KEYS=sent keyboard_experiment
+    expect_series_label yes
     ;;
 *)
     fail "unknown stack $stack"

@@ -4,6 +4,7 @@
 #include "params/ParametersPanel.h"
 #include "platform/Fonts.h"
 #include "platform/PaintBox.h"
+#include "report/ReportSave.h"
 #include "results/JournalFiles.h"
 #include "results/ResultsPanel.h"
 #include "trial/QuestionStrip.h"
@@ -100,6 +101,22 @@ void TfmForm::addMenuActions() {
     connect(m_controller.get(), &ExperimentController::resultsShown, this, [this] {
         m_saveMergedJournal->setVisible(m_controller->opened().journals.size() > 1);
     });
+
+    // "Сохранить отчёт…" in both menus: the journals on display, opened or
+    // this experiment's own.
+    const WindowReportSource report{
+        [this]() -> const ExperimentState& { return m_controller->state(); },
+        [this] { return m_controller->started(); },
+        [this] {
+            if (m_controller->opened().results)
+                return m_controller->opened().results->files;
+            const QString trials = m_controller->journal().trialPath();
+            return trials.isEmpty() ? QStringList{} : QStringList{trials};
+        },
+        [this] { return m_results->graphShown() ? m_work->box().image() : QImage(); }};
+    QAction* saveReport = SaveReportAction(this, m_seams, report);
+    m_results->addTableAction(saveReport);
+    m_results->addGraphAction(saveReport);
 }
 
 void TfmForm::openJournals(const QStringList& paths) {

@@ -4,6 +4,7 @@
 #include "app/TimingCheck.h"
 #include "journal/JournalCollector.h"
 #include "platform/Fonts.h"
+#include "report/ReportCommand.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -55,8 +56,8 @@ int main(int argc, char** argv) {
         say(command.error);
         return kCommandLineErrorStatus;
     case CommandLine::Action::Report:
-        say(QStringLiteral("perception: --report is not built yet; no report was written"));
-        return EXIT_FAILURE;
+        // Before any window system is asked: the report needs none.
+        return RunReport(command.files, command.output);
     case CommandLine::Action::Run:
     case CommandLine::Action::CheckTiming:
         break;

@@ -1,5 +1,6 @@
 #include "trial/Presentation.h"
 
+#include "params/ParameterRules.h"
 #include "params/Parameters.h"
 #include "platform/PaintBox.h"
 
@@ -34,7 +35,7 @@ void ReportMissedFrames(const ExperimentState& s) {
 }
 
 std::int16_t ExposureInterval(std::int16_t step) {
-    return static_cast<std::int16_t>(step * kTimerTickMs);
+    return static_cast<std::int16_t>(ExposureMsOf(step));
 }
 
 void DrawStimulus(TPaintBox& box, const ExperimentState& s, TRect R) {

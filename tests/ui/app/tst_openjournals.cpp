@@ -223,7 +223,7 @@ private slots:
         QMenu menu;
         f.results.fillGraphMenu(menu);
         QVERIFY(!menu.actions().isEmpty());
-        QCOMPARE(menu.actions().last()->text(), QStringLiteral("Открыть записи…"));
+        QCOMPARE(menu.actions().at(3)->text(), QStringLiteral("Открыть записи…"));
         QCOMPARE(contents(before.trialPath), bytes); // nothing written to it
         // Leaving the results: the parameters of a new experiment.
         f.btOk7->click();

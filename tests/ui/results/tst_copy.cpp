@@ -116,7 +116,8 @@ private slots:
             QCOMPARE(contextMenu(grid->viewport(), {20, 20}, QStringLiteral("Копировать")),
                      (QStringList{QStringLiteral("Копировать"), QStringLiteral("Сохранить…"),
                                   QStringLiteral("Открыть папку записей"),
-                                  QStringLiteral("Открыть записи…")}));
+                                  QStringLiteral("Открыть записи…"),
+                                  QStringLiteral("Сохранить отчёт…")}));
         } else {
             grid->setFocus();
             QTRY_VERIFY(grid->hasFocus());
@@ -201,10 +202,10 @@ private slots:
             QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
             return;
         }
-        QCOMPARE(menu, (QStringList{QStringLiteral("Копировать график"),
-                                    QStringLiteral("Сохранить график…"),
-                                    QStringLiteral("Открыть папку записей"),
-                                    QStringLiteral("Открыть записи…")}));
+        QCOMPARE(menu, (QStringList{
+                           QStringLiteral("Копировать график"), QStringLiteral("Сохранить график…"),
+                           QStringLiteral("Открыть папку записей"),
+                           QStringLiteral("Открыть записи…"), QStringLiteral("Сохранить отчёт…")}));
         const QImage copied = QGuiApplication::clipboard()->image();
         QVERIFY(!copied.isNull());
         QCOMPARE(copied.convertToFormat(QImage::Format_RGB32),

@@ -1,0 +1,475 @@
+#include "JournalRuns.h"
+#include "TestSupport.h"
+
+#include "fit/FitText.h"
+#include "report/ReportBuilder.h"
+#include "report/ReportFits.h"
+#include "report/ReportJournals.h"
+#include "report/ReportWriter.h"
+#include "results/ResultsGraph.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QProcess>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using TestSupport::share;
+
+namespace {
+
+// The words of a text with every run of blanks and line ends made one blank,
+// as a PDF's text comes back laid out in lines.
+QString words(const QString& text) {
+    return text.simplified();
+}
+
+QString run(const QString& program, const QStringList& arguments) {
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QStringLiteral("<%1 failed: %2>")
+            .arg(program, QString::fromUtf8(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString pdfText(const QString& path, const QStringList& options = {}) {
+    return run(QStringLiteral("pdftotext"),
+               options + QStringList{QStringLiteral("-layout"), path, QStringLiteral("-")});
+}
+
+int pdfPages(const QString& path) {
+    const QString info = run(QStringLiteral("pdfinfo"), {path});
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption)
+            .match(info);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// A line of the text that holds the cells in this order, blanks between.
+bool hasRow(const QString& text, const QStringList& cells) {
+    QStringList quoted;
+    // Words of a cell may come back a blank or more apart.
+    for (const QString& cell : cells)
+        quoted << QRegularExpression::escape(cell).replace(QStringLiteral("\\ "),
+                                                           QStringLiteral("\\s+"));
+    const QRegularExpression row(QStringLiteral("(^|\\s)") + quoted.join(QStringLiteral("\\s+")) +
+                                     QStringLiteral("(\\s|$)"),
+                                 QRegularExpression::MultilineOption);
+    return row.match(text).hasMatch();
+}
+
+ExperimentParameters seriesParameters(ExperimentForm form, int minMs, int maxMs, int trials) {
+    ExperimentParameters p;
+    p.form = form;
+    p.minExposureMs = minMs;
+    p.maxExposureMs = maxMs;
+    p.trialsPerStep = trials;
+    p.texts = {QStringLiteral("3"),     QString::number(minMs),  QString::number(maxMs),
+               QString::number(trials), QStringLiteral("Цифры"), QStringLiteral("Матрица"),
+               QStringLiteral("1"),     QStringLiteral("0,9545")};
+    return p;
+}
+
+TrialRecord trial(int subject, int step, ExposureOutcome outcome, ExposurePath path) {
+    TrialRecord t;
+    t.subject = subject;
+    t.step = step;
+    t.path = path;
+    t.outcome = outcome;
+    return t;
+}
+
+// Figures as the fit window lists them (the fit's own texts are its tests'
+// business; here they only have to arrive).
+ReportFit placedFit(const QString& label, int t50, int t75) {
+    const auto placed = [](int t) {
+        return QStringLiteral("%1 мс, 95 %: от %2 до %3 мс").arg(t).arg(t - 31).arg(t + 41);
+    };
+    return {label,
+            {{QStringLiteral("t50"), placed(t50)},
+             {QStringLiteral("t75"), placed(t75)},
+             {QStringLiteral("μ (ln t, t в мс)"), QStringLiteral("5,234")},
+             {QStringLiteral("σ"), QStringLiteral("0,512")},
+             {QStringLiteral("λ (доля промахов)"), QStringLiteral("0,021")},
+             {QStringLiteral("Ресэмплы вне 110–275 мс"),
+              QStringLiteral("t50: 3 ниже, 17 выше; t75: 0 ниже, 40 выше (из 2000)")},
+             {QStringLiteral("Девианс"), QStringLiteral("12,35, p = 0,457")}}};
+}
+
+// Two series of eight trials at four steps (110..275 ms): series I rises
+// 1/8, 3/8, 2/8, 8/8; series II 0, 4/8, 7/8, 8/8.
+struct Individual {
+    ExperimentState state;
+    ReportRun run;
+    std::vector<TrialRecord> trials;
+    Individual() {
+        state.Params = seriesParameters(ExperimentForm::Individual, 110, 275, 8);
+        state.SubjectNo = 2;
+        const int first[] = {1, 3, 2, 8};
+        const int second[] = {0, 4, 7, 8};
+        for (int i = 0; i < 4; ++i) {
+            state.ResultMatrix[0][std::size_t(2 + i)] = share(first[i], 8);
+            state.ResultMatrix[1][std::size_t(2 + i)] = share(second[i], 8);
+        }
+        run.started = QDateTime(QDate(2026, 12, 24), QTime(9, 15, 42));
+        run.runId = QStringLiteral("5f0c2b1e-8a47-4e0e-9d35-2b7c51f0aa13");
+        run.journalFiles = {QStringLiteral("/home/lab/2026-12-24_09-15-42.csv")};
+        run.series = {state.Params, state.Params};
+        run.refreshHz = {59.94, 59.94};
+        // Series I frame-locked with 2 missed frames and 1 late; series II timed, 1 late.
+        for (int i = 0; i < 32; ++i)
+            trials.push_back(trial(1, 2 + i / 8,
+                                   i < 2   ? ExposureOutcome::MissedFrame
+                                   : i < 3 ? ExposureOutcome::Late
+                                           : ExposureOutcome::Ok,
+                                   ExposurePath::FrameLocked));
+        for (int i = 0; i < 32; ++i)
+            trials.push_back(trial(2, 2 + i / 8,
+                                   i < 1 ? ExposureOutcome::Late : ExposureOutcome::Ok,
+                                   ExposurePath::Timed));
+    }
+    ReportContent content() const {
+        ReportContent c = BuildReportContent(state, run, trials);
+        c.fits = {placedFit(QStringLiteral("I"), 188, 243),
+                  {QStringLiteral("II"),
+                   {{QStringLiteral("Аппроксимация"),
+                     QStringLiteral("оценка невозможна: одна и та же доля правильных ответов на "
+                                    "всех экспозициях")}}}};
+        c.curves = {
+            {QStringLiteral("Одна кривая или две"),
+             QStringLiteral("отношение правдоподобия 7,13, p = 0,024")},
+            {QStringLiteral("t50 II − I"), QStringLiteral("−45 мс, 95 %: от −80 до −10 мс")}};
+        return c;
+    }
+};
+
+// A group of n subjects over all 18 steps of 10 trials, each subject's
+// shares rising from its own step on.
+struct Group {
+    ExperimentState state;
+    ReportRun run;
+    std::vector<TrialRecord> trials;
+    explicit Group(int n) {
+        state.Params = seriesParameters(ExperimentForm::Group, 55, 990, 10);
+        state.SubjectNo = n;
+        for (int s = 0; s < n; ++s)
+            for (int step = 1; step <= 18; ++step)
+                state.ResultMatrix[std::size_t(s)][std::size_t(step)] =
+                    share(std::clamp(step - s % 9, 0, 10), 10);
+        run.started = QDateTime(QDate(2026, 12, 24), QTime(10, 0, 0));
+        run.runId = QStringLiteral("0e1d2c3b-4a59-4687-9a8b-7c6d5e4f3a21");
+        run.journalFiles = {QStringLiteral("pc01.csv"), QStringLiteral("pc02.csv")};
+        run.series = {state.Params};
+        for (int s = 1; s <= n; ++s)
+            trials.push_back(trial(s, 1, ExposureOutcome::Ok, ExposurePath::Timed));
+    }
+    ReportContent content() const {
+        ReportContent c = BuildReportContent(state, run, trials);
+        for (int s = 1; s <= state.SubjectNo; ++s)
+            c.fits << placedFit(QString::number(s), 100 + 7 * s, 150 + 9 * s);
+        return c;
+    }
+};
+
+} // namespace
+
+class TestReport : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+private slots:
+    void initTestCase() {
+        TestSupport::pinEnvironment();
+        QVERIFY(dir.isValid());
+    }
+    void cleanup() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
+
+    // The report's figures are the content's: the table's cells, the verdict,
+    // the thresholds, the exposure counts; with the window's separator.
+    void figuresReadBack_data() {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("sep");
+        QTest::newRow("ru_RU") << QLocale(QLocale::Russian, QLocale::Russia) << QStringLiteral(",");
+        QTest::newRow("C") << QLocale::c() << QStringLiteral(".");
+    }
+    void figuresReadBack() {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, sep);
+        QLocale::setDefault(locale);
+        const Individual x;
+        const ReportContent c = x.content();
+        const QString file = path(QStringLiteral("individual.pdf"));
+        QCOMPARE(WriteReport(c, file), std::nullopt);
+        const QString text = pdfText(file);
+
+        // The table as on screen: 3/8 is 0,38, 1/8 is 0,12 (halves to even).
+        const auto d = [&sep](const char* t) { return QString::fromUtf8(t).replace('.', sep); };
+        QVERIFY2(hasRow(text, {QStringLiteral("N\\P(t)"), QStringLiteral("P(110)"),
+                               QStringLiteral("P(165)"), QStringLiteral("P(220)"),
+                               QStringLiteral("P(275)")}),
+                 qPrintable(text));
+        QVERIFY(hasRow(text, {QStringLiteral("1"), d("0.12"), d("0.38"), d("0.25"), "1"}));
+        QVERIFY(hasRow(text, {QStringLiteral("2"), QStringLiteral("0"), d("0.5"), d("0.88"), "1"}));
+        QCOMPARE(c.table[1].mid(1), (QStringList{d("0.12"), d("0.38"), d("0.25"), "1"}));
+
+        // The two-series verdict of the window, word for word.
+        QVERIFY(!c.conclusion.isEmpty());
+        QVERIFY2(words(text).contains(words(c.conclusion)), qPrintable(c.conclusion));
+
+        // Fit figures as the fit window lists them, series side by side; the
+        // curves compared beside the graph.
+        QVERIFY(hasRow(text,
+                       {QStringLiteral("t50"), QStringLiteral("188 мс, 95 %: от 157 до 229 мс")}));
+        QVERIFY(hasRow(text, {QStringLiteral("Девианс"), QStringLiteral("12,35, p = 0,457")}));
+        QVERIFY(hasRow(text, {QStringLiteral("Аппроксимация"), c.fits[1].figures[0].value}));
+        QVERIFY(words(text).contains(
+            QStringLiteral("t50: 3 ниже, 17 выше; t75: 0 ниже, 40 выше (из 2000)")));
+        QVERIFY(words(text).contains(
+            QStringLiteral("Одна кривая или две: отношение правдоподобия 7,13, p = 0,024")));
+        QVERIFY(words(text).contains(QStringLiteral("t50 II − I: −45 мс, 95 %: от −80 до −10 мс")));
+
+        // The experiment and its exposures.
+        QVERIFY(text.contains(x.run.runId));
+        QVERIFY(text.contains(QStringLiteral("2026-12-24_09-15-42.csv")));
+        QVERIFY(text.contains(QStringLiteral("24.12.2026 09:15:42")));
+        QVERIFY(hasRow(text, {QStringLiteral("серия I"), QStringLiteral("по кадрам (frame-locked)"),
+                              d("59.94") + QStringLiteral(" Гц"), "29", "2", "1", "0", "0"}));
+        QVERIFY(hasRow(text, {QStringLiteral("серия II"), QStringLiteral("по таймеру (timed)"),
+                              QStringLiteral("—"), "31", "0", "1", "0", "0"}));
+        QVERIFY(text.contains(QStringLiteral("Фамилия, имя:")));
+        QVERIFY(text.contains(QStringLiteral("Группа:")));
+        // Both series' parameters as the boxes held them.
+        QVERIFY(hasRow(text, {QStringLiteral("Экспозиция max, мс"), "275", "275"}));
+        QVERIFY(hasRow(text, {QStringLiteral("Доверит. вероятность"), QStringLiteral("0,9545"),
+                              QStringLiteral("0,9545")}));
+    }
+
+    // The fitted figures in the report are the fit window's: each series'
+    // fitted with its seed from the run id, the curves compared, every
+    // figure's name and value read back beside each other.
+    void fitFiguresAreTheFitWindows() {
+        const Individual x;
+        ReportContent c = BuildReportContent(x.state, x.run, x.trials);
+        AddFits(c, x.state, x.run.series, x.run.runId);
+        const QString file = path(QStringLiteral("fitted.pdf"));
+        QCOMPARE(WriteReport(c, file), std::nullopt);
+        const QString text = pdfText(file);
+
+        QCOMPARE(c.fits.size(), 2);
+        QList<QList<FitFigure>> expected;
+        for (int r = 0; r < 2; ++r) {
+            const FitResult fit = FitSeries(CountsFromRow(x.state, r), GuessRate(x.state.Params),
+                                            FitSeed(x.run.runId, r + 1));
+            expected << FitFigures(fit);
+        }
+        QVERIFY(!expected[0].isEmpty());
+        for (int i = 0; i < expected[0].size(); ++i) {
+            const FitFigure& first = expected[0][i];
+            const FitFigure& second = expected[1].value(i);
+            QCOMPARE(second.name, first.name);
+            QVERIFY2(hasRow(text, {first.name, first.value, second.value}),
+                     qPrintable(first.name + ": " + first.value + " | " + second.value));
+        }
+        const CurveComparison comparison =
+            CompareCurves({CountsFromRow(x.state, 0), GuessRate(x.state.Params)},
+                          {CountsFromRow(x.state, 1), GuessRate(x.state.Params)},
+                          ComparisonSeed(x.run.runId, 1, 2));
+        const QList<FitFigure> curves =
+            ComparisonFigures(comparison, QStringLiteral("I"), QStringLiteral("II"));
+        QVERIFY(!curves.isEmpty());
+        for (const FitFigure& f : curves)
+            QVERIFY2(words(text).contains(words(f.name + QStringLiteral(": ") + f.value)),
+                     qPrintable(f.name + ": " + f.value));
+    }
+
+    // A subject of a merged group has the figures of its own journal's
+    // report: its seed is its own run's and its number there.
+    void mergedSubjectsKeepTheirFigures() {
+        QTemporaryDir here;
+        const ExperimentParameters p =
+            TestSupport::JournalParams(ExperimentForm::Group, "55", "550", "5");
+        const QDateTime start(QDate(2026, 12, 24), QTime(10, 0), QTimeZone(3 * 3600));
+        // Each subject's right answers rise over the steps from its own one on,
+        // one more of five at each step, with one slip on the way.
+        const auto journal = [&](const QString& folder, const QDateTime& at, int firstShift) {
+            TestSupport::JournalRun run(folder, at);
+            run.series(p);
+            for (int k = 0; k < 2; ++k) {
+                if (k)
+                    run.nextSubject();
+                const int shift = firstShift + k;
+                for (;;) {
+                    const int step = run.state.ExposureStep;
+                    const int trial = run.state.TrialNo;
+                    const bool right = (trial < std::clamp(step - shift, 0, 5)) !=
+                                       (step == shift + 2 && trial == 4);
+                    if (run.answer(right) == AnswerOutcome::SubjectComplete)
+                        break;
+                }
+            }
+            return run.trialPath();
+        };
+        const QString a = journal(here.filePath("a"), start, 1);
+        const QString b = journal(here.filePath("b"), start.addSecs(600), 3);
+        const OpenedJournals merged = OpenJournals({b, a});
+        const OpenedJournals first = OpenJournals({a});
+        const OpenedJournals second = OpenJournals({b});
+        QVERIFY(merged.results && first.results && second.results);
+        const ReportContent all = ReportFromJournals(merged);
+        const ReportContent own[2] = {ReportFromJournals(first), ReportFromJournals(second)};
+        QCOMPARE(all.fits.size(), 4);
+        for (int k = 0; k < 4; ++k) {
+            const ReportFit& mine = own[k / 2].fits[k % 2];
+            QCOMPARE(all.fits[k].label, QString::number(k + 1));
+            QCOMPARE(all.fits[k].value(QStringLiteral("t50")), mine.value(QStringLiteral("t50")));
+            QCOMPARE(all.fits[k].value(QStringLiteral("t75")), mine.value(QStringLiteral("t75")));
+            QVERIFY(!mine.value(QStringLiteral("t50")).isEmpty());
+        }
+    }
+
+    // One A4 page for an individual experiment.
+    void individualIsOneA4Page() {
+        const QString file = path(QStringLiteral("page.pdf"));
+        QCOMPARE(WriteReport(Individual().content(), file), std::nullopt);
+        const QString info = run(QStringLiteral("pdfinfo"), {file});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x "
+                                                                 "84[12](\\.\\d+)? pts \\(A4\\)"))),
+                 qPrintable(info));
+        QCOMPARE(pdfPages(file), 1);
+        // Its fonts are in the file, each with its map back to the text.
+        const QStringList fonts = run(QStringLiteral("pdffonts"), {file}).split('\n');
+        const QRegularExpression flags(
+            QStringLiteral("(yes|no)\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+\\s*$"));
+        int checked = 0;
+        for (const QString& line : fonts.mid(2)) {
+            const QRegularExpressionMatch m = flags.match(line);
+            if (!m.hasMatch())
+                continue;
+            ++checked;
+            QVERIFY2(m.captured(1) == QLatin1String("yes") && m.captured(3) == QLatin1String("yes"),
+                     qPrintable(line));
+        }
+        QVERIFY(checked > 0);
+    }
+
+    // A hundred subjects: the table and the list run onto further pages, the
+    // header row repeated, and every subject's t50 is there with its interval.
+    void groupListRunsOntoMorePages() {
+        const Group g(100);
+        const ReportContent c = g.content();
+        const QString file = path(QStringLiteral("group.pdf"));
+        QCOMPARE(WriteReport(c, file), std::nullopt);
+        const int pages = pdfPages(file);
+        QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
+        const QString text = pdfText(file);
+        for (int s = 1; s <= 100; ++s) {
+            const ReportFit& fit = c.fits[s - 1];
+            QVERIFY2(hasRow(text, {QString::number(s), fit.value(QStringLiteral("t50")),
+                                   fit.value(QStringLiteral("t75"))}),
+                     qPrintable(QString::number(s)));
+            QVERIFY(hasRow(text, c.table[s]));
+        }
+        const QString last = pdfText(file, {QStringLiteral("-f"), QString::number(pages),
+                                            QStringLiteral("-l"), QString::number(pages)});
+        QVERIFY(hasRow(last, {QStringLiteral("100"), c.fits[99].value(QStringLiteral("t50"))}));
+        QVERIFY(hasRow(
+            last, {QStringLiteral("Испытуемый"), QStringLiteral("t50"), QStringLiteral("t75")}));
+        QVERIFY(!c.drawGraph); // no pair was compared
+        QVERIFY(c.conclusion.isEmpty());
+        QVERIFY(!text.contains(QStringLiteral("генеральной")));
+    }
+
+    // The graph the report draws is the work area's, pixel for pixel.
+    void graphIsTheWorkAreas_data() {
+        QTest::addColumn<int>("subjects");
+        QTest::addColumn<bool>("group");
+        QTest::newRow("two series") << 2 << false;
+        QTest::newRow("one subject") << 1 << true;
+    }
+    void graphIsTheWorkAreas() {
+        QFETCH(int, subjects);
+        QFETCH(bool, group);
+        TestSupport::FormFixture fixture;
+        TestSupport::FormView f = fixture.f();
+        (group ? f.rbFoEx2 : f.rbFoEx1)->setChecked(true);
+        f.cbPaEx2->setEditText(QStringLiteral("110"));
+        f.cbPaEx3->setEditText(QStringLiteral("605"));
+        f.cbPaEx4->setEditText(QStringLiteral("4"));
+        QVERIFY(TestSupport::keepParameters(f));
+        f.state.SubjectNo = subjects;
+        for (int step = 2; step <= 11; ++step) {
+            f.state.ResultMatrix[0][std::size_t(step)] = share(step % 5, 4);
+            f.state.ResultMatrix[1][std::size_t(step)] = share((step * 3) % 5, 4);
+        }
+        // Drawn in a paint, which gives the canvas the work area's font.
+        f.state.Flow = FlowState::Graph;
+        fixture.show();
+        f.pbGraph->repaint();
+        const QImage screen = f.pbGraph->image();
+        const QImage picture =
+            GraphPicture(f.state, 1, subjects == 2 ? 2 : kNoSubject, screen.devicePixelRatio());
+        QCOMPARE(picture.size(), screen.size());
+        QCOMPARE(picture.convertToFormat(QImage::Format_RGB32),
+                 screen.convertToFormat(QImage::Format_RGB32));
+    }
+
+    // An existing report is replaced whole; a report that cannot be written
+    // leaves the old file as it was and no temporary file beside it.
+    void replacesAtomically() {
+        QTemporaryDir here;
+        const QString file = here.filePath(QStringLiteral("report.pdf"));
+        {
+            QFile old(file);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write(QByteArray(2 * 1024 * 1024, 'x'));
+        }
+        QCOMPARE(WriteReport(Individual().content(), file), std::nullopt);
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray bytes = written.readAll();
+        QVERIFY(bytes.startsWith("%PDF-"));
+        QVERIFY(bytes.trimmed().endsWith("%%EOF"));
+        QVERIFY(!bytes.contains("xxxxxxxx"));
+        QCOMPARE(pdfPages(file), 1);
+
+        // Files may grow no further than 4 KiB: the new report cannot be written.
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &limit), 0);
+        const rlimit saved = limit;
+        limit.rlim_cur = 4096;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        const std::optional<QString> error = WriteReport(Group(100).content(), file);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+        QVERIFY(error.has_value());
+        QVERIFY2(error->contains(file), qPrintable(*error));
+        QFile kept(file);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), bytes);
+        QCOMPARE(QDir(here.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("report.pdf")});
+    }
+
+    // A folder that does not exist is an error naming the file, and nothing is made.
+    void unwritablePlace() {
+        const QString file = path(QStringLiteral("no/such/folder/report.pdf"));
+        const std::optional<QString> error = WriteReport(Individual().content(), file);
+        QVERIFY(error.has_value());
+        QVERIFY(error->contains(file));
+        QVERIFY(!QFile::exists(file));
+    }
+};
+
+QTEST_MAIN(TestReport)
+#include "tst_report.moc"

@@ -1,0 +1,202 @@
+// "Сохранить отчёт…" in the table's and the graph's context menus: the file
+// dialog answered without blocking, the PDF read back.
+
+#include "TestSupport.h"
+#include "results/ResultsTable.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QProcess>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Opens the context menu of `target` at `at` and chooses the entry `choose`.
+QStringList contextMenu(QWidget* target, QPoint at, const QString& choose) {
+    QStringList texts;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        poll.stop();
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions()) {
+            texts << action->text();
+            if (action->text() == choose)
+                chosen = action;
+        }
+        menu->close();
+        if (chosen)
+            chosen->trigger();
+    });
+    poll.start();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &event);
+    QCoreApplication::processEvents();
+    return texts;
+}
+
+QString tool(const QString& program, const QStringList& arguments) {
+    QProcess p;
+    p.start(program, arguments);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+bool hasRow(const QString& text, const QStringList& cells) {
+    QStringList quoted;
+    for (const QString& cell : cells)
+        quoted << QRegularExpression::escape(cell);
+    return QRegularExpression(QStringLiteral("(^|\\s)") + quoted.join(QStringLiteral("\\s+")) +
+                                  QStringLiteral("(\\s|$)"),
+                              QRegularExpression::MultilineOption)
+        .match(text)
+        .hasMatch();
+}
+
+// The sizes of the pictures in a PDF, "345x377".
+QStringList pictureSizes(const QString& path) {
+    QStringList sizes;
+    const QStringList lines =
+        tool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path}).split(QLatin1Char('\n'));
+    for (const QString& line : lines.mid(2)) {
+        const QStringList cells = line.simplified().split(QLatin1Char(' '));
+        if (cells.size() > 4 && cells[2] == QLatin1String("image"))
+            sizes << cells[3] + QLatin1Char('x') + cells[4];
+    }
+    return sizes;
+}
+
+const QDateTime kStart(QDate(2026, 12, 23), QTime(13, 5, 7));
+
+} // namespace
+
+class TestReportWindow : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestSupport::FormFixture> fixture;
+    TestSupport::FormView& f() { return fixture->f(); }
+    QTemporaryDir dir;
+    QStringList asked;
+    QString answer;
+
+    // Two series ended, the table on show; the journal kept nothing.
+    void endedExperiment() {
+        f().rbFoEx1->setChecked(true);
+        f().cbPaEx2->setEditText(QStringLiteral("55"));
+        f().cbPaEx3->setEditText(QStringLiteral("220"));
+        f().cbPaEx4->setEditText(QStringLiteral("8"));
+        QVERIFY(TestSupport::keepParameters(f()));
+        f().state.SubjectNo = 2;
+        const int right[2][4] = {{1, 3, 6, 8}, {0, 2, 7, 8}};
+        for (int r = 0; r < 2; ++r)
+            for (int s = 1; s <= 4; ++s)
+                f().state.ResultMatrix[std::size_t(r)][std::size_t(s)] =
+                    TestSupport::share(right[r][s - 1], 8);
+        f().state.Flow = FlowState::ResultsQuestion;
+        f().journal.setEnabled(false);
+        f().journal.NewExperiment();
+        f().journal.TrialStarts(kStart);
+        FillResultsTable(f());
+        f().sgTab->show();
+    }
+
+private slots:
+    void initTestCase() {
+        TestSupport::pinEnvironment();
+        QVERIFY(dir.isValid());
+        qputenv("HOME", "/home/operator");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + QStringLiteral("/config")));
+    }
+    void init() {
+        Seams seams = TestSupport::UnexpectedSeams();
+        seams.saveFileName = [this](const QString& caption, const QString& proposed,
+                                    const QStringList& filters) {
+            asked << caption << proposed << filters;
+            return answer;
+        };
+        fixture = std::make_unique<TestSupport::FormFixture>(seams);
+        fixture->recorder.clear();
+        asked.clear();
+        answer.clear();
+    }
+    void cleanup() { fixture.reset(); }
+
+    // From either menu, the report of the results on show: the table as the
+    // grid shows it, the verdict; the graph as the work area shows it when it
+    // is on show (a picture of the work area's pixels), else as it draws it.
+    void savedFromTheMenus_data() {
+        QTest::addColumn<bool>("fromGraph");
+        QTest::newRow("table") << false;
+        QTest::newRow("graph") << true;
+    }
+    void savedFromTheMenus() {
+        QFETCH(bool, fromGraph);
+        fixture->show();
+        endedExperiment();
+        QWidget* target = f().sgTab->viewport();
+        if (fromGraph) {
+            f().btOk6Click();
+            QTRY_COMPARE(TestSupport::pixel(*f().pbGraph, 10, 10), QColor(clWhite));
+            target = f().pbGraph;
+        }
+        answer =
+            dir.filePath(fromGraph ? QStringLiteral("graph.pdf") : QStringLiteral("table.pdf"));
+        const QStringList items =
+            contextMenu(target, {100, 100}, QStringLiteral("Сохранить отчёт…"));
+        QCOMPARE(items.last(), QStringLiteral("Сохранить отчёт…"));
+        QCOMPARE(asked, (QStringList{"Сохранить отчёт",
+                                     "/home/operator/Documents/2026-12-23_13-05-07_report.pdf",
+                                     "Отчёт PDF (*.pdf)"}));
+        QCOMPARE(fixture->recorder.messages, QStringList{});
+        const QString text = tool(QStringLiteral("pdftotext"),
+                                  {QStringLiteral("-layout"), answer, QStringLiteral("-")});
+        for (int r = 0; r <= 2; ++r) {
+            QStringList row;
+            for (int c = 0; c <= 4; ++c)
+                row << f().sgTab->Cell(c, r);
+            QVERIFY2(hasRow(text, row), qPrintable(row.join(' ') + '\n' + text));
+        }
+        QCOMPARE(f().sgTab->Cell(2, 1), QStringLiteral("0,38"));
+        QVERIFY(text.contains(QStringLiteral("генеральной")));
+        const QSize screen = f().pbGraph->image().size();
+        const QString onScreen = QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height());
+        const QStringList pictures = pictureSizes(answer);
+        QCOMPARE(pictures.size(), 1);
+        QCOMPARE(pictures.front() == onScreen, fromGraph);
+    }
+
+    // A report that cannot be written is told, naming the file.
+    void failureTold() {
+        fixture->show();
+        endedExperiment();
+        answer = dir.filePath(QStringLiteral("no/such/folder/report.pdf"));
+        contextMenu(f().sgTab->viewport(), {20, 20}, QStringLiteral("Сохранить отчёт…"));
+        QCOMPARE(fixture->recorder.messages.size(), 1);
+        QVERIFY(fixture->recorder.messages.front().contains(answer));
+    }
+
+    // Cancelled, nothing is written and nothing told.
+    void cancelled() {
+        fixture->show();
+        endedExperiment();
+        answer.clear();
+        const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+        contextMenu(f().sgTab->viewport(), {20, 20}, QStringLiteral("Сохранить отчёт…"));
+        QCOMPARE(asked.size(), 3);
+        QVERIFY(fixture->recorder.messages.isEmpty());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), before);
+    }
+};
+
+QTEST_MAIN(TestReportWindow)
+#include "tst_reportwindow.moc"
