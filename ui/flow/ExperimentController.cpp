@@ -205,6 +205,8 @@ void ExperimentController::score(const QString& answer, bool announce) {
         return;
     }
     ReportMissedFrames(s);
+    // What failed before this end is told at it; what this copy does, at the next.
+    m_collectDue = std::exchange(m_collectFailure, QString());
     collectJournal();
     if (p.groupForm() && s.SubjectNo < kMaxSubjects) {
         if (announce)
@@ -238,6 +240,9 @@ void ExperimentController::showResults(bool ranHere, const QStringList& notes) {
     if (ranHere) {
         m_opened = {};
         m_panels.results.showFiles({});
+        // A copy that failed since the last subject's end is told with the results.
+        if (m_collectDue.isEmpty())
+            m_collectDue = std::exchange(m_collectFailure, QString());
     }
     m_panels.results.fillTable(m_state);
     EnterState(FlowState::ResultsQuestion);
@@ -309,25 +314,16 @@ void ExperimentController::collectJournal() {
 }
 
 void ExperimentController::tellCollectFailure() {
-    if (m_collectFailure.isEmpty())
+    if (m_collectDue.isEmpty())
         return;
-    const QString message = std::exchange(m_collectFailure, QString());
-    m_message(message);
+    m_message(std::exchange(m_collectDue, QString()));
 }
 
 void ExperimentController::collectFailed(const QString& message) {
     m_collectFailure = message;
-    // Between experiments nothing waits for the end of a subject: told now.
-    switch (m_state.Flow) {
-    case FlowState::Ready:
-    case FlowState::Exposure:
-    case FlowState::Answer:
-    case FlowState::AnotherSubject:
-    case FlowState::SecondSeriesParameters:
-        break;
-    default:
-        tellCollectFailure();
-    }
+    // Between experiments there is no end of a subject to wait for.
+    if (m_state.Flow == FlowState::FormChoice || m_state.Flow == FlowState::Parameters)
+        m_message(std::exchange(m_collectFailure, QString()));
 }
 
 QDateTime ExperimentController::started() const {
@@ -343,6 +339,9 @@ void ExperimentController::returnToParameters(SeriesEnding ending) {
     } else {
         EnterState(FlowState::Parameters);
         m_state.SubjectNo = 0;
+        // A copy that failed while the results were on show: told as they end.
+        m_collectDue = std::exchange(m_collectFailure, QString());
+        tellCollectFailure();
     }
     DrawWorkArea();
 }

@@ -149,6 +149,8 @@ private:
     QDateTime m_shownStarted;
     OpenedJournals m_opened;
     JournalCollector* m_collector = nullptr;
-    // A copy's failure not yet told.
+    // A copy's failure not yet told: arrived, and due at the end of this
+    // subject or series (that of a copy before it).
     QString m_collectFailure;
+    QString m_collectDue;
 };
