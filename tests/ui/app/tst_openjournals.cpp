@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -361,9 +362,11 @@ private slots:
         FlowDriver::Parameters p;
         p.group = true;
         p.maxExposure = QStringLiteral("55");
+        QSignalSpy failed(f.controller.collector(), &JournalCollector::failed);
         FlowDriver::startExperiment(f, p);
         FlowDriver::runSubject(f, {true, false});
-        QTRY_VERIFY(!f.controller.collector()->failure().isEmpty());
+        // The window hears of it between the subjects.
+        QTRY_COMPARE(failed.size(), 1);
         const QString failure = f.controller.collector()->failure();
         QVERIFY(failure.startsWith(CollectFailedText(QString())));
         QVERIFY(!w->messages().contains(failure)); // not inside the next subject
