@@ -1,9 +1,9 @@
 #include "app/TimingCheck.h"
 
 #include "app/TfmForm.h"
-#include "platform/DisplayProbe.h"
 #include "platform/EventQueue.h"
 #include "platform/Timer.h"
+#include "present/RefreshProbe.h"
 #include "trial/Presentation.h"
 #include "trial/TimingCheck.h"
 

@@ -6,6 +6,7 @@
 #include "params/Validation.h"
 #include "platform/Conversions.h"
 #include "platform/Timer.h"
+#include "present/PicturePresenter.h"
 #include "results/Journal.h"
 #include "results/ResultsGraph.h"
 #include "trial/Exposure.h"
@@ -157,11 +158,10 @@ void ExperimentController::trialAsked() {
         // Until its blank is on screen, the exposure has the thread's priority
         // raised; it is the controller's only once it has started.
         TPaintBox& box = m_panels.work.box();
-        auto exposure = std::make_unique<Exposure>(box, *m_timer, s);
+        auto exposure = std::make_unique<Exposure>(PicturePresenter::Of(box), *m_timer, s,
+                                                   ExposureSeams{m_options.faultInExposure});
         DrawStimulus(box, s, s.WindowRects[static_cast<std::size_t>(k)]);
         exposure->Started();
-        if (m_options.faultInExposure)
-            m_options.faultInExposure();
         EnterState(FlowState::Exposure);
         m_timer->setInterval(ExposureInterval(s.ExposureStep));
         m_timer->setEnabled(true);
@@ -176,7 +176,8 @@ void ExperimentController::exposureDue() {
         // timer driven on its own, with no trial started, still blanks as one would.
         std::unique_ptr<Exposure> exposure = std::move(m_exposure);
         if (!exposure)
-            exposure = std::make_unique<Exposure>(m_panels.work.box(), *m_timer, m_state);
+            exposure = std::make_unique<Exposure>(PicturePresenter::Of(m_panels.work.box()),
+                                                  *m_timer, m_state);
         m_state.Exposures.push_back(exposure->End());
         exposure.reset();
         EnterState(FlowState::Answer);

@@ -1,6 +1,6 @@
 #include "results/Journal.h"
 
-#include "platform/DisplayProbe.h"
+#include "present/RefreshProbe.h"
 
 void JournalSeriesStarts(TrialJournal& journal, const ExperimentState& s, bool newExperiment,
                          bool enabled) {

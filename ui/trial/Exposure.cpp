@@ -1,15 +1,16 @@
 #include "trial/Exposure.h"
 
-#include "platform/PaintBox.h"
 #include "platform/Timer.h"
+#include "present/PicturePresenter.h"
 #include "trial/Presentation.h"
 
 #include <cstdio>
 
-Exposure::Exposure(TPaintBox& box, TTimer& timer, ExperimentState& state)
-    : m_box(box), m_timer(timer), m_state(state) {
+Exposure::Exposure(PicturePresenter& presenter, TTimer& timer, ExperimentState& state,
+                   ExposureSeams seams)
+    : m_presenter(presenter), m_timer(timer), m_state(state), m_seams(std::move(seams)) {
     m_frames = TargetFrames(ExposureInterval(state.ExposureStep), state.FrameRate);
-    box.BeginExposure(m_frames);
+    presenter.BeginExposure(m_frames);
 }
 
 Exposure::~Exposure() = default;
@@ -20,36 +21,41 @@ void Exposure::Started() {
     // few microseconds (see TTimer) and the blank takes the same way to the
     // screen as the stimulus did. Frame locked, the blank is queued already
     // and the timer's event waits for it.
-    m_timer.CountFrom(m_box.LastShown());
+    m_timer.CountFrom(m_presenter.LastShown());
     report();
-    if (m_box.FrameLocked())
+    if (m_presenter.FrameLocked())
         m_timer.OnAlmostDue = nullptr;
     else
-        m_timer.OnAlmostDue = [&box = m_box] { box.ReadyBlank(); };
+        m_timer.OnAlmostDue = [&presenter = m_presenter] { presenter.ReadyBlank(); };
+    if (m_seams.afterOnset)
+        m_seams.afterOnset();
 }
 
 TrueExposure Exposure::End() {
     // The blank ends the exposure, so it goes to the screen before anything
     // else: the whole work area black, as drawing the rectangle (0, 0, W, H)
     // with a black brush gives, prepared ahead and shown in one piece.
-    TPaintBox& box = m_box;
-    const auto onset = box.LastShown();
-    box.Canvas().Brush.Color = clBlack;
-    const auto blank = box.ShowBlank();
-    const auto presented = box.LastPresentedLength();
+    PicturePresenter& presenter = m_presenter;
+    const auto onset = presenter.LastShown();
+    presenter.Box().Canvas().Brush.Color = clBlack;
+    const auto blank = presenter.ShowBlank();
+    const PicturePresenter::ExposureAccount& seen = presenter.ExposureSeen();
+    const auto presented = presenter.LastPresentedLength();
+    // Frame locked, the length is the window system's, also for a blank
+    // given up on (then late): the exposure was queued on frames all the same.
+    const bool onFrames = seen.onFrames && presented;
     TrueExposure e{
-        m_state.ExposureStep, presented ? m_frames : 0,
-        std::chrono::duration<double, std::milli>(presented.value_or(blank - onset)).count()};
-    const TPaintBox::ExposureAccount& seen = box.ExposureSeen();
+        m_state.ExposureStep, onFrames ? m_frames : 0,
+        std::chrono::duration<double, std::milli>(onFrames ? *presented : blank - onset).count()};
     e.outcome = JudgeExposure(e, m_state.FrameRate, {seen.hidden, seen.late, seen.connectionLost});
     report();
     return e;
 }
 
 void Exposure::report() {
-    TPaintBox& box = m_box;
-    const QString why = box.TakeFrameLockFailure();
-    if (box.ExposureSeen().connectionLost) {
+    PicturePresenter& presenter = m_presenter;
+    const QString why = presenter.TakeFrameLockFailure();
+    if (presenter.ExposureSeen().connectionLost) {
         m_state.Path = ExposurePath::Timed;
         if (!std::exchange(m_toldConnection, true))
             std::fprintf(stderr, "perception: the X connection for exposures failed; they go "

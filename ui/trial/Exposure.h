@@ -4,20 +4,30 @@
 #include "platform/ThreadPriority.h"
 
 #include <cstdint>
+#include <functional>
 
-class TPaintBox;
+class PicturePresenter;
 class TTimer;
+
+// What an exposure is given besides its presenter, timer and state.
+struct ExposureSeams {
+    // Runs just after the onset, inside the exposure (tests: a fault thrown
+    // there must leave nothing of the exposure behind; a stall there must
+    // not show the stimulus longer than the screen did).
+    std::function<void()> afterOnset;
+};
 
 // One exposure, from the moment its stimulus is put on screen to its blank,
 // and the one place that knows how it went. While it lives the presenting
 // thread runs raised, whatever ends it: the blank, an error thrown on the
-// way, or the window going away with it. The paint box shows the stimulus
+// way, or the window going away with it. The work area shows the stimulus
 // through any repaint meanwhile.
 class Exposure {
 public:
     // Before the stimulus is drawn: frame locked, the blank is queued with
     // the onset for the step's whole frames.
-    Exposure(TPaintBox& box, TTimer& timer, ExperimentState& state);
+    Exposure(PicturePresenter& presenter, TTimer& timer, ExperimentState& state,
+             ExposureSeams seams = {});
     ~Exposure();
     Exposure(const Exposure&) = delete;
     Exposure& operator=(const Exposure&) = delete;
@@ -31,9 +41,10 @@ private:
     // The standard error output hears of a failure once.
     void report();
 
-    TPaintBox& m_box;
+    PicturePresenter& m_presenter;
     TTimer& m_timer;
     ExperimentState& m_state;
+    ExposureSeams m_seams;
     ThreadPriority::Scope m_raised;
     std::int64_t m_frames = 0;
     bool m_toldConnection = false;

@@ -3,28 +3,14 @@
 #include "params/ParameterRules.h"
 #include "params/Parameters.h"
 #include "platform/PaintBox.h"
+#include "present/PicturePresenter.h"
 
 #include <cstdio>
+#include <tuple>
 
 void ChooseExposurePath(TPaintBox& box, ExperimentState& s, ExposurePathRequest request) {
     s.Exposures.clear();
-    const bool offered = request != ExposurePathRequest::Timed && box.PresentOffered();
-    std::optional<RefreshRate> rate;
-    if (offered)
-        if (const auto reported = box.ReportedRefresh())
-            rate = RefreshRate{reported->first, reported->second};
-    s.Path = ChooseExposurePath(request, offered, rate);
-    if (s.Path == ExposurePath::FrameLocked && !rate) {
-        // Forced without a reported rate: the frame counter tells it.
-        if (const auto period = box.MeasureFramePeriod())
-            rate = RefreshRate{1'000'000'000, std::uint64_t(period->count())};
-        else
-            s.Path = ExposurePath::Timed;
-    }
-    s.FrameRate = s.Path == ExposurePath::FrameLocked ? *rate : RefreshRate{};
-    box.SetFrameLocked(s.Path == ExposurePath::FrameLocked,
-                       std::chrono::duration_cast<std::chrono::nanoseconds>(
-                           std::chrono::duration<double, std::milli>(s.FrameRate.periodMs())));
+    std::tie(s.Path, s.FrameRate) = PicturePresenter::Of(box).ChoosePath(request);
 }
 
 void ReportMissedFrames(const ExperimentState& s) {

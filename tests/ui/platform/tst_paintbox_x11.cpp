@@ -3,9 +3,11 @@
 #include "TestSupport.h"
 
 #include "platform/PaintBox.h"
-#include "platform/ServerPicture.h"
+#include "platform/QtDisplay.h"
+#include "present/PicturePresenter.h"
 
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 #include <QtGui/qguiapplication_platform.h>
@@ -37,8 +39,8 @@ unsigned int sequenceOn(xcb_connection_t* c) {
     xcb_discard_reply(c, cookie.sequence);
     return cookie.sequence;
 }
-Sequence probe() {
-    return {sequenceOn(toolkit()), sequenceOn(ServerPicture::Connection())};
+Sequence probe(PicturePresenter& presenter) {
+    return {sequenceOn(toolkit()), sequenceOn(presenter.Connection())};
 }
 // Requests sent between two probes (on each connection).
 Sequence sentBetween(Sequence before, Sequence after) {
@@ -93,10 +95,13 @@ QImage rgb32(const QImage& image) {
 struct Window {
     QWidget window;
     TPaintBox* box;
+    // Shows the box's pictures through the X server.
+    PicturePresenter* presenter;
     Window() {
         window.setWindowFlag(Qt::X11BypassWindowManagerHint);
         window.setGeometry(40, 40, 400, 420);
         box = new TPaintBox(&window);
+        presenter = &PicturePresenter::Of(*box);
         box->setGeometry(8, 16, 345, 377);
         box->OnPaint = [this] {
             box->Canvas().Brush.Color = kPreview;
@@ -125,8 +130,9 @@ private slots:
         TestSupport::pinEnvironment();
         if (QGuiApplication::platformName() != u"xcb")
             QSKIP("needs the X11 platform");
-        QVERIFY(ServerPicture::Connection());
-        m_reader = xcb_connect(nullptr, nullptr);
+        TPaintBox box;
+        QVERIFY(PicturePresenter(box).Connection());
+        m_reader = QtDisplay::Connect();
         QVERIFY(m_reader && !xcb_connection_has_error(m_reader));
     }
     void cleanupTestCase() {
@@ -142,13 +148,13 @@ private slots:
         QCOMPARE(screenPixel(box, 100, 100), kPreview);
         box.ShowBlank(); // the black rectangle first; the blank picture is made here
 
-        const Sequence beforeOnset = probe();
+        const Sequence beforeOnset = probe(*w.presenter);
         const auto beforeOnsetClock = std::chrono::steady_clock::now();
         const auto onset = box.ShowAhead();
         const auto afterOnsetClock = std::chrono::steady_clock::now();
         // The moment given is this call's, and by then the server has the picture.
         const QImage atOnset = serverPixels(m_reader, box);
-        const Sequence onsetSent = sentBetween(beforeOnset, probe());
+        const Sequence onsetSent = sentBetween(beforeOnset, probe(*w.presenter));
         QVERIFY(onset >= beforeOnsetClock);
         QVERIFY(onset <= afterOnsetClock);
         QVERIFY(box.LastShown() >= beforeOnsetClock && box.LastShown() <= afterOnsetClock);
@@ -161,12 +167,12 @@ private slots:
         QCOMPARE(TestSupport::pixel(box, 100, 100), kFill);
 
         box.ReadyBlank();
-        const Sequence beforeBlank = probe();
+        const Sequence beforeBlank = probe(*w.presenter);
         const auto beforeBlankClock = std::chrono::steady_clock::now();
         const auto blank = box.ShowBlank();
         const auto afterBlankClock = std::chrono::steady_clock::now();
         const QImage atBlank = serverPixels(m_reader, box);
-        const Sequence blankSent = sentBetween(beforeBlank, probe());
+        const Sequence blankSent = sentBetween(beforeBlank, probe(*w.presenter));
         QVERIFY(blank >= beforeBlankClock);
         QVERIFY(blank <= afterBlankClock);
         QVERIFY(box.LastShown() >= beforeBlankClock && box.LastShown() <= afterBlankClock);
@@ -176,6 +182,25 @@ private slots:
         QCOMPARE(blankSent.toolkit, 0u);
         QCOMPARE(onScreen(box), box.image());
         QCOMPARE(TestSupport::pixel(box, 100, 100), clBlack);
+    }
+
+    // Every connection of the program's own goes to the display the toolkit
+    // opened, whatever DISPLAY says (run once more with -display and a
+    // DISPLAY that nobody serves; here DISPLAY changes after start-up).
+    void picturesGoToTheToolkitsDisplay() {
+        const QByteArray display = qgetenv("DISPLAY");
+        const auto restore = qScopeGuard([&] { qputenv("DISPLAY", display); });
+        qputenv("DISPLAY", ":199");
+        QVERIFY(!QtDisplay::Name().isEmpty());
+        QVERIFY(QtDisplay::Name() != ":199");
+        Window w;
+        TPaintBox& box = *w.box;
+        w.drawStimulusAhead();
+        box.ShowBlank();
+        box.ShowAhead();
+        QVERIFY(w.presenter->Connection());
+        QVERIFY(box.LastShownByServer());
+        QCOMPARE(serverPixels(m_reader, box).pixelColor(100, 100), kFill);
     }
 
     // The toolkit keeps a copy of the window that it puts back when the window

@@ -5,10 +5,14 @@
 // is late.
 #include "TestSupport.h"
 
-#include "platform/ServerPicture.h"
+#include "present/PicturePresenter.h"
+#include "present/PresentQueue.h"
+#include "present/PresentingConnection.h"
+#include "present/ServerPicture.h"
 #include "trial/Presentation.h"
 #include "trial/Stimulus.h"
 
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -25,6 +29,11 @@
 Q_DECLARE_METATYPE(ExposureOutcome)
 
 namespace {
+// What shows the work area's pictures.
+PicturePresenter& presenter(FormView& f) {
+    return PicturePresenter::Of(*f.pbGraph);
+}
+
 // What the X server's frame buffer holds of the work area.
 QImage onScreen(const TPaintBox& box) {
     const QPoint at = box.mapToGlobal(QPoint(0, 0));
@@ -103,11 +112,11 @@ private slots:
         TestSupport::FormFixture fx;
         fx.show();
         FormView& f = fx.f();
-        QVERIFY(f.pbGraph->PresentOffered());
-        QVERIFY(!f.pbGraph->ReportedRefresh());
+        QVERIFY(presenter(f).PresentOffered());
+        QVERIFY(!presenter(f).ReportedRefresh());
         ChooseExposurePath(f);
         QCOMPARE(f.state.Path, ExposurePath::Timed);
-        QVERIFY(!f.pbGraph->FrameLocked());
+        QVERIFY(!presenter(f).FrameLocked());
     }
 
     void aHiddenWindowIsNeverFrameLocked() {
@@ -135,7 +144,7 @@ private slots:
         f.controller.setExposurePathRequest(ExposurePathRequest::FrameLocked);
         ChooseExposurePath(f);
         QCOMPARE(f.state.Path, ExposurePath::FrameLocked);
-        QVERIFY(f.pbGraph->FrameLocked());
+        QVERIFY(presenter(f).FrameLocked());
         const double period = f.state.FrameRate.periodMs();
         QVERIFY2(std::abs(period - 1000.0 / 60) < 0.3, qPrintable(QString::number(period)));
 
@@ -154,9 +163,9 @@ private slots:
         // the nominal step, and not a frame more or less.
         QVERIFY2(std::abs(e.lengthMs - double(frames) * period) < period / 2,
                  qPrintable(QString::number(e.lengthMs)));
-        QVERIFY(f.pbGraph->LastPresentedLength().has_value());
+        QVERIFY(presenter(f).LastPresentedLength().has_value());
         QCOMPARE(f.state.Path, ExposurePath::FrameLocked);
-        QVERIFY(f.pbGraph->TakeFrameLockFailure().isEmpty());
+        QVERIFY(presenter(f).TakeFrameLockFailure().isEmpty());
         // The blank is on screen and in the box's image.
         QCOMPARE(TestSupport::pixel(*f.pbGraph, 100, 100), clBlack);
         QVERIFY(f.gbMenu5->isVisible());
@@ -174,7 +183,7 @@ private slots:
         ChooseExposurePath(f);
         QCOMPARE(f.state.Path, ExposurePath::FrameLocked);
         f.state.FrameRate = RefreshRate{1000, 1};
-        f.pbGraph->SetFrameLocked(true, std::chrono::milliseconds(1));
+        presenter(f).SetFrameLocked(true, std::chrono::milliseconds(1));
         BuildWindowRects(f);
         f.state.ExposureStep = 1;
 
@@ -190,8 +199,15 @@ private slots:
         close(savedStderr);
 
         QCOMPARE(f.state.Path, ExposurePath::Timed);
-        QVERIFY(!f.pbGraph->FrameLocked());
+        QVERIFY(!presenter(f).FrameLocked());
         QCOMPARE(TestSupport::pixel(*f.pbGraph, 100, 100), clBlack);
+        // The exposure was queued on frames and is recorded so, late, with
+        // the length from its onset's frame to the blank shown at once.
+        const TrueExposure& first = f.state.Exposures.front();
+        QCOMPARE(first.frames, 55ll);
+        QCOMPARE(first.outcome, ExposureOutcome::Late);
+        QVERIFY2(first.lengthMs >= 55 + 100 && first.lengthMs < 55 + 100 + 50,
+                 qPrintable(QString::number(first.lengthMs)));
         log.seek(0);
         const QStringList lines =
             QString::fromLocal8Bit(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -202,14 +218,16 @@ private slots:
         f.gbMenu5->setVisible(false);
         f.gbMenu3->setVisible(true);
         f.btOk3Click();
-        QVERIFY(!f.pbGraph->FrameLocked());
+        QVERIFY(!presenter(f).FrameLocked());
         QTRY_VERIFY_WITH_TIMEOUT(!f.tmExp->Enabled(), 5000);
         QCOMPARE(f.state.Exposures.back().frames, 0);
     }
 
     // Both edges are queued when the trial starts: a client that stalls
     // right after the onset, until the blank's frame has long passed, still
-    // has its blank on that frame.
+    // has its blank on that frame, and the screen keeps it: nothing the
+    // program does once it is back in its event loop (the repaints the onset
+    // posted, the timer's event) shows the stimulus again.
     void aStalledClientStillHasItsBlankOnItsFrame() {
         TestSupport::FormFixture fx;
         fx.show();
@@ -217,21 +235,61 @@ private slots:
         frameLock(f);
         BuildWindowRects(f);
         f.state.ExposureStep = 2; // 7 frames
-        f.controller.setFaultInExposure([&f] {
-            const std::uint64_t onset = f.pbGraph->LastPresentedFrames().first;
+        QColor afterStall;
+        f.controller.setFaultInExposure([&f, &afterStall] {
+            const std::uint64_t onset = presenter(f).LastPresentedFrames().first;
             QVERIFY(onset > 0);
-            while (ServerPicture::CurrentFrame(*f.pbGraph)->msc < onset + 7 + 3) {
+            QCOMPARE(onScreen(*f.pbGraph, 88, 96), clWhite);
+            while (presenter(f).CurrentFrame()->msc < onset + 7 + 3) {
             }
+            afterStall = onScreen(*f.pbGraph, 88, 96);
         });
         f.btOk3Click();
         f.controller.setFaultInExposure({});
+        QCOMPARE(afterStall, clBlack);
+        QVERIFY(f.tmExp->Enabled());
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(onScreen(*f.pbGraph, 88, 96), clBlack);
+        // Still inside the exposure as far as the program knows.
+        f.pbGraph->repaint();
+        QCOMPARE(onScreen(*f.pbGraph, 88, 96), clBlack);
         QTRY_VERIFY_WITH_TIMEOUT(!f.tmExp->Enabled(), 5000);
-        const auto [onset, blank] = f.pbGraph->LastPresentedFrames();
+        QCoreApplication::processEvents();
+        QCOMPARE(onScreen(*f.pbGraph, 88, 96), clBlack);
+        const auto [onset, blank] = presenter(f).LastPresentedFrames();
         QCOMPARE(blank - onset, 7ull);
         const TrueExposure& e = f.state.Exposures.back();
         QCOMPARE(e.frames, 7ll);
         QCOMPARE(e.outcome, ExposureOutcome::Ok);
+        // Its true length, however long the program stalled.
+        const double period = f.state.FrameRate.periodMs();
+        QVERIFY2(std::abs(e.lengthMs - 7 * period) < period / 2,
+                 qPrintable(QString::number(e.lengthMs)));
         QCOMPARE(f.state.Path, ExposurePath::FrameLocked);
+    }
+
+    // A pixmap stays in use from its presentation until the server lets go
+    // of it: the presenter draws no new stimulus into one a presentation
+    // still reads, since the server would show the new one in its place.
+    void aPixmapIsReadUntilTheServerLetsGoOfIt() {
+        TestSupport::FormFixture fx;
+        fx.show();
+        FormView& f = fx.f();
+        PresentingConnection connection;
+        PresentQueue queue(connection);
+        QVERIFY(queue.Offered());
+        const auto picture = ServerPicture::Create(connection, *f.pbGraph, f.pbGraph->image());
+        QVERIFY(picture);
+        const auto frame = queue.CurrentFrame(picture->Window(), std::chrono::steady_clock::now() +
+                                                                     std::chrono::seconds(1));
+        QVERIFY(frame);
+        QVERIFY(!queue.Reading(picture->Pixmap()));
+        const auto queued =
+            queue.Queue(*picture, *f.pbGraph, f.pbGraph->image().rect(), frame->msc + 20);
+        QVERIFY(queued && queue.Taken(*queued));
+        QVERIFY(queue.Reading(picture->Pixmap()));
+        QVERIFY(queue.Await(*queued, std::chrono::steady_clock::now() + std::chrono::seconds(2)));
+        QTRY_VERIFY(!queue.Reading(picture->Pixmap()));
     }
 
     // The screen keeps the stimulus through a repaint during the exposure,
@@ -291,7 +349,7 @@ private slots:
             cover.setGeometry(f.window.frameGeometry().adjusted(-10, -10, 10, 10));
             cover.show();
             QVERIFY(QTest::qWaitForWindowExposed(&cover));
-            QTRY_VERIFY(ServerPicture::FullyObscured(*f.pbGraph));
+            QTRY_VERIFY(presenter(f).FullyObscured());
         }
         f.btOk3Click();
         if (how == u"unmapped later")
@@ -302,7 +360,7 @@ private slots:
         cover.hide();
         f.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
-        QTRY_VERIFY(!ServerPicture::FullyObscured(*f.pbGraph));
+        QTRY_VERIFY(!presenter(f).FullyObscured());
         nextTrial(f);
         runTrial(f);
         QVERIFY(f.state.Exposures.back().outcome != ExposureOutcome::WindowNotVisible);
@@ -318,19 +376,19 @@ private slots:
         fx.show();
         FormView& f = fx.f();
         // The program cannot time frames this slow itself.
-        if (f.pbGraph->MeasureFramePeriod())
+        if (presenter(f).MeasureFramePeriod())
             QSKIP("needs a refresh of one frame a second (Xvfb -fakescreenfps 1)");
-        QVERIFY(f.pbGraph->PresentOffered());
+        QVERIFY(presenter(f).PresentOffered());
         f.state.Path = ExposurePath::FrameLocked;
         f.state.FrameRate = RefreshRate{60, 1};
-        f.pbGraph->SetFrameLocked(true, std::chrono::microseconds(16'667));
+        presenter(f).SetFrameLocked(true, std::chrono::microseconds(16'667));
         BuildWindowRects(f);
         f.state.ExposureStep = 1; // 3 frames at 60 Hz
 
         StderrLines log;
         f.btOk3Click();
         // Landed: its frame is known, and the screen shows it.
-        QVERIFY(f.pbGraph->LastPresentedFrames().first > 0);
+        QVERIFY(presenter(f).LastPresentedFrames().first > 0);
         QCOMPARE(onScreen(*f.pbGraph, 88, 96), clWhite);
         QTRY_VERIFY_WITH_TIMEOUT(!f.tmExp->Enabled(), 5000);
         QCOMPARE(onScreen(*f.pbGraph, 88, 96), clBlack);
@@ -342,6 +400,66 @@ private slots:
         QCOMPARE(f.state.Exposures.size(), std::size_t(2));
         QCOMPARE(f.state.Exposures.back().frames, 0ll);
         QVERIFY(f.state.Exposures.back().outcome != ExposureOutcome::WindowNotVisible);
+        const QStringList lines = log.lines();
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().contains(QLatin1String("timed from now on")),
+                 qPrintable(lines.first()));
+    }
+
+    // One frame a second while the series believes in 60, and an exposure
+    // of 7 frames: its blank is given up on and still to come seven seconds
+    // after the onset. The next trial waits for it no longer than 3 s in all;
+    // then the presenting connection is made anew and that trial is late, and
+    // the old blank never lands on a newer stimulus.
+    void aWaitPastItsBoundDropsTheConnection() {
+        TestSupport::FormFixture fx;
+        fx.show();
+        FormView& f = fx.f();
+        if (presenter(f).MeasureFramePeriod())
+            QSKIP("needs a refresh of one frame a second (Xvfb -fakescreenfps 1)");
+        f.state.Path = ExposurePath::FrameLocked;
+        f.state.FrameRate = RefreshRate{60, 1};
+        presenter(f).SetFrameLocked(true, std::chrono::microseconds(16'667));
+        BuildWindowRects(f);
+        f.state.ExposureStep = 2; // 7 frames at 60 Hz
+
+        StderrLines log;
+        f.btOk3Click();
+        const std::uint64_t onset = presenter(f).LastPresentedFrames().first;
+        QVERIFY(onset > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.tmExp->Enabled(), 5000);
+        QCOMPARE(f.state.Exposures.back().outcome, ExposureOutcome::Late);
+        QCOMPARE(onScreen(*f.pbGraph, 88, 96), clBlack);
+
+        nextTrial(f);
+        QElapsedTimer started;
+        started.start();
+        f.btOk3Click();
+        const qint64 waited = started.elapsed();
+        QVERIFY2(waited < 3000 + 500, qPrintable(QString::number(waited)));
+        QVERIFY(presenter(f).Connection());
+        // Late from its onset on, whatever its blank does.
+        QVERIFY(presenter(f).ExposureSeen().late);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.tmExp->Enabled(), 5000);
+        QCOMPARE(f.state.Exposures.back().outcome, ExposureOutcome::Late);
+        QCOMPARE(onScreen(*f.pbGraph, 88, 96), clBlack);
+
+        // A stimulus on screen past the old blank's frame stays there.
+        nextTrial(f);
+        f.state.ExposureStep = 18;
+        QColor pastItsFrame;
+        f.controller.setFaultInExposure([&] {
+            QCOMPARE(onScreen(*f.pbGraph, 88, 96), clWhite);
+            while (presenter(f).CurrentFrame()->msc <= onset + 7) {
+            }
+            pastItsFrame = onScreen(*f.pbGraph, 88, 96);
+        });
+        f.btOk3Click();
+        f.controller.setFaultInExposure({});
+        QCOMPARE(pastItsFrame, clWhite);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.tmExp->Enabled(), 5000);
+        QCOMPARE(onScreen(*f.pbGraph, 88, 96), clBlack);
+        QVERIFY(f.state.Exposures.back().outcome != ExposureOutcome::DisplayConnectionLost);
         const QStringList lines = log.lines();
         QCOMPARE(lines.size(), 1);
         QVERIFY2(lines.first().contains(QLatin1String("timed from now on")),
@@ -363,7 +481,7 @@ private slots:
         QVERIFY(f.pbGraph->LastShownByServer());
         QVERIFY(f.state.Exposures.back().outcome != ExposureOutcome::DisplayConnectionLost);
 
-        xcb_connection_t* pictures = ServerPicture::Connection();
+        xcb_connection_t* pictures = presenter(f).Connection();
         QVERIFY(pictures);
         xcb_connection_t* toolkit =
             qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
@@ -380,7 +498,7 @@ private slots:
         QCOMPARE(TestSupport::pixel(*f.pbGraph, 88, 96), clWhite);
         QTRY_COMPARE(onScreen(*f.pbGraph, 88, 96), clWhite);
         QTRY_VERIFY_WITH_TIMEOUT(!f.tmExp->Enabled(), 5000);
-        QVERIFY(ServerPicture::ConnectionFailed());
+        QVERIFY(presenter(f).ConnectionFailed());
         QCOMPARE(f.state.Exposures.back().outcome, ExposureOutcome::DisplayConnectionLost);
         QCOMPARE(f.state.Path, ExposurePath::Timed);
         QTRY_COMPARE(onScreen(*f.pbGraph, 88, 96), clBlack);

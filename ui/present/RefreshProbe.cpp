@@ -1,6 +1,9 @@
-#include "platform/DisplayProbe.h"
+#include "present/RefreshProbe.h"
+
+#include "platform/QtDisplay.h"
 
 #include <QGuiApplication>
+#include <QRect>
 
 #ifdef PERCEPTION_HAVE_XCB
 #include <xcb/xcb.h>
@@ -12,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace {
 #ifdef PERCEPTION_HAVE_XCB
@@ -40,11 +44,26 @@ std::string windowName(xcb_connection_t* c, xcb_window_t window) {
     return {};
 }
 
+#ifdef PERCEPTION_HAVE_XCB_PRESENT
+// The screen's outputs and modes as they are now, asked once for each question.
+Owned<xcb_randr_get_screen_resources_current_reply_t> resourcesOf(xcb_connection_t* c,
+                                                                  xcb_window_t root) {
+    const xcb_query_extension_reply_t* randr = xcb_get_extension_data(c, &xcb_randr_id);
+    if (!randr || !randr->present)
+        return own<xcb_randr_get_screen_resources_current_reply_t>(nullptr);
+    const auto version =
+        own(xcb_randr_query_version_reply(c, xcb_randr_query_version(c, 1, 3), nullptr));
+    if (!version)
+        return own<xcb_randr_get_screen_resources_current_reply_t>(nullptr);
+    return own(xcb_randr_get_screen_resources_current_reply(
+        c, xcb_randr_get_screen_resources_current(c, root), nullptr));
+}
+#endif
+
 // Xwayland names its outputs XWAYLAND0, XWAYLAND1, ...
 bool xwaylandOutputs(xcb_connection_t* c, xcb_window_t root) {
 #ifdef PERCEPTION_HAVE_XCB_PRESENT
-    const auto resources = own(xcb_randr_get_screen_resources_current_reply(
-        c, xcb_randr_get_screen_resources_current(c, root), nullptr));
+    const auto resources = resourcesOf(c, root);
     if (!resources)
         return false;
     const xcb_randr_output_t* outputs =
@@ -70,6 +89,52 @@ bool xwaylandOutputs(xcb_connection_t* c, xcb_window_t root) {
 #endif
 } // namespace
 
+namespace RefreshProbe {
+
+std::optional<std::pair<std::uint64_t, std::uint64_t>>
+RefreshAt(xcb_connection_t* c, std::uint32_t window, QPoint pixel) {
+#ifdef PERCEPTION_HAVE_XCB_PRESENT
+    if (!c)
+        return std::nullopt;
+    const auto geometry = own(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
+    if (!geometry)
+        return std::nullopt;
+    const auto resources = resourcesOf(c, geometry->root);
+    if (!resources)
+        return std::nullopt;
+    const xcb_randr_crtc_t* crtcs = xcb_randr_get_screen_resources_current_crtcs(resources.get());
+    const xcb_randr_mode_info_t* modes =
+        xcb_randr_get_screen_resources_current_modes(resources.get());
+    const int modeCount = xcb_randr_get_screen_resources_current_modes_length(resources.get());
+    for (int i = 0; i < xcb_randr_get_screen_resources_current_crtcs_length(resources.get()); ++i) {
+        const auto crtc = own(xcb_randr_get_crtc_info_reply(
+            c, xcb_randr_get_crtc_info(c, crtcs[i], resources->config_timestamp), nullptr));
+        if (!crtc || crtc->mode == XCB_NONE ||
+            !QRect(crtc->x, crtc->y, crtc->width, crtc->height).contains(pixel))
+            continue;
+        for (int m = 0; m < modeCount; ++m)
+            if (modes[m].id == crtc->mode && modes[m].dot_clock && modes[m].htotal &&
+                modes[m].vtotal) {
+                auto perFrame = std::uint64_t(modes[m].htotal) * modes[m].vtotal;
+                // Interlaced modes show two fields a frame; a doubled scan, half.
+                if (modes[m].mode_flags & XCB_RANDR_MODE_FLAG_INTERLACE)
+                    perFrame /= 2;
+                if (modes[m].mode_flags & XCB_RANDR_MODE_FLAG_DOUBLE_SCAN)
+                    perFrame *= 2;
+                return std::make_pair(std::uint64_t(modes[m].dot_clock), perFrame);
+            }
+        return std::nullopt;
+    }
+#else
+    (void)c;
+    (void)window;
+    (void)pixel;
+#endif
+    return std::nullopt;
+}
+
+} // namespace RefreshProbe
+
 DisplayStack ProbeDisplayStack() {
     DisplayStack stack;
     stack.platform = QGuiApplication::platformName().toStdString();
@@ -77,11 +142,9 @@ DisplayStack ProbeDisplayStack() {
     if (stack.platform != "xcb")
         return stack;
     int screenNumber = 0;
-    xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(c)) {
-        xcb_disconnect(c);
+    xcb_connection_t* c = QtDisplay::Connect(&screenNumber);
+    if (!c)
         return stack;
-    }
     const xcb_setup_t* setup = xcb_get_setup(c);
     stack.x11 = true;
     stack.vendor.assign(xcb_setup_vendor(setup), std::size_t(xcb_setup_vendor_length(setup)));
