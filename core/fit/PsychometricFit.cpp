@@ -672,3 +672,9 @@ CurveComparison CompareCurves(const SeriesData& first, const SeriesData& second,
     std::tie(c.differenceLowMs, c.differenceHighMs) = PercentileInterval(std::move(differences));
     return c;
 }
+
+double FittedShare(const FitResult& fit, double ms) {
+    if (!(ms > 0))
+        return fit.guessRate;
+    return PsiOf({fit.mu, fit.sigma, fit.lambda}, std::log(ms), fit.guessRate);
+}

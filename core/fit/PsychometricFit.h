@@ -121,6 +121,10 @@ struct FitResult {
     bool fitted() const { return status == FitStatus::Fitted; }
 };
 
+// The fitted function of a fitted series at t ms (t > 0), from its mu, sigma,
+// lambda and guess rate; the guess rate at t = 0.
+double FittedShare(const FitResult& fit, double ms);
+
 // The fit of one series, with `resamples` bootstrap resamples drawn from a
 // generator (GSL's mt19937) seeded with `seed`: the same counts and seed give
 // the same figures. `guessRate` in [0, 1).

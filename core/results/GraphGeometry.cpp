@@ -14,6 +14,12 @@ int GraphGeometry::axisX() const {
 int GraphGeometry::stepX(int step) const {
     return R((step + 1) * w / 24.0) + 10;
 }
+int GraphGeometry::exposureX(double ms) const {
+    return R((ms / 55.0 + 1) * w / 24.0) + 10;
+}
+double GraphGeometry::exposureAt(int x) const {
+    return 55.0 * ((x - 10) * 24.0 / w - 1);
+}
 int GraphGeometry::endX() const {
     return R(22 * w / 24.0) + 10;
 }

@@ -6,6 +6,7 @@
 #include "platform/PaintBox.h"
 #include "report/ReportSave.h"
 #include "results/JournalFiles.h"
+#include "results/ResultsFit.h"
 #include "results/ResultsPanel.h"
 #include "trial/QuestionStrip.h"
 #include "trial/WorkArea.h"
@@ -37,14 +38,15 @@ TfmForm::TfmForm(WindowOptions options, QWidget* parent) : QWidget(parent) {
     m_results->setSource({[this]() -> const ExperimentState& { return m_controller->state(); },
                           [this] { return m_controller->started(); },
                           [this] { return m_controller->journal().folder(); }});
+    addMenuActions();
     connectPanels();
     chainTabs();
-    addMenuActions();
 }
 
 TfmForm::~TfmForm() {
     // The controls go with the window; nothing of theirs reaches the panels then.
     m_work->box().OnPaint = nullptr;
+    m_controller->setGraphOverlay({});
 }
 
 std::unique_ptr<TfmForm> TfmForm::Create(WindowOptions options) {
@@ -102,6 +104,9 @@ void TfmForm::addMenuActions() {
         m_saveMergedJournal->setVisible(m_controller->opened().journals.size() > 1);
     });
 
+    // The fitted curves' items.
+    connectFit(m_seams);
+
     // "Сохранить отчёт…" in both menus: the journals on display, opened or
     // this experiment's own.
     const WindowReportSource report{
@@ -135,6 +140,26 @@ void TfmForm::saveMergedJournal() {
     SaveMergedJournal(m_seams, m_controller->opened(), m_controller->started());
 }
 // ---------------------------------------------------------------------------
+
+// The fitted curves: "Аппроксимация…" in the table's context menu and
+// "Показать аппроксимацию" in the graph's, each after today's items (and
+// after "Открыть записи…", before "Сохранить отчёт…"); the curves are drawn
+// into the graph's own picture, so a copy or a save holds them.
+void TfmForm::connectFit(const Seams& seams) {
+    ExperimentController* c = m_controller.get();
+    m_fit = std::make_unique<ResultsFit>(
+        this, seams,
+        ResultsFit::Source{[c]() -> const ExperimentState& { return c->state(); },
+                           [c] { return c->runId(); }, [c] { return c->seriesParameters(); },
+                           [c] { return c->started(); }});
+    m_results->addTableAction(m_fit->windowAction());
+    m_results->addGraphAction(m_fit->curvesAction());
+    c->setGraphOverlay(
+        [this](TCanvas& canvas, int w, int h, std::uint8_t first, std::uint8_t second) {
+            m_fit->drawCurves(canvas, w, h, first, second);
+        });
+    connect(m_fit.get(), &ResultsFit::curvesToggled, c, &ExperimentController::paintRequested);
+}
 
 void TfmForm::chainTabs() {
     // Depth first, each parent's children by their tab order: the chain

@@ -11,6 +11,7 @@ class FormPanel;
 class QAction;
 class ParametersPanel;
 class QuestionStrip;
+class ResultsFit;
 class ResultsPanel;
 class WorkArea;
 
@@ -45,6 +46,7 @@ public:
     ResultsPanel& results() { return *m_results; }
     QuestionStrip& strip() { return *m_strip; }
     ExperimentController& controller() { return *m_controller; }
+    ResultsFit& fit() { return *m_fit; }
 
     // Event handlers, as bound to the controls.
     void FormCreate();
@@ -85,6 +87,7 @@ private:
     void connectPanels();
     void chainTabs();
     void addMenuActions();
+    void connectFit(const Seams& seams);
 
     std::unique_ptr<FormPanel> m_form;
     std::unique_ptr<WorkArea> m_work;
@@ -94,4 +97,5 @@ private:
     std::unique_ptr<ExperimentController> m_controller;
     Seams m_seams;
     QAction* m_saveMergedJournal = nullptr;
+    std::unique_ptr<ResultsFit> m_fit;
 };

@@ -100,7 +100,11 @@ void ExperimentController::StartExperiment() {
     if (newExperiment) {
         m_shownStarted = QDateTime();
         m_opened = {};
+        m_shownFromElsewhere = false;
+        m_shownRunId.clear();
+        m_series.clear();
     }
+    m_series << s.Params;
     if (newExperiment)
         for (auto& row : s.ResultMatrix)
             for (int step = 1; step <= kMaxExposureStep; ++step)
@@ -259,7 +263,9 @@ void ExperimentController::showResults(bool ranHere, const QStringList& notes) {
     }
 }
 
-void ExperimentController::ShowResults(const ExperimentState& results, const QDateTime& started) {
+void ExperimentController::ShowResults(const ExperimentState& results, const QDateTime& started,
+                                       const QString& runId,
+                                       const QList<ExperimentParameters>& series) {
     run([&] {
         m_exposure.reset();
         m_timer->setEnabled(false);
@@ -268,6 +274,9 @@ void ExperimentController::ShowResults(const ExperimentState& results, const QDa
         m_state = results;
         m_state.RandomState = random;
         m_shownStarted = started;
+        m_shownFromElsewhere = true;
+        m_shownRunId = runId;
+        m_series = series;
         if (!m_opened.results || &results != &m_opened.results->state) {
             m_opened = {};
             m_panels.results.showFiles({});
@@ -303,7 +312,17 @@ bool ExperimentController::OpenJournals(const QStringList& paths) {
     }
     m_opened = std::move(opened);
     m_panels.results.showFiles(m_opened.results->files);
-    ShowResults(m_opened.results->state, m_opened.journals.front().started());
+    // One journal is one run, whose fits are seeded by its id; a merge is none.
+    const Journal& first = m_opened.journals.front();
+    QString runId;
+    QList<ExperimentParameters> series;
+    if (m_opened.journals.size() == 1) {
+        runId = first.runId();
+        for (const JournalSeries& one : first.series)
+            if (one.record.series <= m_opened.results->state.SubjectNo)
+                series << one.record.params;
+    }
+    ShowResults(m_opened.results->state, first.started(), runId, series);
     return true;
 }
 
@@ -329,6 +348,21 @@ void ExperimentController::collectFailed(const QString& message) {
 
 QDateTime ExperimentController::started() const {
     return m_shownStarted.isValid() ? m_shownStarted : m_journal.started();
+}
+
+QString ExperimentController::runId() const {
+    if (m_shownFromElsewhere)
+        return m_shownRunId;
+    const QUuid id = m_journal.runId();
+    return id.isNull() ? QString() : id.toString(QUuid::WithoutBraces);
+}
+
+QList<ExperimentParameters> ExperimentController::seriesParameters() const {
+    return m_series;
+}
+
+void ExperimentController::setGraphOverlay(GraphOverlay overlay) {
+    m_picture.setGraphOverlay(std::move(overlay));
 }
 
 void ExperimentController::returnToParameters(SeriesEnding ending) {

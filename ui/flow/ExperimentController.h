@@ -9,7 +9,9 @@
 #include "results/TrialJournal.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QObject>
+#include <QString>
 
 #include <cstdint>
 #include <functional>
@@ -96,11 +98,23 @@ public:
 
     // Shows the results of an experiment (its state with its parameters)
     // without running one: the table and "Показать график ?", as at the end;
-    // `started` names the files its results are saved to.
-    void ShowResults(const ExperimentState& results, const QDateTime& started = {});
+    // `started` names the files its results are saved to, `runId` (the
+    // journal's run id) seeds their fits, `series` holds each series'
+    // parameters (an individual experiment's two may differ in their symbols).
+    void ShowResults(const ExperimentState& results, const QDateTime& started = {},
+                     const QString& runId = {}, const QList<ExperimentParameters>& series = {});
     // When the experiment whose results are kept began: the journal's first
     // trial, or what ShowResults() was given; invalid before either.
     QDateTime started() const;
+    // The run id of the results kept, as the journal writes it: this
+    // window's experiment's, made at its first trial, or what ShowResults()
+    // was given; empty before either.
+    QString runId() const;
+    // The parameters of each series of the results kept, in order (a group's
+    // subjects share one series); empty where the state's own stand for all.
+    QList<ExperimentParameters> seriesParameters() const;
+    // What goes over the graph of curves.
+    void setGraphOverlay(GraphOverlay overlay);
 
     // Whether trial journals may be opened now: no experiment is under way
     // (the form choice, the parameters of a new experiment, or results on
@@ -153,4 +167,10 @@ private:
     // subject or series (that of a copy before it).
     QString m_collectFailure;
     QString m_collectDue;
+    // Results ShowResults() was given, until the next experiment here.
+    bool m_shownFromElsewhere = false;
+    QString m_shownRunId;
+    // Each series' parameters as it started, this window's experiment's or
+    // those ShowResults() was given.
+    QList<ExperimentParameters> m_series;
 };

@@ -66,15 +66,20 @@ bool WorkAreaPicture::showResultsInstead() {
 void WorkAreaPicture::showGraph(std::uint8_t first, std::uint8_t second) {
     // Outside a paint (a pair just chosen) the graph reaches the screen whole.
     m_panels.work.drawWhole([this, first, second](TCanvas& canvas, int w, int h) {
+        const auto graph = [&](std::uint8_t a, std::uint8_t b) {
+            DrawGraph(canvas, w, h, m_state, a, b);
+            if (m_overlay)
+                m_overlay(canvas, w, h, a, b);
+        };
         if (first != kNoSubject || second != kNoSubject) {
-            DrawGraph(canvas, w, h, m_state, first, second);
+            graph(first, second);
             return;
         }
         if (m_state.SubjectNo == 2) {
-            DrawGraph(canvas, w, h, m_state, 1, 2);
+            graph(1, 2);
             m_panels.strip.show(StripPanel::Graph);
         } else if (m_state.SubjectNo == 1) {
-            DrawGraph(canvas, w, h, m_state, 1, kNoSubject);
+            graph(1, kNoSubject);
             m_panels.strip.show(StripPanel::Graph);
         } else {
             m_panels.strip.show(StripPanel::PairChoice);

@@ -5,6 +5,14 @@
 #include "platform/MessageBox.h"
 
 #include <cstdint>
+#include <functional>
+
+class TCanvas;
+
+// Drawn over the graph of subjects `first` and `second` (101: none), in the
+// same picture, so what the work area holds is what is on screen.
+using GraphOverlay =
+    std::function<void(TCanvas& canvas, int w, int h, std::uint8_t first, std::uint8_t second)>;
 
 // What the work area shows when it is drawn outside a trial: the preview of
 // the parameters as typed, or the results' graph in the states that have it.
@@ -22,6 +30,8 @@ public:
     // what they show (or, while a group experiment is still running, left
     // the trial's drawing alone).
     bool showResultsInstead();
+    // What goes over each graph of curves (none: the graph alone).
+    void setGraphOverlay(GraphOverlay overlay) { m_overlay = std::move(overlay); }
 
 private:
     void drawPreview();
@@ -29,6 +39,7 @@ private:
     const Panels& m_panels;
     const ExperimentState& m_state;
     const MessageBox::Handler& m_message;
+    GraphOverlay m_overlay;
     // While the complaint about the symbol size is on screen: the box is
     // modal but paints still arrive, and each would find the same bad text
     // and complain again on top of it; they draw at the size about to be put back.

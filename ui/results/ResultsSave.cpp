@@ -66,6 +66,16 @@ void SaveResultsTable(const Seams& seams, const QDateTime& started,
         cannotSave(seams, path);
 }
 
+void SaveFitFigures(const Seams& seams, const QDateTime& started, const QList<QStringList>& rows) {
+    const QString path = seams.saveFileName(QStringLiteral("Сохранить аппроксимацию"),
+                                            ProposedResultsPath(started, QStringLiteral("fit.csv")),
+                                            {QStringLiteral("Таблица CSV (*.csv)")});
+    if (path.isEmpty())
+        return;
+    if (!saveWhole(path, CsvText(rows)))
+        cannotSave(seams, path);
+}
+
 void SaveResultsGraph(const Seams& seams, const QDateTime& started, const QImage& image) {
     const QString path = seams.saveFileName(
         QStringLiteral("Сохранить график"),

@@ -18,6 +18,8 @@ QString ProposedResultsPath(const QDateTime& started, const QString& what);
 // The whole table as CSV (rows as ResultsTableRows gives them with a decimal
 // point), where the file dialog says; a failure is told.
 void SaveResultsTable(const Seams& seams, const QDateTime& started, const QList<QStringList>& rows);
+// The fit's figures as CSV (FitCsvHeader and FitCsvRows), likewise.
+void SaveFitFigures(const Seams& seams, const QDateTime& started, const QList<QStringList>& rows);
 // The graph as the work area shows it: PNG, or SVG where the name says so.
 void SaveResultsGraph(const Seams& seams, const QDateTime& started, const QImage& graph);
 // The folder made if it is not there yet, then opened.

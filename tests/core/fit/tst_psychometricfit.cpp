@@ -243,6 +243,23 @@ private slots:
         QCOMPARE(ThresholdText(f, f.t50), ms);
     }
 
+    // The fitted function, as the graph draws it: the guess rate at no
+    // exposure, halfway to 1 - lambda at t50, three quarters at t75, and the
+    // normal distribution in between as written down here.
+    void theFittedFunction() {
+        const FitResult f = FitSeries(Rise(300, 0.5, 10, 0.05, 0.1), 0.1, 3, 0);
+        QVERIFY(f.fitted());
+        const double top = 1 - f.guessRate - f.lambda;
+        QCOMPARE(FittedShare(f, 0), 0.1);
+        QVERIFY(std::abs(FittedShare(f, f.t50.ms) - (0.1 + top * 0.5)) < 1e-12);
+        QVERIFY(std::abs(FittedShare(f, f.t75.ms) - (0.1 + top * 0.75)) < 1e-9);
+        for (double ms : {30.0, 123.4, 300.0, 777.0, 2000.0}) {
+            const double z = (std::log(ms) - f.mu) / f.sigma;
+            const double want = 0.1 + top * 0.5 * std::erfc(-z / std::sqrt(2.0));
+            QVERIFY2(std::abs(FittedShare(f, ms) - want) < 1e-12, qPrintable(QString::number(ms)));
+        }
+    }
+
     // One curve for both against one each.
     void twoCurvesCompared() {
         const SeriesCounts a = Rise(300, 0.5, 10, 0.02);

@@ -123,7 +123,7 @@ private slots:
         QVERIFY(QDir().mkpath(dir.path() + QStringLiteral("/saved")));
         QCOMPARE(contextMenu(f().sgTab->viewport(), {20, 20}, QStringLiteral("Сохранить…")),
                  (QStringList{"Копировать", "Сохранить…", "Открыть папку записей",
-                              "Открыть записи…", "Сохранить отчёт…"}));
+                              "Открыть записи…", "Аппроксимация…", "Сохранить отчёт…"}));
         QCOMPARE(asked, (QStringList{"Сохранить таблицу",
                                      "/home/operator/Documents/2026-12-23_13-05-07_table.csv",
                                      "Таблица CSV (*.csv)"}));
@@ -169,7 +169,7 @@ private slots:
         answer = dir.path() + QLatin1Char('/') + name;
         QCOMPARE(contextMenu(box, {100, 100}, QStringLiteral("Сохранить график…")),
                  (QStringList{"Копировать график", "Сохранить график…", "Открыть папку записей",
-                              "Открыть записи…", "Сохранить отчёт…"}));
+                              "Открыть записи…", "Показать аппроксимацию", "Сохранить отчёт…"}));
         QCOMPARE(asked, (QStringList{"Сохранить график",
                                      "/home/operator/Documents/2026-12-23_13-05-07_graph.png",
                                      "Изображение PNG (*.png)", "Рисунок SVG (*.svg)"}));
