@@ -34,6 +34,8 @@ struct Shown {
     QStringList messages;
     QList<QImage> graphs;
     QString trialPath;
+    QString runId;
+    qsizetype series = 0; // the series' parameters kept
 };
 
 enum class Run { Individual, IndividualCutShort, Group, GroupCutShort };
@@ -138,6 +140,8 @@ class TestOpenJournals : public QObject {
                                {"2", "1", "0"},
                                {"3", "0", "0,5"}};
                 shown.trialPath = f.journal.trialPath();
+                shown.runId = f.controller.runId();
+                shown.series = 1;
                 return shown;
             }
             w->messages().clear();
@@ -151,6 +155,8 @@ class TestOpenJournals : public QObject {
                 shown.table = {{"N\\P(t)", "P(55)", "P(110)"}, {"1", "0,5", "1"}};
                 shown.messages = {SecondSeriesIncompleteText()};
                 shown.trialPath = f.journal.trialPath();
+                shown.runId = f.controller.runId();
+                shown.series = 1;
                 return shown;
             }
             w->messages().clear();
@@ -160,6 +166,8 @@ class TestOpenJournals : public QObject {
         shown.messages = w->messages();
         shown.graphs = graphs(f);
         shown.trialPath = f.journal.trialPath();
+        shown.runId = f.controller.runId();
+        shown.series = f.controller.seriesParameters().size();
         return shown;
     }
 
@@ -211,6 +219,10 @@ private slots:
         const bool compared =
             w->messages().contains(AgreementText()) || w->messages().contains(DifferenceText());
         QCOMPARE(compared, comparison);
+        // The fits are those of the same run and series.
+        QVERIFY(!before.runId.isEmpty());
+        QCOMPARE(f.controller.runId(), before.runId);
+        QCOMPARE(f.controller.seriesParameters().size(), before.series);
         // The tooltip names the file; the window's title stays.
         QVERIFY2(f.sgTab->toolTip().contains(before.trialPath), qPrintable(f.sgTab->toolTip()));
         QCOMPARE(f.window.windowTitle(),
