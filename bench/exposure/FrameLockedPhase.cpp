@@ -77,7 +77,7 @@ bool runFrameLockedPhase(TfmForm& f, TwoPointPhotodiode& diode, FramePresenter& 
         t.missed = MissedFrame({std::int16_t(step), t.frames, t.completionMs},
                                f.controller().state().FrameRate);
         if (t.missed) {
-            const auto [onsetMsc, blankMsc] = PicturePresenter::Of(f.workArea().box()).LastPresentedFrames();
+            const auto [onsetMsc, blankMsc] = f.workArea().presenter().LastPresentedFrames();
             DotPrint(stdout,
                      "  missed: step %d, %lld frames targeted, the blank came %lld frames after "
                      "the onset, %.3f ms by the completions, %.3f ms by the photodiode\n",

@@ -59,7 +59,7 @@ Trial Bench::trial(int step, Presenter who) {
     } else {
         f.controller().timer().setTimerType(who == Presenter::Coarse ? Qt::CoarseTimer
                                                                      : Qt::PreciseTimer);
-        ThreadPriority::SetEnabled(who != Presenter::ProgramNotRaised);
+        f.controller().setRaisePriority(who != Presenter::ProgramNotRaised);
         f.controller().state().ExposureStep = std::int16_t(step);
         QEventLoop loop;
         waiting = &loop;

@@ -11,6 +11,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #ifdef PERCEPTION_HAVE_XCB
@@ -23,20 +25,45 @@ void say(const QString& line) {
     std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
 }
 
-// Whether an X server answers at the display, asked before Qt is, which
-// would abort the program where none does.
-bool reachable(const QString& display) {
+// A connection to the display, made before Qt's, which would abort the
+// program where no X server answers. It stays open until Qt has connected:
+// a server started without -noreset resets when its last client leaves, and
+// Qt's own connection could meet that reset.
+class DisplayHold {
+public:
+    explicit DisplayHold(const QString& display) {
 #ifdef PERCEPTION_HAVE_XCB
-    const QByteArray name = display.toLocal8Bit();
-    xcb_connection_t* c = xcb_connect(name.constData(), nullptr);
-    const bool ok = xcb_connection_has_error(c) == 0;
-    xcb_disconnect(c);
-    return ok;
+        const QByteArray name = display.toLocal8Bit();
+        m_connection = xcb_connect(name.constData(), nullptr);
 #else
-    (void)display;
-    return true;
+        (void)display;
 #endif
-}
+    }
+    ~DisplayHold() {
+        release();
+    }
+    DisplayHold(const DisplayHold&) = delete;
+    DisplayHold& operator=(const DisplayHold&) = delete;
+
+    bool reachable() const {
+#ifdef PERCEPTION_HAVE_XCB
+        return m_connection && xcb_connection_has_error(m_connection) == 0;
+#else
+        return true;
+#endif
+    }
+    void release() {
+#ifdef PERCEPTION_HAVE_XCB
+        if (m_connection)
+            xcb_disconnect(std::exchange(m_connection, nullptr));
+#endif
+    }
+
+private:
+#ifdef PERCEPTION_HAVE_XCB
+    xcb_connection_t* m_connection = nullptr;
+#endif
+};
 
 } // namespace
 
@@ -69,8 +96,10 @@ int main(int argc, char** argv) {
         say(display.refusal);
         return EXIT_FAILURE;
     }
+    std::optional<DisplayHold> hold;
     if (display.x11) {
-        if (!reachable(display.xDisplay)) {
+        hold.emplace(display.xDisplay);
+        if (!hold->reachable()) {
             say(UnreachableDisplayText(display.xDisplay));
             return EXIT_FAILURE;
         }
@@ -92,6 +121,7 @@ int main(int argc, char** argv) {
     qtArguments.push_back(nullptr);
     int qtArgumentCount = int(qtArguments.size()) - 1;
     QApplication app(qtArgumentCount, qtArguments.data());
+    hold.reset();
     QApplication::setApplicationName(QStringLiteral("perception"));
     QApplication::setApplicationVersion(QStringLiteral(PERCEPTION_VERSION));
     WindowOptions window;

@@ -47,6 +47,10 @@ void ExperimentController::setFaultInExposure(std::function<void()> fault) {
     m_options.faultInExposure = std::move(fault);
 }
 
+void ExperimentController::setRaisePriority(bool raise) {
+    m_options.raisePriority = raise;
+}
+
 void ExperimentController::run(const std::function<void()>& handler) {
     try {
         handler();
@@ -118,7 +122,7 @@ void ExperimentController::StartExperiment() {
 }
 
 void ExperimentController::ChooseExposurePath() {
-    ::ChooseExposurePath(m_panels.work.box(), m_state, m_options.path);
+    ::ChooseExposurePath(m_panels.work.presenter(), m_state, m_options.path);
 }
 
 // The work area.
@@ -162,8 +166,9 @@ void ExperimentController::trialAsked() {
         // Until its blank is on screen, the exposure has the thread's priority
         // raised; it is the controller's only once it has started.
         TPaintBox& box = m_panels.work.box();
-        auto exposure = std::make_unique<Exposure>(PicturePresenter::Of(box), *m_timer, s,
-                                                   ExposureSeams{m_options.faultInExposure});
+        auto exposure = std::make_unique<Exposure>(
+            m_panels.work.presenter(), *m_timer, s,
+            ExposureSeams{m_options.faultInExposure, m_options.raisePriority});
         DrawStimulus(box, s, s.WindowRects[static_cast<std::size_t>(k)]);
         exposure->Started();
         EnterState(FlowState::Exposure);
@@ -180,8 +185,8 @@ void ExperimentController::exposureDue() {
         // timer driven on its own, with no trial started, still blanks as one would.
         std::unique_ptr<Exposure> exposure = std::move(m_exposure);
         if (!exposure)
-            exposure = std::make_unique<Exposure>(PicturePresenter::Of(m_panels.work.box()),
-                                                  *m_timer, m_state);
+            exposure = std::make_unique<Exposure>(m_panels.work.presenter(), *m_timer, m_state,
+                                                  ExposureSeams{{}, m_options.raisePriority});
         m_state.Exposures.push_back(exposure->End());
         exposure.reset();
         EnterState(FlowState::Answer);

@@ -35,6 +35,9 @@ struct ExperimentOptions {
     // experiment's journal is copied after each subject or series; none when
     // empty.
     QString collectFolder;
+    // Whether an exposure runs the presenting thread raised (the exposure
+    // benchmark compares both).
+    bool raisePriority = true;
 };
 
 // Runs the experiment: it holds the experiment's state, its journal, the
@@ -59,6 +62,7 @@ public:
     void setExposurePathRequest(ExposurePathRequest request);
     void setJournalEnabled(bool enabled);
     void setFaultInExposure(std::function<void()> fault);
+    void setRaisePriority(bool raise);
 
     // What the panels report, each run as one handler: a conversion left
     // unguarded is told as the old run-time did, and the handler ends there.

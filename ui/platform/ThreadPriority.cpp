@@ -1,6 +1,5 @@
 #include "platform/ThreadPriority.h"
 
-#include <atomic>
 #include <cerrno>
 
 #include <sys/resource.h>
@@ -10,8 +9,6 @@
 namespace {
 // Well above ordinary work, short of what the system keeps for itself.
 constexpr int kRaisedNice = -10;
-
-std::atomic<bool> enabled{true};
 
 struct Saved {
     bool raised = false;
@@ -29,7 +26,7 @@ id_t callingThread() {
 namespace ThreadPriority {
 
 void Raise() {
-    if (saved.raised || !enabled.load())
+    if (saved.raised)
         return;
     errno = 0;
     const int nice = getpriority(PRIO_PROCESS, callingThread());
@@ -59,10 +56,6 @@ Scope::Scope() {
 Scope::~Scope() {
     if (--scopes == 0)
         Restore();
-}
-
-void SetEnabled(bool on) {
-    enabled = on;
 }
 
 } // namespace ThreadPriority

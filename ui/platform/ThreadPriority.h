@@ -20,7 +20,4 @@ public:
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
 };
-// Switches raising on or off for the whole program (on by default); the
-// exposure benchmark compares both.
-void SetEnabled(bool enabled);
 } // namespace ThreadPriority

@@ -9,6 +9,8 @@
 Exposure::Exposure(PicturePresenter& presenter, TTimer& timer, ExperimentState& state,
                    ExposureSeams seams)
     : m_presenter(presenter), m_timer(timer), m_state(state), m_seams(std::move(seams)) {
+    if (m_seams.raisePriority)
+        m_raised.emplace();
     m_frames = TargetFrames(ExposureInterval(state.ExposureStep), state.FrameRate);
     presenter.BeginExposure(m_frames);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class PicturePresenter;
 class TTimer;
@@ -15,6 +16,9 @@ struct ExposureSeams {
     // there must leave nothing of the exposure behind; a stall there must
     // not show the stimulus longer than the screen did).
     std::function<void()> afterOnset;
+    // Whether the presenting thread runs raised while the exposure lives
+    // (the exposure benchmark compares both).
+    bool raisePriority = true;
 };
 
 // One exposure, from the moment its stimulus is put on screen to its blank,
@@ -45,7 +49,7 @@ private:
     TTimer& m_timer;
     ExperimentState& m_state;
     ExposureSeams m_seams;
-    ThreadPriority::Scope m_raised;
+    std::optional<ThreadPriority::Scope> m_raised;
     std::int64_t m_frames = 0;
     bool m_toldConnection = false;
 };

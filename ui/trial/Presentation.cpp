@@ -8,9 +8,10 @@
 #include <cstdio>
 #include <tuple>
 
-void ChooseExposurePath(TPaintBox& box, ExperimentState& s, ExposurePathRequest request) {
+void ChooseExposurePath(PicturePresenter& presenter, ExperimentState& s,
+                        ExposurePathRequest request) {
     s.Exposures.clear();
-    std::tie(s.Path, s.FrameRate) = PicturePresenter::Of(box).ChoosePath(request);
+    std::tie(s.Path, s.FrameRate) = presenter.ChoosePath(request);
 }
 
 void ReportMissedFrames(const ExperimentState& s) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class PicturePresenter;
 class TPaintBox;
 
 // The stimulus drawn ahead in window R of the paint box and put on screen in
@@ -15,7 +16,8 @@ void DrawStimulus(TPaintBox& box, const ExperimentState& s, TRect R);
 // presents on frame boundaries and the screen reports its refresh rate,
 // timed ones otherwise (see FrameLock.h), unless `request` forces one; the
 // series' record starts empty.
-void ChooseExposurePath(TPaintBox& box, ExperimentState& s, ExposurePathRequest request);
+void ChooseExposurePath(PicturePresenter& presenter, ExperimentState& s,
+                        ExposurePathRequest request);
 // At the end of a series: a line on the standard error output when a
 // frame-locked exposure missed its frame.
 void ReportMissedFrames(const ExperimentState& s);

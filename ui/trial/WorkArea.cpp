@@ -2,6 +2,7 @@
 
 #include "platform/Controls.h"
 #include "platform/PaintBox.h"
+#include "present/PicturePresenter.h"
 
 #include <QMenu>
 
@@ -13,6 +14,8 @@ WorkArea::WorkArea(QWidget* window) {
     gbGraph->setAccessibleName(gbGraph->title().trimmed());
     pbGraph->setAccessibleName(QStringLiteral("Изображение рабочей зоны"));
     pbGraph->OnPaint = [this] { emit paintRequested(); };
+    // The box owns it, so it goes first when the box does.
+    m_presenter = new PicturePresenter(*pbGraph, pbGraph);
 
     pbGraph->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(pbGraph, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -45,6 +48,10 @@ void WorkArea::drawWhole(const WorkPicture& picture) {
 
 TPaintBox& WorkArea::box() {
     return *pbGraph;
+}
+
+PicturePresenter& WorkArea::presenter() {
+    return *m_presenter;
 }
 
 QWidget* WorkArea::cover() const {

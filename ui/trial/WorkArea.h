@@ -8,6 +8,7 @@ class QGroupBox;
 class QMenu;
 class QWidget;
 class TCanvas;
+class PicturePresenter;
 class TPaintBox;
 
 // A picture drawn onto the work area's canvas of w x h pixels.
@@ -25,6 +26,8 @@ public:
     virtual void drawWhole(const WorkPicture& picture) = 0;
     // The paint box the exposures are shown on.
     virtual TPaintBox& box() = 0;
+    // What puts the box's timed pictures on screen.
+    virtual PicturePresenter& presenter() = 0;
 };
 
 // The work area (gbGraph with the paint box pbGraph): the preview, the
@@ -41,6 +44,7 @@ public:
     void draw(const WorkPicture& picture) override;
     void drawWhole(const WorkPicture& picture) override;
     TPaintBox& box() override;
+    PicturePresenter& presenter() override;
 
     // Where a control that lies over the paint box goes (the results grid).
     QWidget* cover() const;
@@ -55,5 +59,6 @@ signals:
 private:
     QGroupBox* gbGraph;
     TPaintBox* pbGraph;
+    PicturePresenter* m_presenter;
     std::function<void(QMenu&)> m_fillMenu;
 };

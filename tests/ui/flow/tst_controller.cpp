@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 
 #include "flow/ExperimentController.h"
+#include "present/PicturePresenter.h"
 #include "results/ComparisonTest.h"
 
 #include <QTest>
@@ -55,6 +56,7 @@ struct FakeParameters : ParametersView {
 
 struct FakeWork : WorkAreaView {
     TPaintBox paintBox;
+    PicturePresenter picturePresenter{paintBox};
     int drawn = 0;
     int drawnWhole = 0;
     FakeWork() { paintBox.resize(345, 377); }
@@ -69,6 +71,7 @@ struct FakeWork : WorkAreaView {
         picture(paintBox.Canvas(), width(), height());
     }
     TPaintBox& box() override { return paintBox; }
+    PicturePresenter& presenter() override { return picturePresenter; }
 };
 
 struct FakeResults : ResultsView {

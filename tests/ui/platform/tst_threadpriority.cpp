@@ -99,14 +99,10 @@ class TestThreadPriority : public QObject {
     int m_niceAtStart = 0;
 
 private slots:
-    void init() {
-        m_niceAtStart = niceOfThisThread();
-        ThreadPriority::SetEnabled(true);
-    }
+    void init() { m_niceAtStart = niceOfThisThread(); }
     // Whatever a test left, the thread goes on as it began.
     void cleanup() {
         ThreadPriority::Restore();
-        ThreadPriority::SetEnabled(true);
         setNiceOfThisThread(m_niceAtStart);
     }
 
@@ -251,21 +247,6 @@ private slots:
         QCOMPARE(niceOfThisThread(), 2);
         ThreadPriority::Restore();
         QCOMPARE(niceOfThisThread(), 2);
-    }
-
-    void switchedOffItRaisesNothing() {
-        SKIP_UNLESS_RAISING_IS_ALLOWED();
-        QVERIFY(setNiceOfThisThread(0));
-        ThreadPriority::SetEnabled(false);
-        ThreadPriority::Raise();
-        QVERIFY(!ThreadPriority::Raised());
-        QCOMPARE(niceOfThisThread(), 0);
-        // switched on again it raises as before
-        ThreadPriority::SetEnabled(true);
-        ThreadPriority::Raise();
-        QCOMPARE(niceOfThisThread(), kRaised);
-        ThreadPriority::Restore();
-        QCOMPARE(niceOfThisThread(), 0);
     }
 };
 

@@ -13,6 +13,12 @@
 #include <QScreen>
 #include <QTest>
 
+#include <optional>
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <set>
 #include <stdexcept>
@@ -511,6 +517,45 @@ private slots:
         // Fired at once: well within the step's 55 ms, never late.
         QVERIFY(f.state.Exposures.back().lengthMs < 55);
         QCOMPARE(f.state.Exposures.back().outcome, outcome);
+    }
+
+    // An experiment told not to raise the presenting thread (the benchmark's
+    // comparison) leaves it as it is through the exposure; told again, it raises.
+    void anExposureRaisesOnlyWhereTheExperimentAsks_data() {
+        QTest::addColumn<bool>("raise");
+        QTest::newRow("told not to raise") << false;
+        QTest::newRow("told to raise") << true;
+    }
+    void anExposureRaisesOnlyWhereTheExperimentAsks() {
+        QFETCH(bool, raise);
+        TestSupport::FormFixture fx;
+        FormView& f = fx.f();
+        fx.show();
+        BuildWindowRects(f);
+        f.state.ExposureStep = 1;
+        const auto nice = [] { return getpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid))); };
+        const int niceBefore = nice();
+        std::optional<bool> raisedInside;
+        int niceInside = niceBefore;
+        f.controller.setFaultInExposure([&] {
+            raisedInside = ThreadPriority::Raised();
+            niceInside = nice();
+        });
+        f.controller.setRaisePriority(raise);
+        f.btOk3Click();
+        f.controller.setFaultInExposure({});
+        QVERIFY(raisedInside.has_value());
+        if (raise) {
+            if (!*raisedInside)
+                QSKIP("raising a thread's priority is not allowed here");
+            QVERIFY(niceInside < niceBefore);
+        } else {
+            QVERIFY(!*raisedInside);
+            QCOMPARE(niceInside, niceBefore);
+        }
+        f.tmExp->fire();
+        QVERIFY(!ThreadPriority::Raised());
+        QCOMPARE(nice(), niceBefore);
     }
 
     // However the exposure ends, the thread does not stay raised: a fault
