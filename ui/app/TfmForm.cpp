@@ -5,11 +5,13 @@
 #include "platform/Fonts.h"
 #include "platform/PaintBox.h"
 #include "report/ReportSave.h"
+#include "results/JournalFiles.h"
 #include "results/ResultsFit.h"
 #include "results/ResultsPanel.h"
 #include "trial/QuestionStrip.h"
 #include "trial/WorkArea.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QMenu>
 
@@ -32,21 +34,11 @@ TfmForm::TfmForm(WindowOptions options, QWidget* parent) : QWidget(parent) {
     m_controller = std::make_unique<ExperimentController>(
         Panels{*m_form, *m_parameters, *m_work, *m_results, *m_strip}, seams.message,
         std::move(options.experiment));
+    m_seams = seams;
     m_results->setSource({[this]() -> const ExperimentState& { return m_controller->state(); },
                           [this] { return m_controller->started(); },
                           [this] { return m_controller->journal().folder(); }});
-    connectFit(seams);
-    // After today's items in the table's and the graph's menus.
-    const WindowReportSource report{
-        [this]() -> const ExperimentState& { return m_controller->state(); },
-        [this] { return m_controller->started(); },
-        [this] {
-            const QString trials = m_controller->journal().trialPath();
-            return trials.isEmpty() ? QStringList{} : QStringList{trials};
-        }};
-    QAction* saveReport = SaveReportAction(this, seams, report);
-    m_results->addTableAction(saveReport);
-    m_results->addGraphAction(saveReport);
+    addMenuActions();
     connectPanels();
     chainTabs();
 }
@@ -87,6 +79,66 @@ void TfmForm::connectPanels() {
     // The graph's context menu is the results'.
     m_work->setMenu([this](QMenu& menu) { m_results->fillGraphMenu(menu); });
 }
+
+// ---------------------------------------------------------------------------
+// The entries after today's in the results' context menus, in their order:
+// each feature adds its own here, after those before it.
+void TfmForm::addMenuActions() {
+    // Journals opened again: "Открыть записи…" in both menus, and Ctrl+O
+    // anywhere in the window (it does nothing while an experiment is under
+    // way); "Сохранить записи…" in the table's, for merged journals.
+    auto* open = new QAction(QStringLiteral("Открыть записи…"), this);
+    open->setObjectName(QStringLiteral("actOpenJournals"));
+    open->setShortcut(QKeySequence::Open);
+    open->setShortcutContext(Qt::WindowShortcut);
+    connect(open, &QAction::triggered, this, &TfmForm::chooseJournals);
+    addAction(open);
+    m_results->addTableAction(open);
+    m_results->addGraphAction(open);
+    m_saveMergedJournal = new QAction(QStringLiteral("Сохранить записи…"), this);
+    m_saveMergedJournal->setObjectName(QStringLiteral("actSaveMergedJournal"));
+    m_saveMergedJournal->setVisible(false);
+    connect(m_saveMergedJournal, &QAction::triggered, this, &TfmForm::saveMergedJournal);
+    m_results->addTableAction(m_saveMergedJournal);
+    connect(m_controller.get(), &ExperimentController::resultsShown, this, [this] {
+        m_saveMergedJournal->setVisible(m_controller->opened().journals.size() > 1);
+    });
+
+    // The fitted curves' items.
+    connectFit(m_seams);
+
+    // "Сохранить отчёт…" in both menus: the journals on display, opened or
+    // this experiment's own.
+    const WindowReportSource report{
+        [this]() -> const ExperimentState& { return m_controller->state(); },
+        [this] { return m_controller->started(); },
+        [this] {
+            if (m_controller->opened().results)
+                return m_controller->opened().results->files;
+            const QString trials = m_controller->journal().trialPath();
+            return trials.isEmpty() ? QStringList{} : QStringList{trials};
+        }};
+    QAction* saveReport = SaveReportAction(this, m_seams, report);
+    m_results->addTableAction(saveReport);
+    m_results->addGraphAction(saveReport);
+}
+
+void TfmForm::openJournals(const QStringList& paths) {
+    m_controller->OpenJournals(paths);
+}
+
+void TfmForm::chooseJournals() {
+    if (!m_controller->JournalsMayOpen())
+        return;
+    const QStringList paths = ChooseJournals(m_seams, m_controller->journal().folder());
+    if (!paths.isEmpty())
+        m_controller->OpenJournals(paths);
+}
+
+void TfmForm::saveMergedJournal() {
+    SaveMergedJournal(m_seams, m_controller->opened(), m_controller->started());
+}
+// ---------------------------------------------------------------------------
 
 // The fitted curves: "Аппроксимация…" in the table's context menu and
 // "Показать аппроксимацию" in the graph's, each after today's items (and

@@ -8,6 +8,7 @@
 #include <memory>
 
 class FormPanel;
+class QAction;
 class ParametersPanel;
 class QuestionStrip;
 class ResultsFit;
@@ -71,12 +72,21 @@ public:
     void btOk7Click();
     void btOk8Click();
 
+    // Trial journals opened (the command line's files, or those chosen),
+    // while no experiment is under way; elsewhere nothing happens.
+    void openJournals(const QStringList& paths);
+    // Ctrl+O and "Открыть записи…": the journals chosen in the file dialog.
+    void chooseJournals();
+    // "Сохранить записи…" of merged journals' results.
+    void saveMergedJournal();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void connectPanels();
     void chainTabs();
+    void addMenuActions();
     void connectFit(const Seams& seams);
 
     std::unique_ptr<FormPanel> m_form;
@@ -85,5 +95,7 @@ private:
     std::unique_ptr<ParametersPanel> m_parameters;
     std::unique_ptr<QuestionStrip> m_strip;
     std::unique_ptr<ExperimentController> m_controller;
+    Seams m_seams;
+    QAction* m_saveMergedJournal = nullptr;
     std::unique_ptr<ResultsFit> m_fit;
 };

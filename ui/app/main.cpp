@@ -2,6 +2,7 @@
 #include "app/DisplayPlatform.h"
 #include "app/TfmForm.h"
 #include "app/TimingCheck.h"
+#include "journal/JournalCollector.h"
 #include "platform/Fonts.h"
 #include "report/ReportCommand.h"
 
@@ -135,10 +136,14 @@ int main(int argc, char** argv) {
         window.experiment.journal = false;
         return RunTimingCheck(command.trials, std::move(window));
     }
-    if (!command.files.isEmpty())
-        say(QStringLiteral("perception: opening journals is not built yet; the window opens "
-                           "for a new experiment"));
+    // A lab's collection folder, set by its administrator.
+    window.experiment.collectFolder = CollectionFolder();
     const auto fmForm = TfmForm::Create(std::move(window));
     fmForm->show();
+    // The journals given are opened once the window is on screen.
+    if (!command.files.isEmpty())
+        QMetaObject::invokeMethod(
+            fmForm.get(), [&fmForm, files = command.files] { fmForm->openJournals(files); },
+            Qt::QueuedConnection);
     return QApplication::exec();
 }

@@ -1,5 +1,6 @@
 #include "flow/ExperimentController.h"
 
+#include "journal/JournalCollector.h"
 #include "params/ParameterRules.h"
 #include "params/Preview.h"
 #include "params/Validation.h"
@@ -13,6 +14,10 @@
 #include "trial/Scoring.h"
 #include "trial/Stimulus.h"
 
+#include <QUuid>
+
+#include <utility>
+
 ExperimentController::ExperimentController(Panels panels, MessageBox::Handler message,
                                            ExperimentOptions options)
     : m_panels(panels), m_message(std::move(message)), m_options(std::move(options)),
@@ -20,6 +25,11 @@ ExperimentController::ExperimentController(Panels panels, MessageBox::Handler me
     m_timer->setObjectName(QStringLiteral("tmExp"));
     m_timer->setInterval(kTimerTickMs);
     m_timer->OnTimer = [this] { exposureDue(); };
+    if (!m_options.collectFolder.isEmpty()) {
+        m_collector = new JournalCollector(m_options.collectFolder, this);
+        connect(m_collector, &JournalCollector::failed, this, &ExperimentController::collectFailed);
+        connect(m_collector, &JournalCollector::copied, this, [this] { m_collectFailure.clear(); });
+    }
     EnterState(FlowState::FormChoice);
 }
 
@@ -93,6 +103,7 @@ void ExperimentController::StartExperiment() {
     const bool newExperiment = StartsNewExperiment(s.SubjectNo);
     if (newExperiment) {
         m_shownStarted = QDateTime();
+        m_opened = {};
         m_shownFromElsewhere = false;
         m_shownRunId.clear();
         m_series.clear();
@@ -204,10 +215,14 @@ void ExperimentController::score(const QString& answer, bool announce) {
         return;
     }
     ReportMissedFrames(s);
+    // What failed before this end is told at it; what this copy does, at the next.
+    m_collectDue = std::exchange(m_collectFailure, QString());
+    collectJournal();
     if (p.groupForm() && s.SubjectNo < kMaxSubjects) {
         if (announce)
             m_message(QStringLiteral("Испытание человека завершено."));
         TellJournalFailure(m_journal, m_message);
+        tellCollectFailure();
         EnterState(FlowState::AnotherSubject);
         return;
     }
@@ -231,14 +246,26 @@ void ExperimentController::FinishSeries() {
         returnToParameters(ending);
 }
 
-void ExperimentController::showResults(bool ranHere) {
+void ExperimentController::showResults(bool ranHere, const QStringList& notes) {
+    if (ranHere) {
+        m_opened = {};
+        m_panels.results.showFiles({});
+        // A copy that failed since the last subject's end is told with the results.
+        if (m_collectDue.isEmpty())
+            m_collectDue = std::exchange(m_collectFailure, QString());
+    }
     m_panels.results.fillTable(m_state);
     EnterState(FlowState::ResultsQuestion);
+    emit resultsShown();
+    if (!notes.isEmpty())
+        m_message(notes.join(QLatin1Char('\n')));
     if (!m_state.Params.groupForm() && m_state.SubjectNo == 2)
         m_panels.results.tellComparison(m_state);
     // Results read from elsewhere owe nothing to this window's journal.
-    if (ranHere)
+    if (ranHere) {
         TellJournalFailureWithResults(m_journal, m_message);
+        tellCollectFailure();
+    }
 }
 
 void ExperimentController::ShowResults(const ExperimentState& results, const QDateTime& started,
@@ -247,13 +274,81 @@ void ExperimentController::ShowResults(const ExperimentState& results, const QDa
     run([&] {
         m_exposure.reset();
         m_timer->setEnabled(false);
+        // The stimuli go on from where they were: the generator is never seeded.
+        const std::uint32_t random = m_state.RandomState;
         m_state = results;
+        m_state.RandomState = random;
         m_shownStarted = started;
         m_shownFromElsewhere = true;
         m_shownRunId = runId;
         m_series = series;
-        showResults(false);
+        if (!m_opened.results || &results != &m_opened.results->state) {
+            m_opened = {};
+            m_panels.results.showFiles({});
+        }
+        showResults(false, m_opened.results ? m_opened.results->notes : QStringList());
     });
+}
+
+bool ExperimentController::JournalsMayOpen() const {
+    if (ExposureRunning())
+        return false;
+    switch (m_state.Flow) {
+    case FlowState::FormChoice:
+    case FlowState::ResultsQuestion:
+    case FlowState::GraphResultsQuestion:
+    case FlowState::Graph:
+    case FlowState::PairChoice:
+        return true;
+    case FlowState::Parameters:
+        return StartsNewExperiment(m_state.SubjectNo);
+    default:
+        return false;
+    }
+}
+
+bool ExperimentController::OpenJournals(const QStringList& paths) {
+    if (!JournalsMayOpen())
+        return false;
+    OpenedJournals opened = ::OpenJournals(paths);
+    if (!opened.results) {
+        m_message(opened.error);
+        return false;
+    }
+    m_opened = std::move(opened);
+    m_panels.results.showFiles(m_opened.results->files);
+    // One journal is one run, whose fits are seeded by its id; a merge is none.
+    const Journal& first = m_opened.journals.front();
+    QString runId;
+    QList<ExperimentParameters> series;
+    if (m_opened.journals.size() == 1) {
+        runId = first.runId();
+        for (const JournalSeries& one : first.series)
+            if (one.record.series <= m_opened.results->state.SubjectNo)
+                series << one.record.params;
+    }
+    ShowResults(m_opened.results->state, first.started(), runId, series);
+    return true;
+}
+
+void ExperimentController::collectJournal() {
+    if (!m_collector || m_journal.trialPath().isEmpty())
+        return;
+    m_collector->collect({m_journal.trialPath(), m_journal.seriesPath(), m_journal.started(),
+                          m_journal.runId().toString(QUuid::WithoutBraces)});
+}
+
+void ExperimentController::tellCollectFailure() {
+    if (m_collectDue.isEmpty())
+        return;
+    m_message(std::exchange(m_collectDue, QString()));
+}
+
+void ExperimentController::collectFailed(const QString& message) {
+    m_collectFailure = message;
+    // Between experiments there is no end of a subject to wait for.
+    if (m_state.Flow == FlowState::FormChoice || m_state.Flow == FlowState::Parameters)
+        m_message(std::exchange(m_collectFailure, QString()));
 }
 
 QDateTime ExperimentController::started() const {
@@ -280,9 +375,13 @@ void ExperimentController::returnToParameters(SeriesEnding ending) {
         EnterState(FlowState::SecondSeriesParameters);
         m_message(QStringLiteral("Первая серия завершена."));
         TellJournalFailure(m_journal, m_message);
+        tellCollectFailure();
     } else {
         EnterState(FlowState::Parameters);
         m_state.SubjectNo = 0;
+        // A copy that failed while the results were on show: told as they end.
+        m_collectDue = std::exchange(m_collectFailure, QString());
+        tellCollectFailure();
     }
     DrawWorkArea();
 }

@@ -4,6 +4,7 @@
 #include "flow/FlowRules.h"
 #include "flow/FlowState.h"
 #include "flow/WorkAreaPicture.h"
+#include "journal/JournalMerge.h"
 #include "platform/MessageBox.h"
 #include "results/TrialJournal.h"
 
@@ -17,6 +18,7 @@
 #include <memory>
 
 class Exposure;
+class JournalCollector;
 class TTimer;
 
 // How an experiment controller is set up; tests and the timing check give
@@ -29,6 +31,10 @@ struct ExperimentOptions {
     // Runs inside every exposure, just after its onset, where a fault thrown
     // must leave nothing of the exposure behind (tests).
     std::function<void()> faultInExposure;
+    // The lab's collection folder (see CollectionFolder()), where each
+    // experiment's journal is copied after each subject or series; none when
+    // empty.
+    QString collectFolder;
     // Whether an exposure runs the presenting thread raised (the exposure
     // benchmark compares both).
     bool raisePriority = true;
@@ -114,14 +120,38 @@ public:
     // What goes over the graph of curves.
     void setGraphOverlay(GraphOverlay overlay);
 
+    // Whether trial journals may be opened now: no experiment is under way
+    // (the form choice, the parameters of a new experiment, or results on
+    // show). Anywhere else an open asked for does nothing.
+    bool JournalsMayOpen() const;
+    // Reads trial journals (one, or several of a group to merge) and shows
+    // their results as their experiment did: the table with the files in its
+    // tooltip, what the reading has to say, the comparison of two series,
+    // then "Показать график ?". A journal that cannot be read, or journals
+    // that cannot be merged, are told in one message box and what was on
+    // screen stays. Nothing is written. True when results are shown.
+    bool OpenJournals(const QStringList& paths);
+    // The journals whose results are on display; no results when those on
+    // display (if any) are not a journal's.
+    const OpenedJournals& opened() const { return m_opened; }
+    // The collection folder's copier; none where no folder is set.
+    JournalCollector* collector() const { return m_collector; }
+
 signals:
     // An exposure has ended and its record is kept.
     void exposureEnded();
+    // Results are on show: an experiment's, or journals' (see opened()).
+    void resultsShown();
 
 private:
     void run(const std::function<void()>& handler);
     void score(const QString& answer, bool announce);
-    void showResults(bool ranHere);
+    void showResults(bool ranHere, const QStringList& notes = {});
+    // The journal handed to the collection folder, at the end of a subject
+    // or series; a copy that failed since the last end told first.
+    void collectJournal();
+    void tellCollectFailure();
+    void collectFailed(const QString& message);
     void returnToParameters(SeriesEnding ending);
 
     Panels m_panels;
@@ -135,6 +165,12 @@ private:
     std::unique_ptr<Exposure> m_exposure;
     WorkAreaPicture m_picture;
     QDateTime m_shownStarted;
+    OpenedJournals m_opened;
+    JournalCollector* m_collector = nullptr;
+    // A copy's failure not yet told: arrived, and due at the end of this
+    // subject or series (that of a copy before it).
+    QString m_collectFailure;
+    QString m_collectDue;
     // Results ShowResults() was given, until the next experiment here.
     bool m_shownFromElsewhere = false;
     QString m_shownRunId;

@@ -32,6 +32,20 @@ FileDialog::Handler FileDialog::Modal(QWidget* owner) {
     };
 }
 
+FileDialog::OpenHandler FileDialog::ModalOpen(QWidget* owner) {
+    return [owner = QPointer<QWidget>(owner)](const QString& caption, const QString& folder,
+                                              const QStringList& filters) {
+        QFileDialog dialog(owner, caption, folder);
+        dialog.setObjectName(QStringLiteral("openDialog"));
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+        dialog.setNameFilters(filters);
+        if (dialog.exec() != QDialog::Accepted)
+            return QStringList();
+        return dialog.selectedFiles();
+    };
+}
+
 Desktop::Handler Desktop::System() {
     return [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 }

@@ -8,8 +8,8 @@
 
 class QWidget;
 
-// Where to save a file: Qt's file dialog, through one seam that tests answer
-// without blocking.
+// Where to save a file, and which files to open: Qt's file dialog, through
+// one seam each that tests answer without blocking.
 namespace FileDialog {
 // The chosen file name, or empty when cancelled. `filters` are name filters
 // such as "Изображение PNG (*.png)"; a name typed without a suffix gets the
@@ -18,6 +18,13 @@ using Handler = std::function<QString(const QString& caption, const QString& pro
                                       const QStringList& filters)>;
 // The real dialog over `owner`.
 Handler Modal(QWidget* owner);
+
+// Which files to open: the files chosen (one or several), or none when
+// cancelled. The dialog starts in `folder`.
+using OpenHandler = std::function<QStringList(const QString& caption, const QString& folder,
+                                              const QStringList& filters)>;
+// The real dialog over `owner`, several files at once.
+OpenHandler ModalOpen(QWidget* owner);
 } // namespace FileDialog
 
 // The desktop's file manager or viewer for a place, through one seam.

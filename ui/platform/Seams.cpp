@@ -5,6 +5,8 @@ Seams WithRealDialogs(Seams seams, QWidget* owner, const QString& title) {
         seams.message = MessageBox::Modal(owner, title);
     if (!seams.saveFileName)
         seams.saveFileName = FileDialog::Modal(owner);
+    if (!seams.openFileNames)
+        seams.openFileNames = FileDialog::ModalOpen(owner);
     if (!seams.colour)
         seams.colour = TColorDialog::Modal(owner);
     if (!seams.openUrl)

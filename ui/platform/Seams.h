@@ -9,6 +9,7 @@
 struct Seams {
     MessageBox::Handler message;
     FileDialog::Handler saveFileName;
+    FileDialog::OpenHandler openFileNames;
     TColorDialog::Handler colour;
     Desktop::Handler openUrl;
 };

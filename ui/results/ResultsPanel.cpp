@@ -9,6 +9,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 
 ResultsPanel::ResultsPanel(QWidget* cover, Seams seams, std::function<QImage()> graphImage)
@@ -72,6 +74,19 @@ void ResultsPanel::tellComparison(const ExperimentState& results) {
     m_seams.message(ComparisonConclusion(results));
 }
 
+void ResultsPanel::showFiles(const QStringList& files) {
+    if (files.isEmpty()) {
+        sgTab->setToolTip(QString());
+        return;
+    }
+    QStringList names;
+    for (const QString& file : files)
+        names << QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+    sgTab->setToolTip((files.size() == 1 ? QStringLiteral("Записи из файла:\n")
+                                         : QStringLiteral("Записи из файлов:\n")) +
+                      names.join(QLatin1Char('\n')));
+}
+
 bool ResultsPanel::graphShown() const {
     if (!m_source.results)
         return false;
@@ -80,7 +95,9 @@ bool ResultsPanel::graphShown() const {
     case FlowState::Graph:
     case FlowState::GraphResultsQuestion:
     case FlowState::PairChoice:
-        return ResultsReady(s.Params.groupForm(), s.SubjectNo) && sgTab->isHidden();
+        // Only shown results lead here; those of a journal cut short in its
+        // second series hold series I alone, which is no experiment's end.
+        return s.SubjectNo > 0 && sgTab->isHidden();
     default:
         return false;
     }

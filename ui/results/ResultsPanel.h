@@ -28,6 +28,9 @@ public:
     virtual void focusTable() = 0;
     // The verdict on the two series of an individual experiment, told.
     virtual void tellComparison(const ExperimentState& results) = 0;
+    // The journal files the results on display were read from, named in the
+    // table's tooltip; none for the results of an experiment run here.
+    virtual void showFiles(const QStringList& files) = 0;
 };
 
 // The results (the grid sgTab over the work area): the table, the verdict of
@@ -55,6 +58,7 @@ public:
     bool holdsFocus() const override;
     void focusTable() override;
     void tellComparison(const ExperimentState& results) override;
+    void showFiles(const QStringList& files) override;
 
     // The graph of the source's results is on the work area, the table hidden.
     bool graphShown() const;

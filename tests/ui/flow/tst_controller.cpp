@@ -83,6 +83,8 @@ struct FakeResults : ResultsView {
     bool holdsFocus() const override { return false; }
     void focusTable() override {}
     void tellComparison(const ExperimentState&) override { ++comparisons; }
+    QStringList files;
+    void showFiles(const QStringList& shown) override { files = shown; }
 };
 
 struct FakeStrip : StripView {

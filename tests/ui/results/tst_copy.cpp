@@ -31,6 +31,8 @@ QStringList contextMenu(QWidget* target, QPoint at, const QString& choose) {
             return;
         poll.stop();
         for (QAction* action : menu->actions()) {
+            if (!action->isVisible())
+                continue; // not on the menu as it opens
             texts << action->text();
             if (action->text() == choose)
                 action->trigger();
@@ -112,10 +114,10 @@ private slots:
         TStringGrid* grid = f().sgTab;
         if (byMenu) {
             QCOMPARE(contextMenu(grid->viewport(), {20, 20}, QStringLiteral("Копировать")),
-                     (QStringList{QStringLiteral("Копировать"), QStringLiteral("Сохранить…"),
-                                  QStringLiteral("Открыть папку записей"),
-                                  QStringLiteral("Аппроксимация…"),
-                                  QStringLiteral("Сохранить отчёт…")}));
+                     (QStringList{
+                         QStringLiteral("Копировать"), QStringLiteral("Сохранить…"),
+                         QStringLiteral("Открыть папку записей"), QStringLiteral("Открыть записи…"),
+                         QStringLiteral("Аппроксимация…"), QStringLiteral("Сохранить отчёт…")}));
         } else {
             grid->setFocus();
             QTRY_VERIFY(grid->hasFocus());
@@ -200,11 +202,12 @@ private slots:
             QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
             return;
         }
-        QCOMPARE(menu, (QStringList{QStringLiteral("Копировать график"),
-                                    QStringLiteral("Сохранить график…"),
-                                    QStringLiteral("Открыть папку записей"),
-                                    QStringLiteral("Показать аппроксимацию"),
-                                    QStringLiteral("Сохранить отчёт…")}));
+        QCOMPARE(
+            menu,
+            (QStringList{QStringLiteral("Копировать график"), QStringLiteral("Сохранить график…"),
+                         QStringLiteral("Открыть папку записей"), QStringLiteral("Открыть записи…"),
+                         QStringLiteral("Показать аппроксимацию"),
+                         QStringLiteral("Сохранить отчёт…")}));
         const QImage copied = QGuiApplication::clipboard()->image();
         QVERIFY(!copied.isNull());
         QCOMPARE(copied.convertToFormat(QImage::Format_RGB32),

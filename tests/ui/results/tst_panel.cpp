@@ -121,8 +121,23 @@ private slots:
         panel->setTableShown(true);
         QCOMPARE(entries(), QStringList{});
         panel->setTableShown(false);
-        results.SubjectNo = 1; // an individual experiment of one series has no results
+        // Series I alone on show (a journal cut short in series II) has its menu.
+        results.SubjectNo = 1;
+        QCOMPARE(entries().size(), 4);
+        results.SubjectNo = 0; // no results at all
         QCOMPARE(entries(), QStringList{});
+    }
+
+    // The table's tooltip names the journal files on display, and nothing
+    // for an experiment's own results.
+    void theTooltipNamesTheFiles() {
+        QVERIFY(grid()->toolTip().isEmpty());
+        panel->showFiles({QStringLiteral("/lab/a.csv")});
+        QCOMPARE(grid()->toolTip(), QStringLiteral("Записи из файла:\n/lab/a.csv"));
+        panel->showFiles({QStringLiteral("/lab/a.csv"), QStringLiteral("/lab/b.csv")});
+        QCOMPARE(grid()->toolTip(), QStringLiteral("Записи из файлов:\n/lab/a.csv\n/lab/b.csv"));
+        panel->showFiles({});
+        QVERIFY(grid()->toolTip().isEmpty());
     }
 
     void theTableMenuHasItsActionsAndMore() {

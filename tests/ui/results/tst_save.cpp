@@ -36,6 +36,8 @@ QStringList contextMenu(QWidget* target, QPoint at, const QString& choose) {
         poll.stop();
         QAction* chosen = nullptr;
         for (QAction* action : menu->actions()) {
+            if (!action->isVisible())
+                continue; // not on the menu as it opens
             texts << action->text();
             if (action->text() == choose)
                 chosen = action;
@@ -120,8 +122,8 @@ private slots:
         answer = dir.path() + QStringLiteral("/saved/table.csv");
         QVERIFY(QDir().mkpath(dir.path() + QStringLiteral("/saved")));
         QCOMPARE(contextMenu(f().sgTab->viewport(), {20, 20}, QStringLiteral("Сохранить…")),
-                 (QStringList{"Копировать", "Сохранить…", "Открыть папку записей", "Аппроксимация…",
-                              "Сохранить отчёт…"}));
+                 (QStringList{"Копировать", "Сохранить…", "Открыть папку записей",
+                              "Открыть записи…", "Аппроксимация…", "Сохранить отчёт…"}));
         QCOMPARE(asked, (QStringList{"Сохранить таблицу",
                                      "/home/operator/Documents/2026-12-23_13-05-07_table.csv",
                                      "Таблица CSV (*.csv)"}));
@@ -167,7 +169,7 @@ private slots:
         answer = dir.path() + QLatin1Char('/') + name;
         QCOMPARE(contextMenu(box, {100, 100}, QStringLiteral("Сохранить график…")),
                  (QStringList{"Копировать график", "Сохранить график…", "Открыть папку записей",
-                              "Показать аппроксимацию", "Сохранить отчёт…"}));
+                              "Открыть записи…", "Показать аппроксимацию", "Сохранить отчёт…"}));
         QCOMPARE(asked, (QStringList{"Сохранить график",
                                      "/home/operator/Documents/2026-12-23_13-05-07_graph.png",
                                      "Изображение PNG (*.png)", "Рисунок SVG (*.svg)"}));

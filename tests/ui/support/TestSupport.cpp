@@ -57,6 +57,11 @@ Seams UnexpectedSeams() {
         QTest::qFail("unexpected file dialog", __FILE__, __LINE__);
         return QString();
     };
+    seams.openFileNames = [](const QString& caption, const QString&, const QStringList&) {
+        qWarning("an open dialog the test did not expect: %s", qPrintable(caption));
+        QTest::qFail("unexpected open dialog", __FILE__, __LINE__);
+        return QStringList();
+    };
     seams.openUrl = [](const QUrl& url) {
         qWarning("a place opened the test did not expect: %s", qPrintable(url.toString()));
         QTest::qFail("unexpected desktop opener", __FILE__, __LINE__);

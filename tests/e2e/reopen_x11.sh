@@ -1,0 +1,372 @@
+#!/usr/bin/env bash
+# Journals opened again with the real program on a real X server, driven by X
+# input and judged by the screen and the files it saves:
+# - an individual experiment (two series) and a group of two: the table saved,
+#   the graph seen; the program closed and started with the journal: the
+#   table saved again is byte for byte the first, the graph's pixels the same;
+# - KILLS group experiments killed with -9 at a random moment after one to
+#   three subjects: opened, the table holds every complete subject, as worked
+#   out from the journal's trials by Python;
+# - three of those journals opened at once: one group of all their complete
+#   subjects, in the order of their start times (worked out the same way);
+# - the same run under two names: counted once (a message, then the table of
+#   one); an individual journal with a group's, and groups of other steps:
+#   refused with a message, no table;
+# - a collection folder that is not there (a share not mounted): the program
+#   says so at the next subject's end; once it is there the next copy brings
+#   both files whole, mode 640.
+#
+# Usage: reopen_x11.sh PROGRAM XWD_PIXEL [KILLS [SEED]]   (KILLS at least 3 for the merge)
+set -euo pipefail
+
+program=$1
+pixel_tool=$2
+kills=${3:-3}
+seed=${4:-${REOPEN_SEED:-23}}
+for tool in Xvfb xdotool python3; do
+    command -v "$tool" >/dev/null || { echo "reopen: FAIL: $tool is not installed (scripts/setup.sh installs it)" >&2; exit 1; }
+done
+here=$(dirname "${BASH_SOURCE[0]}")
+tables=$here/journal_tables.py
+
+work=$(mktemp -d)
+xvfb_pid=
+program_pid=
+# shellcheck source=../support/stop_process.sh
+source "$here/../support/stop_process.sh"
+# shellcheck source=../support/x_session.sh
+source "$here/../support/x_session.sh"
+cleanup() {
+    stop "$program_pid"
+    stop "$xvfb_pid"
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 143' TERM INT HUP
+
+step() { echo "reopen: $*"; }
+fail() {
+    echo "reopen: FAIL: $*" >&2
+    # With REOPEN_SHOT set to a file, the screen at the failure is kept there.
+    [[ -z ${REOPEN_SHOT:-} ]] || cp "$screen" "$REOPEN_SHOT"
+    if [[ -s $work/program.log ]]; then
+        echo "reopen: the program's output:" >&2
+        sed 's/^/    /' "$work/program.log" >&2
+    fi
+    exit 1
+}
+start_xvfb --fb
+unset WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
+px() { "$pixel_tool" "$screen" "$@"; }
+
+# --- the window ------------------------------------------------------------------
+win_x=0
+win_y=0
+window_gone() { ! visible_windows | grep -qx "$1"; }
+answer_message() {
+    wait_until "message box ($1)" 30 has_dialog
+    local box
+    box=$(dialog)
+    xdotool key Return
+    for _ in $(seq 100); do window_gone "$box" && return 0; sleep 0.05; done
+    fail "the message box ($1) did not close on Enter"
+}
+click() {
+    xdotool mousemove $((win_x + $1)) $((win_y + $2)) click 1
+    xdotool mousemove $((win_x + 130)) $((win_y + 200))
+}
+type_into_combo() {
+    click "$1" "$2"
+    xdotool key ctrl+a
+    xdotool type --delay 30 "$3"
+}
+answer_probe=(496 432)
+answer_panel_shown() { [[ $(px $((win_x + answer_probe[0])) $((win_y + answer_probe[1]))) == FFFFFF ]]; }
+question_panel_shown() { ! answer_panel_shown; }
+pb() { px $((win_x + 280 + $1)) $((win_y + 24 + $2)); }
+# The table over the work area: grey fixed cells at its top left.
+table_shown() {
+    local corner
+    corner=$(pb 10 10)
+    [[ $corner != 000000 && $corner != FFFFFF ]]
+}
+# The graph: a white ground with the vertical axis at x 24.
+graph_shown() { [[ $(pb 10 10) == FFFFFF && $(pb 24 200) == 000000 ]]; }
+
+rbFoEx2=(168 40)
+btOk1=(84 72)
+cbPaEx2=(218 180)
+cbPaEx3=(218 204)
+cbPaEx4=(218 228)
+btOk2=(84 432)
+btOk3=(468 436)
+lbOk4=(468 436)
+btClose4=(572 436)
+btOk6=(460 436)
+
+# Starts the program (with journals to open, if given) in its data folder
+# and answers the reminder.
+start_program() {
+    env QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 XDG_DATA_HOME="$data" ${config:+XDG_CONFIG_DIRS="$config"} \
+        "$program" "$@" >"$work/program.log" 2>&1 &
+    program_pid=$!
+    wait_until "start-up message" 60 has_dialog
+    answer_message "start-up"
+    wait_until "main window" 30 main_window_shown
+    main_window=$(visible_windows "$title_re" | head -n1)
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$main_window")"
+    win_x=$X
+    win_y=$Y
+}
+# The parameters: MIN..MAX ms, TRIALS per step, "Далее".
+parameters() {
+    type_into_combo "${cbPaEx2[@]}" "$1"
+    type_into_combo "${cbPaEx3[@]}" "$2"
+    type_into_combo "${cbPaEx4[@]}" "$3"
+    click "${btOk2[@]}"
+    wait_until "the parameters accepted" 15 eval '[[ $(pb 100 150) == 000000 ]]'
+    has_dialog && fail "the parameters were refused (a message box came up)"
+    return 0
+}
+start_experiment() { # group|individual MIN MAX TRIALS
+    start_program
+    [[ $1 == group ]] && click "${rbFoEx2[@]}"
+    click "${btOk1[@]}"
+    parameters "$2" "$3" "$4"
+}
+stop_program() {
+    stop "$program_pid"
+    program_pid=
+}
+crash() {
+    kill -9 "$program_pid"
+    wait "$program_pid" 2>/dev/null || true
+    program_pid=
+}
+
+# The stimuli of a fresh run, one window chosen: four digits per trial, then
+# the window. The generator runs on through every series and subject.
+rng=0
+next_stimulus() {
+    stimulus=
+    for _ in 1 2 3 4; do
+        rng=$(((rng * 134775813 + 1) & 0xFFFFFFFF))
+        stimulus+=$(((rng * 10) >> 32))
+    done
+    rng=$(((rng * 134775813 + 1) & 0xFFFFFFFF))
+}
+# One trial, answered right (1) or wrong (0); Enter confirms it.
+trial() {
+    next_stimulus
+    click "${btOk3[@]}"
+    wait_until "answer panel" 30 answer_panel_shown
+    if (($1)); then xdotool type --delay 20 "$stimulus"; else xdotool type --delay 20 "x$stimulus"; fi
+    xdotool key Return
+    wait_until "the verdict" 15 eval 'question_panel_shown || has_dialog'
+}
+# A subject or series: its answers, right or wrong; the message at its end.
+subject() {
+    local a
+    for a in "$@"; do trial "$a"; done
+}
+
+# The table's context menu, its second entry "Сохранить…", and the file
+# dialog answered with a path.
+all_windows() { xdotool search --onlyvisible --classname '' 2>/dev/null | wc -l; }
+save_table() {
+    local path=$1 before
+    wait_until "the results table" 15 table_shown
+    before=$(all_windows)
+    xdotool mousemove $((win_x + 400)) $((win_y + 100)) click 3
+    wait_until "the table's context menu" 15 eval '(($(all_windows) > before))'
+    xdotool key Down Down Return
+    wait_until "the file dialog" 15 has_dialog
+    sleep 0.5
+    xdotool key ctrl+a
+    xdotool type --delay 10 "$path"
+    xdotool key Return
+    wait_until "the table saved as $path" 15 test -s "$path"
+    wait_until "the file dialog closed" 15 eval '! has_dialog'
+}
+# The work area's pixels once the graph is drawn and stays so.
+graph_pixels() {
+    local out=$1
+    click "${btOk6[@]}"
+    wait_until "the graph" 15 graph_shown
+    for _ in $(seq 50); do
+        python3 "$tables" crop "$screen" $((win_x + 280)) $((win_y + 24)) 345 377 "$out"
+        sleep 0.2
+        python3 "$tables" crop "$screen" $((win_x + 280)) $((win_y + 24)) 345 377 "$out.again"
+        cmp -s "$out" "$out.again" && return 0
+    done
+    fail "the graph did not settle"
+}
+one_journal() {
+    local found=("$data"/perception/*[0-9].csv)
+    ((${#found[@]} == 1)) || fail "expected one journal in $data/perception, found ${#found[@]}"
+    journal=${found[0]}
+}
+
+# --- an individual experiment and a group: saved, closed, opened -------------------
+for form in individual group; do
+    data=$work/$form
+    rng=0
+    start_experiment "$form" 55 110 2
+    if [[ $form == individual ]]; then
+        subject 1 0 1 1
+        answer_message "series I finished"
+        parameters 55 110 2
+        subject 0 1 1 0
+        answer_message "the comparison's conclusion"
+    else
+        subject 1 0 1 1
+        answer_message "the subject's end"
+        click "${lbOk4[@]}"
+        subject 0 0 1 1
+        answer_message "the subject's end"
+        click "${btClose4[@]}"
+    fi
+    save_table "$work/$form-first.csv"
+    graph_pixels "$work/$form-first.ppm"
+    stop_program
+    one_journal
+    cp "$journal" "$work/$form-journal.bytes"
+    start_program "$journal"
+    [[ $form == individual ]] && answer_message "the comparison's conclusion, opened"
+    save_table "$work/$form-again.csv"
+    has_dialog && fail "$form: a message box more came up with the journal's results"
+    cmp "$work/$form-first.csv" "$work/$form-again.csv" ||
+        fail "$form: the table saved again differs: $(diff "$work/$form-first.csv" "$work/$form-again.csv")"
+    python3 "$tables" table "$work/$form-python.csv" "$journal"
+    [[ $form == individual ]] || cmp "$work/$form-python.csv" "$work/$form-again.csv" ||
+        fail "$form: the table is not the one worked out from the trials"
+    graph_pixels "$work/$form-again.ppm"
+    cmp -s "$work/$form-first.ppm" "$work/$form-again.ppm" || fail "$form: the graph's pixels differ"
+    cmp -s "$journal" "$work/$form-journal.bytes" || fail "$form: the opened journal was written to"
+    stop_program
+    step "$form: the table saved again byte for byte, the graph's pixels the same, the journal untouched"
+done
+group_journal=$journal
+individual_journal=$(ls "$work"/individual/perception/*[0-9].csv)
+
+# --- kill -9 mid-group, then opened -------------------------------------------------
+RANDOM=$seed
+killed=()
+partials=()
+for run in $(seq "$kills"); do
+    data=$work/kill-$run
+    rng=0
+    start_experiment group 55 110 2
+    done_subjects=$((1 + RANDOM % 3))
+    for s in $(seq "$done_subjects"); do
+        ((s > 1)) && click "${lbOk4[@]}"
+        subject $((RANDOM % 2)) $((RANDOM % 2)) $((RANDOM % 2)) 1
+        answer_message "the subject's end"
+    done
+    click "${lbOk4[@]}"
+    partial=$((RANDOM % 4))
+    for _ in $(seq "$partial"); do trial $((RANDOM % 2)); done
+    click "${btOk3[@]}" # the next exposure, during which it dies
+    crash
+    one_journal
+    killed+=("$journal")
+    partials+=("$partial")
+    complete=$(python3 "$tables" complete "$journal")
+    ((complete == done_subjects)) || fail "run $run: $complete complete subjects in the journal, $done_subjects run"
+    start_program "$journal"
+    # A subject cut short is told; none when it had no trial.
+    ((partial == 0)) || answer_message "the subject left out"
+    save_table "$work/kill-$run.csv"
+    python3 "$tables" table "$work/kill-$run-python.csv" "$journal"
+    cmp "$work/kill-$run.csv" "$work/kill-$run-python.csv" ||
+        fail "run $run: the table opened after the kill is not the trials': $(diff "$work/kill-$run.csv" "$work/kill-$run-python.csv")"
+    stop_program
+    step "kill $run of $kills after $done_subjects subjects and $partial trials: all $done_subjects in the results"
+done
+
+# --- three runs merged ------------------------------------------------------------
+if ((${#killed[@]} >= 3)); then
+    data=$work/merge
+    start_program "${killed[2]}" "${killed[0]}" "${killed[1]}"
+    # The subjects cut short are told, in one message.
+    ((partials[0] + partials[1] + partials[2] == 0)) || answer_message "the subjects left out"
+    save_table "$work/merged.csv"
+    python3 "$tables" table "$work/merged-python.csv" "${killed[@]:0:3}"
+    cmp "$work/merged.csv" "$work/merged-python.csv" ||
+        fail "the merged table is not the trials': $(diff "$work/merged.csv" "$work/merged-python.csv")"
+    stop_program
+    step "three journals merged: $(($(wc -l <"$work/merged.csv") - 1)) subjects, the table worked out from their trials"
+fi
+
+# --- the same run twice, and refusals -------------------------------------------------
+data=$work/same
+mkdir -p "$work/copies"
+cp "$group_journal" "$work/copies/copy.csv"
+cp "${group_journal%.csv}_series.csv" "$work/copies/copy_series.csv"
+start_program "$group_journal" "$work/copies/copy.csv"
+answer_message "the same run twice"
+save_table "$work/same.csv"
+cmp "$work/same.csv" "$work/group-first.csv" || fail "the same run twice is not counted once"
+stop_program
+step "the same run under two names: a message, counted once"
+
+data=$work/refused
+start_program "$individual_journal" "$group_journal"
+answer_message "an individual journal merged: refused"
+sleep 0.5
+table_shown && fail "a table came up for journals refused"
+stop_program
+data=$work/other-steps
+rng=0
+start_experiment group 55 55 2
+subject 1 1
+answer_message "the subject's end"
+stop_program
+one_journal
+start_program "$journal" "$group_journal"
+answer_message "other steps: refused"
+sleep 0.5
+table_shown && fail "a table came up for journals of other steps"
+stop_program
+step "an individual journal with a group's, and groups of other steps: refused, no table"
+
+# --- the collection folder ----------------------------------------------------------------
+data=$work/collect
+config=$work/xdg
+share=$work/share/journals
+mkdir -p "$config/perception"
+printf '[journal]\ncollect=%s\n' "$share" >"$config/perception/perception.conf"
+rng=0
+start_experiment group 55 55 2
+subject 1 0
+answer_message "the subject's end"
+# The share is not there: the first copy fails, told at the next subject's end.
+click "${lbOk4[@]}"
+subject 0 1
+answer_message "the subject's end"
+answer_message "the copy failed"
+[[ ! -e $work/share ]] || fail "the collection folder was made"
+mkdir -p "$share"
+click "${lbOk4[@]}"
+subject 1 1
+answer_message "the subject's end"
+# The copy after the second subject failed as well: told, and made now.
+answer_message "the copy failed again"
+one_journal
+copy_of() { find "$share" -name "$1" -newer "$config/perception/perception.conf"; }
+wait_until "the copies in the share" 15 eval '[[ -n $(copy_of "*[0-9a-f]_series.csv") && -n $(copy_of "*[0-9a-f].csv") ]]'
+trials_copy=$(copy_of "*[0-9a-f].csv")
+series_copy=$(copy_of "*[0-9a-f]_series.csv")
+cmp "$trials_copy" "$journal" || fail "the trials' copy is not whole"
+cmp "$series_copy" "${journal%.csv}_series.csv" || fail "the series' copy is not whole"
+[[ $(stat -c %a "$trials_copy") == 640 && $(stat -c %a "$series_copy") == 640 ]] ||
+    fail "the copies are $(stat -c '%a %n' "$trials_copy" "$series_copy")"
+[[ $(basename "$trials_copy") == $(basename "${journal%.csv}")_$(python3 -c 'import csv,sys; print(next(csv.DictReader(open(sys.argv[1], newline=""), strict=True))["run_id"])' "${journal%.csv}_series.csv").csv ]] ||
+    fail "the copy is named $(basename "$trials_copy")"
+(($(find "$share" -type f | wc -l) == 2)) || fail "the share holds $(ls -a "$share")"
+has_dialog && fail "a message box more came up after the copy"
+stop_program
+config=
+step "collection folder: a failed copy told at the next subject's end, then both files whole, mode 640"
+step "passed (seed $seed)"

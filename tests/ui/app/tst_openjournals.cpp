@@ -1,0 +1,414 @@
+// Trial journals opened again in the window: by the command line's files or
+// through the file dialog (Ctrl+O, "Открыть записи…"), one journal shown as
+// its experiment showed it, several of a group merged, a bad file told while
+// the screen stays; Ctrl+O refused while an experiment is under way; and each
+// subject's journal handed to a lab's collection folder.
+
+#include "../flow/FlowDriver.h"
+#include "TestSupport.h"
+#include "journal/JournalCollector.h"
+#include "journal/JournalTexts.h"
+#include "results/ComparisonTest.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no file)");
+}
+
+// What an experiment showed at its end: the table, the messages from the
+// table on, and the graph after "Показать график ?".
+struct Shown {
+    QList<QStringList> table;
+    QStringList messages;
+    QList<QImage> graphs;
+    QString trialPath;
+    QString runId;
+    qsizetype series = 0; // the series' parameters kept
+};
+
+enum class Run { Individual, IndividualCutShort, Group, GroupCutShort };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Run)
+
+class TestOpenJournals : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> data;
+    QString folder() const { return data->path() + QStringLiteral("/perception"); }
+
+    // A window of its own, shown, with the test's file dialogs.
+    struct Window {
+        TestSupport::FormFixture fixture;
+        QStringList dialogFolders; // where each open dialog started
+        std::deque<QStringList> chosen;
+        QString savePath;
+        explicit Window(Seams seams, ExperimentOptions options = timed())
+            : fixture(std::move(seams), std::move(options)) {
+            fixture.recorder.clear(); // the reminder
+            fixture.show();
+        }
+        FormView& f() { return fixture.f(); }
+        QStringList& messages() { return fixture.recorder.messages; }
+        static ExperimentOptions timed() {
+            ExperimentOptions o;
+            o.path = ExposurePathRequest::Timed;
+            return o;
+        }
+    };
+    std::unique_ptr<Window> makeWindow(ExperimentOptions options = Window::timed()) {
+        Seams seams = TestSupport::UnexpectedSeams();
+        auto w = std::make_unique<Window>(seams, std::move(options));
+        return w;
+    }
+    // One whose file dialogs answer from its lists.
+    std::unique_ptr<Window> dialogWindow() {
+        auto holder = std::make_shared<Window*>(nullptr);
+        Seams seams = TestSupport::UnexpectedSeams();
+        seams.openFileNames = [holder](const QString&, const QString& start, const QStringList&) {
+            Window* w = *holder;
+            w->dialogFolders << start;
+            if (w->chosen.empty())
+                return QStringList();
+            QStringList files = w->chosen.front();
+            w->chosen.pop_front();
+            return files;
+        };
+        seams.saveFileName = [holder](const QString&, const QString&, const QStringList&) {
+            return (*holder)->savePath;
+        };
+        auto w = std::make_unique<Window>(seams);
+        *holder = w.get();
+        return w;
+    }
+
+    // "Да" to "Показать график ?": the graph (a group's axes), and in a
+    // larger group the curves of subjects 1 and 3.
+    static QList<QImage> graphs(FormView& f) {
+        f.btOk6->click();
+        FlowDriver::settle();
+        QList<QImage> seen{f.work.box().image()};
+        if (f.state.SubjectNo > 2) {
+            [&] { QCOMPARE(f.state.Flow, FlowState::PairChoice); }();
+            TestSupport::typeInto(f.edM81, QStringLiteral("1"));
+            TestSupport::typeInto(f.edM82, QStringLiteral("3"));
+            f.btOk8->click();
+            FlowDriver::settle();
+            seen << f.work.box().image();
+        }
+        [&] { QCOMPARE(f.state.Flow, FlowState::Graph); }();
+        return seen;
+    }
+
+    // Runs an experiment to its results (or cuts it short) and closes it.
+    // A group's first subject answers right `variant` times at 55 ms.
+    Shown runExperiment(Run run, int variant = 1) {
+        auto w = makeWindow();
+        FormView& f = w->f();
+        FlowDriver::Parameters p;
+        p.group = run == Run::Group || run == Run::GroupCutShort;
+        p.maxExposure = QStringLiteral("110");
+        FlowDriver::startExperiment(f, p);
+        const auto answers = FlowDriver::pattern({variant, 2}, 2);
+        const auto other = FlowDriver::pattern({2, 0}, 2);
+        Shown shown;
+        if (p.group) {
+            FlowDriver::runSubject(f, answers);
+            f.lbOk4->click();
+            FlowDriver::runSubject(f, other);
+            f.lbOk4->click();
+            FlowDriver::runSubject(f, FlowDriver::pattern({0, 1}, 2));
+            if (run == Run::GroupCutShort) {
+                f.lbOk4->click();
+                FlowDriver::trial(f, true);
+                FlowDriver::trial(f, true);
+                FlowDriver::trial(f, false); // and the window closes
+                shown.table = {{"N\\P(t)", "P(55)", "P(110)"},
+                               {"1", "0,5", "1"},
+                               {"2", "1", "0"},
+                               {"3", "0", "0,5"}};
+                shown.trialPath = f.journal.trialPath();
+                shown.runId = f.controller.runId();
+                shown.series = 1;
+                return shown;
+            }
+            w->messages().clear();
+            f.btClose4->click();
+        } else {
+            FlowDriver::runSubject(f, answers);
+            p.symbolSet = QStringLiteral("Буквы");
+            FlowDriver::startSeries(f, p);
+            if (run == Run::IndividualCutShort) {
+                FlowDriver::trial(f, true);
+                shown.table = {{"N\\P(t)", "P(55)", "P(110)"}, {"1", "0,5", "1"}};
+                shown.messages = {SecondSeriesIncompleteText()};
+                shown.trialPath = f.journal.trialPath();
+                shown.runId = f.controller.runId();
+                shown.series = 1;
+                return shown;
+            }
+            w->messages().clear();
+            FlowDriver::runSubject(f, other);
+        }
+        shown.table = TestSupport::gridTexts(f);
+        shown.messages = w->messages();
+        shown.graphs = graphs(f);
+        shown.trialPath = f.journal.trialPath();
+        shown.runId = f.controller.runId();
+        shown.series = f.controller.seriesParameters().size();
+        return shown;
+    }
+
+private slots:
+    void initTestCase() { TestSupport::pinEnvironment(); }
+    void init() {
+        data = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data->path()));
+    }
+
+    // One journal, from the command line and from the file dialog: the
+    // table, the messages and the graph as the experiment showed them.
+    void oneJournal_data() {
+        QTest::addColumn<Run>("run");
+        QTest::addColumn<bool>("byDialog");
+        QTest::addColumn<bool>("comparison");
+        QTest::newRow("individual, command line") << Run::Individual << false << true;
+        QTest::newRow("individual, Ctrl+O") << Run::Individual << true << true;
+        QTest::newRow("individual, series II cut short")
+            << Run::IndividualCutShort << false << false;
+        QTest::newRow("group, Ctrl+O") << Run::Group << true << false;
+        QTest::newRow("group, the last subject cut short") << Run::GroupCutShort << false << false;
+    }
+    void oneJournal() {
+        QFETCH(Run, run);
+        QFETCH(bool, byDialog);
+        QFETCH(bool, comparison);
+        const Shown before = runExperiment(run);
+        QVERIFY(!before.trialPath.isEmpty());
+        const QByteArray bytes = contents(before.trialPath);
+
+        auto w = dialogWindow();
+        FormView& f = w->f();
+        if (byDialog) {
+            w->chosen.push_back({before.trialPath});
+            QVERIFY(QTest::qWaitForWindowActive(&f.window));
+            QTest::keyClick(&f.window, Qt::Key_O, Qt::ControlModifier);
+            QCOMPARE(w->dialogFolders, QStringList{folder()});
+        } else {
+            f.window.openJournals({before.trialPath});
+        }
+        QCOMPARE(f.state.Flow, FlowState::ResultsQuestion);
+        QVERIFY(f.sgTab->isVisibleTo(&f.window));
+        QCOMPARE(TestSupport::gridTexts(f), before.table);
+        if (run == Run::GroupCutShort)
+            QCOMPARE(w->messages(), QStringList{SubjectLeftOutText(before.trialPath, 4)});
+        else
+            QCOMPARE(w->messages(), before.messages);
+        const bool compared =
+            w->messages().contains(AgreementText()) || w->messages().contains(DifferenceText());
+        QCOMPARE(compared, comparison);
+        // The fits are those of the same run and series.
+        QVERIFY(!before.runId.isEmpty());
+        QCOMPARE(f.controller.runId(), before.runId);
+        QCOMPARE(f.controller.seriesParameters().size(), before.series);
+        // The tooltip names the file; the window's title stays.
+        QVERIFY2(f.sgTab->toolTip().contains(before.trialPath), qPrintable(f.sgTab->toolTip()));
+        QCOMPARE(f.window.windowTitle(),
+                 QStringLiteral(
+                     "Эргономическое исследование восприятия  человеком зрительной информации."));
+
+        const QList<QImage> seen = graphs(f);
+        if (!before.graphs.isEmpty())
+            QVERIFY(seen == before.graphs);
+        // A series alone has its graph, with the graph's menu.
+        QMenu menu;
+        f.results.fillGraphMenu(menu);
+        QVERIFY(!menu.actions().isEmpty());
+        QCOMPARE(menu.actions().at(3)->text(), QStringLiteral("Открыть записи…"));
+        QCOMPARE(contents(before.trialPath), bytes); // nothing written to it
+        // Leaving the results: the parameters of a new experiment.
+        f.btOk7->click();
+        if (f.state.SubjectNo > 2)
+            f.btClose6->click();
+        QCOMPARE(f.state.Flow, FlowState::Parameters);
+    }
+
+    // Three group journals at once: one group, "Сохранить записи…" saves
+    // its trials as one journal, which opens to the same table.
+    void severalJournals() {
+        QStringList paths;
+        QList<QStringList> rows;
+        for (int k = 0; k < 3; ++k) {
+            const Shown one = runExperiment(Run::Group, k);
+            paths << one.trialPath;
+            rows << one.table.mid(1);
+        }
+        QList<QStringList> expected{{"N\\P(t)", "P(55)", "P(110)"}};
+        int n = 0;
+        for (const QStringList& row : rows) {
+            QStringList renumbered = row;
+            renumbered[0] = QString::number(++n);
+            expected << renumbered;
+        }
+        auto w = dialogWindow();
+        FormView& f = w->f();
+        QAction* save = f.window.findChild<QAction*>(QStringLiteral("actSaveMergedJournal"));
+        QVERIFY(save);
+        QVERIFY(!save->isVisible());
+        w->chosen.push_back({paths[2], paths[0], paths[1]});
+        f.window.chooseJournals();
+        QCOMPARE(TestSupport::gridTexts(f).size(), 10);
+        QCOMPARE(TestSupport::gridTexts(f), expected);
+        for (const QString& path : paths)
+            QVERIFY2(f.sgTab->toolTip().contains(path), qPrintable(f.sgTab->toolTip()));
+        QVERIFY(save->isVisible());
+        QVERIFY(f.sgTab->actions().contains(save));
+
+        w->savePath = data->path() + QStringLiteral("/merged.csv");
+        save->trigger();
+        QVERIFY(QFile::exists(w->savePath));
+        QVERIFY(contents(w->savePath).split('\n').first().trimmed().endsWith(",source"));
+        auto again = dialogWindow();
+        again->f().window.openJournals({w->savePath});
+        QCOMPARE(TestSupport::gridTexts(again->f()), expected);
+        QVERIFY(again->messages().isEmpty());
+        QVERIFY(!again->f()
+                     .window.findChild<QAction*>(QStringLiteral("actSaveMergedJournal"))
+                     ->isVisible());
+    }
+
+    // A bad file: one message naming the file and the line; what was on
+    // screen stays (here the results of another journal).
+    void badFile() {
+        const Shown good = runExperiment(Run::Group);
+        const QString bad = data->path() + QStringLiteral("/bad.csv");
+        QByteArray text = contents(good.trialPath);
+        QList<QByteArray> lines = text.split('\n');
+        lines[3].replace(",110,", ",1100,").replace("group,1,2,", "group,1,20,");
+        QFile::copy(JournalPathsOf(good.trialPath).series,
+                    data->path() + QStringLiteral("/bad_series.csv"));
+        QFile out(bad);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(lines.join('\n'));
+        out.close();
+
+        auto w = dialogWindow();
+        FormView& f = w->f();
+        f.window.openJournals({good.trialPath});
+        const QList<QStringList> table = TestSupport::gridTexts(f);
+        w->messages().clear();
+        w->chosen.push_back({bad});
+        f.window.chooseJournals();
+        QCOMPARE(w->messages(), QStringList{ProblemText(JournalProblem::StepOutOfRange, bad, 4,
+                                                        {QStringLiteral("20")})});
+        QCOMPARE(f.state.Flow, FlowState::ResultsQuestion);
+        QCOMPARE(TestSupport::gridTexts(f), table);
+        QVERIFY(f.sgTab->toolTip().contains(good.trialPath));
+        // Before any results, the form choice stays.
+        auto fresh = dialogWindow();
+        fresh->f().window.openJournals({bad});
+        QCOMPARE(fresh->messages().size(), 1);
+        QCOMPARE(fresh->f().state.Flow, FlowState::FormChoice);
+        QVERIFY(!fresh->f().sgTab->isVisibleTo(&fresh->f().window));
+    }
+
+    // Ctrl+O opens the dialog where no experiment is under way and nowhere else.
+    void ctrlO() {
+        auto w = dialogWindow();
+        FormView& f = w->f();
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        const auto press = [&] { QTest::keyClick(&f.window, Qt::Key_O, Qt::ControlModifier); };
+        press();
+        QCOMPARE(w->dialogFolders.size(), 1); // the form choice
+        FlowDriver::Parameters p;
+        p.group = true;
+        p.maxExposure = QStringLiteral("55");
+        FlowDriver::chooseForm(f, true);
+        press();
+        QCOMPARE(w->dialogFolders.size(), 2); // the parameters of a new experiment
+        FlowDriver::startSeries(f, p);
+        press();
+        f.window.chooseJournals();
+        QCOMPARE(w->dialogFolders.size(), 2); // Ready
+        FlowDriver::runSubject(f, {true, false});
+        QCOMPARE(f.state.Flow, FlowState::AnotherSubject);
+        press();
+        f.window.openJournals({QStringLiteral("/nonexistent.csv")});
+        QCOMPARE(w->dialogFolders.size(), 2);
+        QVERIFY(w->messages().isEmpty());
+        f.lbOk4->click();
+        FlowDriver::showStimulus(f);
+        press();
+        QCOMPARE(w->dialogFolders.size(), 2); // an exposure
+        FlowDriver::endExposure(f);
+        FlowDriver::answer(f, QStringLiteral("?"));
+        FlowDriver::trial(f, true);
+        f.btClose4->click(); // results
+        press();
+        QCOMPARE(w->dialogFolders.size(), 3);
+    }
+
+    // A group's subject ends: its journal goes to the collection folder; a
+    // folder that is not there is told at the next subject's end, and once
+    // it is there the copy is made again, whole.
+    void collectionFolder() {
+        QTemporaryDir share;
+        const QString absent = share.path() + QStringLiteral("/journals");
+        ExperimentOptions options = Window::timed();
+        options.collectFolder = absent;
+        auto w = makeWindow(options);
+        FormView& f = w->f();
+        QVERIFY(f.controller.collector());
+        FlowDriver::Parameters p;
+        p.group = true;
+        p.maxExposure = QStringLiteral("55");
+        QSignalSpy failed(f.controller.collector(), &JournalCollector::failed);
+        FlowDriver::startExperiment(f, p);
+        FlowDriver::runSubject(f, {true, false});
+        // The window hears of it between the subjects.
+        QTRY_COMPARE(failed.size(), 1);
+        const QString failure = f.controller.collector()->failure();
+        QVERIFY(failure.startsWith(CollectFailedText(QString())));
+        QVERIFY(!w->messages().contains(failure)); // not inside the next subject
+        f.lbOk4->click();
+        FlowDriver::trial(f, true);
+        QVERIFY(!w->messages().contains(failure));
+        FlowDriver::trial(f, true);
+        QVERIFY(w->messages().contains(failure)); // at its end
+        QVERIFY(QDir().mkpath(absent));
+        f.lbOk4->click();
+        FlowDriver::runSubject(f, {false, false});
+        const CollectRequest request{f.journal.trialPath(), f.journal.seriesPath(),
+                                     f.journal.started(),
+                                     f.journal.runId().toString(QUuid::WithoutBraces)};
+        const CollectedNames names = CollectedNamesOf(request);
+        QTRY_COMPARE(contents(absent + QLatin1Char('/') + names.trials),
+                     contents(request.trialPath));
+        QCOMPARE(contents(absent + QLatin1Char('/') + names.series), contents(request.seriesPath));
+        struct stat st {};
+        QCOMPARE(
+            ::stat(QFile::encodeName(absent + QLatin1Char('/') + names.trials).constData(), &st),
+            0);
+        QCOMPARE(st.st_mode & 0777, 0640u);
+        QTRY_VERIFY(!f.controller.collector()->busy());
+        QVERIFY(f.controller.collector()->failure().isEmpty());
+        // No folder set, no collector.
+        auto plain = makeWindow();
+        QVERIFY(!plain->f().controller.collector());
+    }
+};
+
+QTEST_MAIN(TestOpenJournals)
+#include "tst_openjournals.moc"
