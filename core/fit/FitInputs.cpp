@@ -85,3 +85,15 @@ std::uint64_t ComparisonSeed(const QString& runId, int first, int second) {
     return SeedOf(runId + QStringLiteral("\ncomparison ") + QString::number(first) +
                   QLatin1Char(' ') + QString::number(second));
 }
+
+QList<FitSeedKey> SeedKeysOfRun(const QString& runId, int rows) {
+    QList<FitSeedKey> keys;
+    for (int r = 1; r <= rows; ++r)
+        keys << FitSeedKey{runId, r};
+    return keys;
+}
+
+std::uint64_t RowFitSeed(const QList<FitSeedKey>& keys, int row) {
+    const FitSeedKey key = row < keys.size() ? keys[row] : FitSeedKey{QString(), row + 1};
+    return FitSeed(key.runId, key.number);
+}

@@ -10,6 +10,7 @@
 #include "results/ComparisonTest.h"
 #include "trial/TrialRecord.h"
 
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -54,3 +55,16 @@ double GuessRate(const ExperimentParameters& params);
 std::uint64_t FitSeed(const QString& runId, int number);
 // The same for the comparison of two series or subjects.
 std::uint64_t ComparisonSeed(const QString& runId, int first, int second);
+
+// What the fit of one row of the results (a series, or a subject) is seeded
+// with: the run it was counted in and its number there. The fit window and
+// the report both take these, so they give the same figures.
+struct FitSeedKey {
+    QString runId;
+    int number = 0;
+};
+// The rows of one run, numbered 1..rows.
+QList<FitSeedKey> SeedKeysOfRun(const QString& runId, int rows);
+// The seed of row `row` (0-based) by its key, or by the row's number in no
+// run where there is no key for it.
+std::uint64_t RowFitSeed(const QList<FitSeedKey>& keys, int row);

@@ -228,3 +228,13 @@ std::optional<QString> WriteMergedJournal(const OpenedJournals& opened, const QS
         return error;
     return WriteFileAtomically(paths.trials, trials, 0600);
 }
+
+QList<FitSeedKey> SeedKeysOfJournals(const OpenedJournals& opened) {
+    QList<FitSeedKey> keys;
+    for (const SubjectTrials& s : opened.subjects) {
+        const Journal& j = opened.journals[std::size_t(s.journal)];
+        keys << FitSeedKey{j.runId().isEmpty() ? QFileInfo(j.path).fileName() : j.runId(),
+                           s.subject};
+    }
+    return keys;
+}

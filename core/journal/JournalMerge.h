@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fit/FitInputs.h"
 #include "journal/JournalReplay.h"
 
 #include <QString>
@@ -36,6 +37,12 @@ OpenedJournals MergeJournals(std::vector<Journal> journals);
 // Reads the files and shows them: one file replayed (either form), several
 // merged. Nothing is written.
 OpenedJournals OpenJournals(const QStringList& paths);
+
+// The fit seeds of the rows of opened results: each subject (or series) keeps
+// its own journal's run and its number there, so a merged group's subject is
+// fitted as in its own journal; a journal without a run id stands for its run
+// by its file's name.
+QList<FitSeedKey> SeedKeysOfJournals(const OpenedJournals& opened);
 
 // Writes the trials of the results as one journal: the trial file at `path`,
 // with the trial columns, subjects numbered as in the results, and a last

@@ -117,7 +117,8 @@ void TfmForm::addMenuActions() {
                 return m_controller->opened().results->files;
             const QString trials = m_controller->journal().trialPath();
             return trials.isEmpty() ? QStringList{} : QStringList{trials};
-        }};
+        },
+        [this] { return m_controller->fitSeeds(); }};
     QAction* saveReport = SaveReportAction(this, m_seams, report);
     m_results->addTableAction(saveReport);
     m_results->addGraphAction(saveReport);
@@ -149,7 +150,7 @@ void TfmForm::connectFit(const Seams& seams) {
     m_fit = std::make_unique<ResultsFit>(
         this, seams,
         ResultsFit::Source{[c]() -> const ExperimentState& { return c->state(); },
-                           [c] { return c->runId(); }, [c] { return c->seriesParameters(); },
+                           [c] { return c->fitSeeds(); }, [c] { return c->seriesParameters(); },
                            [c] { return c->started(); }});
     m_results->addTableAction(m_fit->windowAction());
     m_results->addGraphAction(m_fit->curvesAction());

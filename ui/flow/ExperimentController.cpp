@@ -1,6 +1,7 @@
 #include "flow/ExperimentController.h"
 
 #include "journal/JournalCollector.h"
+#include "journal/JournalMerge.h"
 #include "params/ParameterRules.h"
 #include "params/Preview.h"
 #include "params/Validation.h"
@@ -16,6 +17,7 @@
 
 #include <QUuid>
 
+#include <algorithm>
 #include <utility>
 
 ExperimentController::ExperimentController(Panels panels, MessageBox::Handler message,
@@ -353,6 +355,12 @@ void ExperimentController::collectFailed(const QString& message) {
 
 QDateTime ExperimentController::started() const {
     return m_shownStarted.isValid() ? m_shownStarted : m_journal.started();
+}
+
+QList<FitSeedKey> ExperimentController::fitSeeds() const {
+    if (m_opened.results)
+        return SeedKeysOfJournals(m_opened);
+    return SeedKeysOfRun(runId(), std::clamp(int(m_state.subjectRow()), 0, kMaxSubjects));
 }
 
 QString ExperimentController::runId() const {

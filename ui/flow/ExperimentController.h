@@ -114,6 +114,8 @@ public:
     // window's experiment's, made at its first trial, or what ShowResults()
     // was given; empty before either.
     QString runId() const;
+    // Each row's fit seed: the opened journals' own, or this run's.
+    QList<FitSeedKey> fitSeeds() const;
     // The parameters of each series of the results kept, in order (a group's
     // subjects share one series); empty where the state's own stand for all.
     QList<ExperimentParameters> seriesParameters() const;

@@ -23,24 +23,13 @@ QString seriesNumeral(int series) {
 } // namespace
 
 void AddFits(ReportContent& content, const ExperimentState& state,
-             const QList<ExperimentParameters>& series, const QString& runId) {
-    QList<FitSeedKey> seeds;
-    for (int r = 1; r <= int(state.subjectRow()) && r <= kMaxSubjects; ++r)
-        seeds << FitSeedKey{runId, r};
-    AddFits(content, state, series, seeds);
-}
-
-void AddFits(ReportContent& content, const ExperimentState& state,
              const QList<ExperimentParameters>& series, const QList<FitSeedKey>& seeds) {
     const bool group = state.Params.groupForm();
     const int rows = std::clamp(int(state.subjectRow()), 0, kMaxSubjects);
     const auto paramsOf = [&](int row) -> const ExperimentParameters& {
         return !group && row < series.size() ? series[row] : state.Params;
     };
-    const auto seedOf = [&seeds](int row) {
-        const FitSeedKey key = row < seeds.size() ? seeds[row] : FitSeedKey{QString(), row + 1};
-        return FitSeed(key.runId, key.number);
-    };
+    const auto seedOf = [&seeds](int row) { return RowFitSeed(seeds, row); };
     std::vector<SeriesCounts> counts(static_cast<std::size_t>(rows));
     for (int r = 0; r < rows; ++r)
         counts[std::size_t(r)] = CountsFromRow(state.ResultMatrix, r, paramsOf(r));

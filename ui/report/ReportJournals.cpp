@@ -47,20 +47,10 @@ ReportRun RunOfJournals(const OpenedJournals& opened, std::vector<TrialRecord>& 
     return run;
 }
 
-QList<FitSeedKey> SeedsOfJournals(const OpenedJournals& opened) {
-    QList<FitSeedKey> seeds;
-    for (const SubjectTrials& s : opened.subjects) {
-        const Journal& j = opened.journals[std::size_t(s.journal)];
-        seeds << FitSeedKey{j.runId().isEmpty() ? QFileInfo(j.path).fileName() : j.runId(),
-                            s.subject};
-    }
-    return seeds;
-}
-
 ReportContent ReportFromJournals(const OpenedJournals& opened) {
     std::vector<TrialRecord> trials;
     const ReportRun run = RunOfJournals(opened, trials);
     ReportContent content = BuildReportContent(opened.results->state, run, trials);
-    AddFits(content, opened.results->state, run.series, SeedsOfJournals(opened));
+    AddFits(content, opened.results->state, run.series, SeedKeysOfJournals(opened));
     return content;
 }

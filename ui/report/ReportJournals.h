@@ -16,7 +16,3 @@ ReportContent ReportFromJournals(const OpenedJournals& opened);
 // its run id(s), the files, the notes, each series' parameters and refresh
 // rate; and the trials counted, numbered as the table numbers the subjects.
 ReportRun RunOfJournals(const OpenedJournals& opened, std::vector<TrialRecord>& trials);
-
-// Each row's seed: its journal's run id (or, without one, the file's name)
-// and its number in that journal.
-QList<FitSeedKey> SeedsOfJournals(const OpenedJournals& opened);

@@ -8,6 +8,8 @@
 
 #include <QAction>
 
+#include <algorithm>
+
 ReportContent WindowReportContent(const WindowReportSource& source) {
     const ExperimentState& state = source.results();
     ReportRun run;
@@ -19,7 +21,7 @@ ReportContent WindowReportContent(const WindowReportSource& source) {
         const OpenedJournals opened = OpenJournals(files);
         if (opened.results) {
             run = RunOfJournals(opened, trials);
-            seeds = SeedsOfJournals(opened);
+            seeds = SeedKeysOfJournals(opened);
             read = true;
         }
     }
@@ -30,11 +32,13 @@ ReportContent WindowReportContent(const WindowReportSource& source) {
                                     "сводки экспозиций нет.");
     }
     ReportContent content = BuildReportContent(state, run, trials);
-    // Seeded as the same journals' report without a window is.
-    if (read)
-        AddFits(content, state, run.series, seeds);
-    else
-        AddFits(content, state, run.series, run.runId);
+    // Seeded as the fit window is, and as the same journals' report without
+    // a window is.
+    if (source.seeds)
+        seeds = source.seeds();
+    else if (!read)
+        seeds = SeedKeysOfRun(run.runId, std::clamp(int(state.subjectRow()), 0, kMaxSubjects));
+    AddFits(content, state, run.series, seeds);
     return content;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ExperimentState.h"
+#include "fit/FitInputs.h"
 #include "platform/Seams.h"
 #include "report/ReportContent.h"
 
@@ -22,6 +23,9 @@ struct WindowReportSource {
     // journal, or the journals opened; they give each series' parameters,
     // the run id and the exposures.
     std::function<QStringList()> journalFiles;
+    // Each row's fit seed, as the fit window takes them; where not given,
+    // those of the journals read (or of the run).
+    std::function<QList<FitSeedKey>()> seeds;
 };
 
 // The content: the table, the verdict and the fits of the results on show;

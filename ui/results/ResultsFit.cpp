@@ -72,8 +72,12 @@ ResultsFit::Input ResultsFit::inputOf(int row) const {
         m_source.series ? m_source.series() : QList<ExperimentParameters>{};
     const ExperimentParameters& params =
         !s.Params.groupForm() && row < series.size() ? series[row] : s.Params;
-    const QString runId = m_source.runId ? m_source.runId() : QString();
-    return {CountsFromRow(s.ResultMatrix, row, params), GuessRate(params), FitSeed(runId, row + 1)};
+    return {CountsFromRow(s.ResultMatrix, row, params), GuessRate(params),
+            RowFitSeed(seeds(), row)};
+}
+
+QList<FitSeedKey> ResultsFit::seeds() const {
+    return m_source.seeds ? m_source.seeds() : QList<FitSeedKey>{};
 }
 
 std::vector<ResultsFit::Input> ResultsFit::inputs() const {
@@ -131,7 +135,7 @@ const ResultsFit::Figures& ResultsFit::figures() {
     if (!f.group && now.size() == 2)
         f.comparison =
             CompareCurves({now[0].counts, now[0].guessRate}, {now[1].counts, now[1].guessRate},
-                          ComparisonSeed(m_source.runId ? m_source.runId() : QString(), 1, 2));
+                          ComparisonSeed(seeds().value(0).runId, 1, 2));
     m_figures = std::move(f);
     m_figuresOf = std::move(now);
     return m_figures;

@@ -30,17 +30,17 @@ class TCanvas;
 //
 // Each series (individual form) or subject (group form) is fitted once per
 // results: the graph takes the fit's point estimates, the window the whole
-// fit with its bootstrap, each kept until the results change. The bootstrap
-// of series or subject k is seeded with FitSeed(run id, k), the comparison of
-// two series with ComparisonSeed(run id, 1, 2), so the window's figures are
-// those of a report of the same journal.
+// fit with its bootstrap, each kept until the results change. Each row's
+// bootstrap is seeded by its key (its run and its number there), the
+// comparison of two series with ComparisonSeed(run id, 1, 2), so the
+// window's figures are those of a report of the same journal.
 class ResultsFit : public QObject {
     Q_OBJECT
 public:
     struct Source {
         std::function<const ExperimentState&()> results;
-        // The journal's run id of the results; empty when there is none.
-        std::function<QString()> runId;
+        // Each row's fit seed (SeedKeysOfRun, SeedKeysOfJournals).
+        std::function<QList<FitSeedKey>()> seeds;
         // Each series' parameters in order; where fewer, the state's own.
         std::function<QList<ExperimentParameters>()> series;
         // When the experiment started: the saved file's name.
@@ -96,6 +96,7 @@ private:
         bool operator==(const Input&) const = default;
     };
     Input inputOf(int row) const;
+    QList<FitSeedKey> seeds() const;
     std::vector<Input> inputs() const;
 
     Seams m_seams;

@@ -6,9 +6,11 @@
 
 #include "../flow/FlowDriver.h"
 #include "TestSupport.h"
+#include "fit/PsychometricFit.h"
 #include "journal/JournalCollector.h"
 #include "journal/JournalTexts.h"
 #include "results/ComparisonTest.h"
+#include "results/ResultsFit.h"
 
 #include <QAction>
 #include <QDir>
@@ -249,10 +251,12 @@ private slots:
     // its trials as one journal, which opens to the same table.
     void severalJournals() {
         QStringList paths;
+        QStringList runIds;
         QList<QStringList> rows;
         for (int k = 0; k < 3; ++k) {
             const Shown one = runExperiment(Run::Group, k);
             paths << one.trialPath;
+            runIds << one.runId;
             rows << one.table.mid(1);
         }
         QList<QStringList> expected{{"N\\P(t)", "P(55)", "P(110)"}};
@@ -275,6 +279,12 @@ private slots:
             QVERIFY2(f.sgTab->toolTip().contains(path), qPrintable(f.sgTab->toolTip()));
         QVERIFY(save->isVisible());
         QVERIFY(f.sgTab->actions().contains(save));
+        // Each merged subject is fitted as in its own journal (its run, its
+        // number there), as the report of the same journals fits it.
+        const auto& fits = f.window.fit().figures().fits;
+        QCOMPARE(int(fits.size()), 9);
+        for (int k = 0; k < 9; ++k)
+            QCOMPARE(fits[std::size_t(k)].seed, FitSeed(runIds[k / 3], k % 3 + 1));
 
         w->savePath = data->path() + QStringLiteral("/merged.csv");
         save->trigger();

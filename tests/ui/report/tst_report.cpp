@@ -262,7 +262,7 @@ private slots:
     void fitFiguresAreTheFitWindows() {
         const Individual x;
         ReportContent c = BuildReportContent(x.state, x.run, x.trials);
-        AddFits(c, x.state, x.run.series, x.run.runId);
+        AddFits(c, x.state, x.run.series, SeedKeysOfRun(x.run.runId, int(x.state.subjectRow())));
         const QString file = path(QStringLiteral("fitted.pdf"));
         QCOMPARE(WriteReport(c, file), std::nullopt);
         const QString text = pdfText(file);
