@@ -95,13 +95,13 @@ void TfmForm::addMenuActions() {
     addAction(open);
     m_results->addTableAction(open);
     m_results->addGraphAction(open);
-    m_saveMergedJournal = new QAction(QStringLiteral("Сохранить записи…"), this);
-    m_saveMergedJournal->setObjectName(QStringLiteral("actSaveMergedJournal"));
-    m_saveMergedJournal->setVisible(false);
-    connect(m_saveMergedJournal, &QAction::triggered, this, &TfmForm::saveMergedJournal);
-    m_results->addTableAction(m_saveMergedJournal);
-    connect(m_controller.get(), &ExperimentController::resultsShown, this, [this] {
-        m_saveMergedJournal->setVisible(m_controller->opened().journals.size() > 1);
+    auto* saveMerged = new QAction(QStringLiteral("Сохранить записи…"), this);
+    saveMerged->setObjectName(QStringLiteral("actSaveMergedJournal"));
+    saveMerged->setVisible(false);
+    connect(saveMerged, &QAction::triggered, this, &TfmForm::saveMergedJournal);
+    m_results->addTableAction(saveMerged);
+    connect(m_controller.get(), &ExperimentController::resultsShown, this, [this, saveMerged] {
+        saveMerged->setVisible(m_controller->opened().journals.size() > 1);
     });
 
     // The fitted curves' items.

@@ -96,6 +96,5 @@ private:
     std::unique_ptr<QuestionStrip> m_strip;
     std::unique_ptr<ExperimentController> m_controller;
     Seams m_seams;
-    QAction* m_saveMergedJournal = nullptr;
     std::unique_ptr<ResultsFit> m_fit;
 };
