@@ -17,3 +17,20 @@ std::optional<std::int32_t> SubjectNumber(const QString& text, std::int32_t subj
         return std::nullopt;
     return number;
 }
+
+bool JournalsMayOpen(FlowState flow, std::int32_t subjectNo, bool exposureRunning) {
+    if (exposureRunning)
+        return false;
+    switch (flow) {
+    case FlowState::FormChoice:
+    case FlowState::ResultsQuestion:
+    case FlowState::GraphResultsQuestion:
+    case FlowState::Graph:
+    case FlowState::PairChoice:
+        return true;
+    case FlowState::Parameters:
+        return StartsNewExperiment(subjectNo);
+    default:
+        return false;
+    }
+}

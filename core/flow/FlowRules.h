@@ -21,3 +21,9 @@ std::optional<std::int32_t> SubjectNumber(const QString& text, std::int32_t subj
 inline bool StartsNewExperiment(std::int32_t subjectNo) {
     return subjectNo == 0;
 }
+
+enum class FlowState;
+// Whether journals may be opened in the window: when no experiment is under
+// way (at the form choice, at the parameters of a new experiment, while
+// results are on show), never during an exposure.
+bool JournalsMayOpen(FlowState flow, std::int32_t subjectNo, bool exposureRunning);

@@ -238,3 +238,17 @@ QList<FitSeedKey> SeedKeysOfJournals(const OpenedJournals& opened) {
     }
     return keys;
 }
+
+QString RunIdOf(const OpenedJournals& opened) {
+    return opened.journals.size() == 1 ? opened.journals.front().runId() : QString();
+}
+
+QList<ExperimentParameters> SeriesParametersOf(const OpenedJournals& opened) {
+    QList<ExperimentParameters> series;
+    if (opened.journals.size() != 1 || !opened.results)
+        return series;
+    for (const JournalSeries& one : opened.journals.front().series)
+        if (one.record.series <= opened.results->state.SubjectNo)
+            series << one.record.params;
+    return series;
+}

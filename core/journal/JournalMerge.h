@@ -43,6 +43,11 @@ OpenedJournals OpenJournals(const QStringList& paths);
 // fitted as in its own journal; a journal without a run id stands for its run
 // by its file's name.
 QList<FitSeedKey> SeedKeysOfJournals(const OpenedJournals& opened);
+// The run of opened results: one journal's run id; a merge is no one run.
+QString RunIdOf(const OpenedJournals& opened);
+// Each series' parameters of one opened journal, in order, for the series
+// the results hold; none for a merge (a group's one set is the state's).
+QList<ExperimentParameters> SeriesParametersOf(const OpenedJournals& opened);
 
 // Writes the trials of the results as one journal: the trial file at `path`,
 // with the trial columns, subjects numbered as in the results, and a last

@@ -1,6 +1,6 @@
 #include "flow/ExperimentController.h"
 
-#include "journal/JournalCollector.h"
+#include "flow/JournalCollection.h"
 #include "journal/JournalMerge.h"
 #include "params/ParameterRules.h"
 #include "params/Preview.h"
@@ -27,31 +27,16 @@ ExperimentController::ExperimentController(Panels panels, MessageBox::Handler me
     m_timer->setObjectName(QStringLiteral("tmExp"));
     m_timer->setInterval(kTimerTickMs);
     m_timer->OnTimer = [this] { exposureDue(); };
-    if (!m_options.collectFolder.isEmpty()) {
-        m_collector = new JournalCollector(m_options.collectFolder, this);
-        connect(m_collector, &JournalCollector::failed, this, &ExperimentController::collectFailed);
-        connect(m_collector, &JournalCollector::copied, this, [this] { m_collectFailure.clear(); });
-    }
+    m_collection = new JournalCollection(
+        m_options.collectFolder, m_message,
+        [this] {
+            return m_state.Flow == FlowState::FormChoice || m_state.Flow == FlowState::Parameters;
+        },
+        this);
     EnterState(FlowState::FormChoice);
 }
 
 ExperimentController::~ExperimentController() = default;
-
-void ExperimentController::setExposurePathRequest(ExposurePathRequest request) {
-    m_options.path = request;
-}
-
-void ExperimentController::setJournalEnabled(bool enabled) {
-    m_options.journal = enabled;
-}
-
-void ExperimentController::setFaultInExposure(std::function<void()> fault) {
-    m_options.faultInExposure = std::move(fault);
-}
-
-void ExperimentController::setRaisePriority(bool raise) {
-    m_options.raisePriority = raise;
-}
 
 void ExperimentController::run(const std::function<void()>& handler) {
     try {
@@ -218,13 +203,12 @@ void ExperimentController::score(const QString& answer, bool announce) {
     }
     ReportMissedFrames(s);
     // What failed before this end is told at it; what this copy does, at the next.
-    m_collectDue = std::exchange(m_collectFailure, QString());
-    collectJournal();
+    m_collection->ended(m_journal);
     if (p.groupForm() && s.SubjectNo < kMaxSubjects) {
         if (announce)
             m_message(QStringLiteral("Испытание человека завершено."));
         TellJournalFailure(m_journal, m_message);
-        tellCollectFailure();
+        m_collection->tell();
         EnterState(FlowState::AnotherSubject);
         return;
     }
@@ -253,8 +237,7 @@ void ExperimentController::showResults(bool ranHere, const QStringList& notes) {
         m_opened = {};
         m_panels.results.showFiles({});
         // A copy that failed since the last subject's end is told with the results.
-        if (m_collectDue.isEmpty())
-            m_collectDue = std::exchange(m_collectFailure, QString());
+        m_collection->endedWithoutCopy();
     }
     m_panels.results.fillTable(m_state);
     EnterState(FlowState::ResultsQuestion);
@@ -266,7 +249,7 @@ void ExperimentController::showResults(bool ranHere, const QStringList& notes) {
     // Results read from elsewhere owe nothing to this window's journal.
     if (ranHere) {
         TellJournalFailureWithResults(m_journal, m_message);
-        tellCollectFailure();
+        m_collection->tell();
     }
 }
 
@@ -293,20 +276,7 @@ void ExperimentController::ShowResults(const ExperimentState& results, const QDa
 }
 
 bool ExperimentController::JournalsMayOpen() const {
-    if (ExposureRunning())
-        return false;
-    switch (m_state.Flow) {
-    case FlowState::FormChoice:
-    case FlowState::ResultsQuestion:
-    case FlowState::GraphResultsQuestion:
-    case FlowState::Graph:
-    case FlowState::PairChoice:
-        return true;
-    case FlowState::Parameters:
-        return StartsNewExperiment(m_state.SubjectNo);
-    default:
-        return false;
-    }
+    return ::JournalsMayOpen(m_state.Flow, m_state.SubjectNo, ExposureRunning());
 }
 
 bool ExperimentController::OpenJournals(const QStringList& paths) {
@@ -319,38 +289,13 @@ bool ExperimentController::OpenJournals(const QStringList& paths) {
     }
     m_opened = std::move(opened);
     m_panels.results.showFiles(m_opened.results->files);
-    // One journal is one run, whose fits are seeded by its id; a merge is none.
-    const Journal& first = m_opened.journals.front();
-    QString runId;
-    QList<ExperimentParameters> series;
-    if (m_opened.journals.size() == 1) {
-        runId = first.runId();
-        for (const JournalSeries& one : first.series)
-            if (one.record.series <= m_opened.results->state.SubjectNo)
-                series << one.record.params;
-    }
-    ShowResults(m_opened.results->state, first.started(), runId, series);
+    ShowResults(m_opened.results->state, m_opened.journals.front().started(), RunIdOf(m_opened),
+                SeriesParametersOf(m_opened));
     return true;
 }
 
-void ExperimentController::collectJournal() {
-    if (!m_collector || m_journal.trialPath().isEmpty())
-        return;
-    m_collector->collect({m_journal.trialPath(), m_journal.seriesPath(), m_journal.started(),
-                          m_journal.runId().toString(QUuid::WithoutBraces)});
-}
-
-void ExperimentController::tellCollectFailure() {
-    if (m_collectDue.isEmpty())
-        return;
-    m_message(std::exchange(m_collectDue, QString()));
-}
-
-void ExperimentController::collectFailed(const QString& message) {
-    m_collectFailure = message;
-    // Between experiments there is no end of a subject to wait for.
-    if (m_state.Flow == FlowState::FormChoice || m_state.Flow == FlowState::Parameters)
-        m_message(std::exchange(m_collectFailure, QString()));
+JournalCollector* ExperimentController::collector() const {
+    return m_collection->collector();
 }
 
 QDateTime ExperimentController::started() const {
@@ -383,13 +328,13 @@ void ExperimentController::returnToParameters(SeriesEnding ending) {
         EnterState(FlowState::SecondSeriesParameters);
         m_message(QStringLiteral("Первая серия завершена."));
         TellJournalFailure(m_journal, m_message);
-        tellCollectFailure();
+        m_collection->tell();
     } else {
         EnterState(FlowState::Parameters);
         m_state.SubjectNo = 0;
         // A copy that failed while the results were on show: told as they end.
-        m_collectDue = std::exchange(m_collectFailure, QString());
-        tellCollectFailure();
+        m_collection->endedWithoutCopy();
+        m_collection->tell();
     }
     DrawWorkArea();
 }

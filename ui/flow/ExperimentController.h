@@ -16,8 +16,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class Exposure;
+class JournalCollection;
 class JournalCollector;
 class TTimer;
 
@@ -59,10 +61,12 @@ public:
 
     // Set-up that may change between experiments: it counts from the next
     // series (the journal, the path) or the next exposure (the fault).
-    void setExposurePathRequest(ExposurePathRequest request);
-    void setJournalEnabled(bool enabled);
-    void setFaultInExposure(std::function<void()> fault);
-    void setRaisePriority(bool raise);
+    void setExposurePathRequest(ExposurePathRequest request) { m_options.path = request; }
+    void setJournalEnabled(bool enabled) { m_options.journal = enabled; }
+    void setFaultInExposure(std::function<void()> fault) {
+        m_options.faultInExposure = std::move(fault);
+    }
+    void setRaisePriority(bool raise) { m_options.raisePriority = raise; }
 
     // What the panels report, each run as one handler: a conversion left
     // unguarded is told as the old run-time did, and the handler ends there.
@@ -137,7 +141,7 @@ public:
     // display (if any) are not a journal's.
     const OpenedJournals& opened() const { return m_opened; }
     // The collection folder's copier; none where no folder is set.
-    JournalCollector* collector() const { return m_collector; }
+    JournalCollector* collector() const;
 
 signals:
     // An exposure has ended and its record is kept.
@@ -149,11 +153,6 @@ private:
     void run(const std::function<void()>& handler);
     void score(const QString& answer, bool announce);
     void showResults(bool ranHere, const QStringList& notes = {});
-    // The journal handed to the collection folder, at the end of a subject
-    // or series; a copy that failed since the last end told first.
-    void collectJournal();
-    void tellCollectFailure();
-    void collectFailed(const QString& message);
     void returnToParameters(SeriesEnding ending);
 
     Panels m_panels;
@@ -168,11 +167,8 @@ private:
     WorkAreaPicture m_picture;
     QDateTime m_shownStarted;
     OpenedJournals m_opened;
-    JournalCollector* m_collector = nullptr;
-    // A copy's failure not yet told: arrived, and due at the end of this
-    // subject or series (that of a copy before it).
-    QString m_collectFailure;
-    QString m_collectDue;
+    // The lab's collection folder, and its failures until they may be told.
+    JournalCollection* m_collection = nullptr;
     // Results ShowResults() was given, until the next experiment here.
     bool m_shownFromElsewhere = false;
     QString m_shownRunId;

@@ -7,6 +7,7 @@
 #include <QTest>
 
 Q_DECLARE_METATYPE(SeriesEnding)
+Q_DECLARE_METATYPE(FlowState)
 
 class TestFlowRules : public QObject {
     Q_OBJECT
@@ -68,6 +69,37 @@ private slots:
         const std::optional<std::int32_t> got = SubjectNumber(text, subjectNo);
         QCOMPARE(got.value_or(0), number);
         QCOMPARE(got.has_value(), number != 0);
+    }
+
+    // Journals open only where no experiment is under way: every state of
+    // the flow, with and without a subject done, and never over an exposure.
+    void journalsMayOpen_data() {
+        QTest::addColumn<FlowState>("flow");
+        QTest::addColumn<int>("subjectNo");
+        QTest::addColumn<bool>("exposure");
+        QTest::addColumn<bool>("mayOpen");
+        QTest::newRow("form choice") << FlowState::FormChoice << 0 << false << true;
+        QTest::newRow("new experiment's parameters") << FlowState::Parameters << 0 << false << true;
+        QTest::newRow("parameters after a subject") << FlowState::Parameters << 1 << false << false;
+        QTest::newRow("second series' parameters")
+            << FlowState::SecondSeriesParameters << 1 << false << false;
+        QTest::newRow("ready for a trial") << FlowState::Ready << 0 << false << false;
+        QTest::newRow("exposure") << FlowState::Exposure << 0 << true << false;
+        QTest::newRow("answer") << FlowState::Answer << 0 << false << false;
+        QTest::newRow("another subject ?") << FlowState::AnotherSubject << 1 << false << false;
+        QTest::newRow("results") << FlowState::ResultsQuestion << 2 << false << true;
+        QTest::newRow("graph question") << FlowState::GraphResultsQuestion << 2 << false << true;
+        QTest::newRow("graph") << FlowState::Graph << 2 << false << true;
+        QTest::newRow("pair choice") << FlowState::PairChoice << 3 << false << true;
+        QTest::newRow("results, an exposure still on")
+            << FlowState::ResultsQuestion << 2 << true << false;
+    }
+    void journalsMayOpen() {
+        QFETCH(FlowState, flow);
+        QFETCH(int, subjectNo);
+        QFETCH(bool, exposure);
+        QFETCH(bool, mayOpen);
+        QCOMPARE(JournalsMayOpen(flow, subjectNo, exposure), mayOpen);
     }
 };
 
