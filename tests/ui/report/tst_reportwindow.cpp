@@ -1,6 +1,7 @@
 // "Сохранить отчёт…" in the table's and the graph's context menus: the file
 // dialog answered without blocking, the PDF read back.
 
+#include "PdfText.h"
 #include "TestSupport.h"
 #include "results/ResultsTable.h"
 
@@ -10,28 +11,18 @@
 #include <QFile>
 #include <QProcess>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
+using TestSupport::hasRow;
+using TestSupport::pdfText;
 
 QString tool(const QString& program, const QStringList& arguments) {
     QProcess p;
     p.start(program, arguments);
     p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-bool hasRow(const QString& text, const QStringList& cells) {
-    QStringList quoted;
-    for (const QString& cell : cells)
-        quoted << QRegularExpression::escape(cell);
-    return QRegularExpression(QStringLiteral("(^|\\s)") + quoted.join(QStringLiteral("\\s+")) +
-                                  QStringLiteral("(\\s|$)"),
-                              QRegularExpression::MultilineOption)
-        .match(text)
-        .hasMatch();
 }
 
 // The sizes of the pictures in a PDF, "345x377".
@@ -127,8 +118,7 @@ private slots:
                                      "/home/operator/Documents/2026-12-23_13-05-07_report.pdf",
                                      "Отчёт PDF (*.pdf)"}));
         QCOMPARE(fixture->recorder.messages, QStringList{});
-        const QString text = tool(QStringLiteral("pdftotext"),
-                                  {QStringLiteral("-layout"), answer, QStringLiteral("-")});
+        const QString text = pdfText(answer);
         for (int r = 0; r <= 2; ++r) {
             QStringList row;
             for (int c = 0; c <= 4; ++c)
