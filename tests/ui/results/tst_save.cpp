@@ -2,6 +2,7 @@
 // through the window's context menus; the dialog and the desktop answered
 // without blocking.
 
+#include "TestFiles.h"
 #include "TestSupport.h"
 #include "platform/FileDialog.h"
 #include "results/ResultsTable.h"
@@ -21,11 +22,7 @@
 #include <sys/stat.h>
 
 namespace {
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
-}
+using TestSupport::contents;
 
 const QDateTime kStart(QDate(2026, 12, 23), QTime(13, 5, 7));
 } // namespace
