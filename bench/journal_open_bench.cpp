@@ -9,7 +9,7 @@
 // The folder defaults to a new one in /dev/shm (the writer's fdatasync per
 // line makes 72,000 lines slow on a disk), removed afterwards. The window's
 // part (filling the table) is not in these figures.
-#include "JournalRuns.h"
+#include "JournalSet.h"
 #include "Statistics.h"
 
 #include "journal/JournalMerge.h"
@@ -33,25 +33,6 @@ namespace {
 
 using bench::Quantile;
 
-// kB from /proc/self/status.
-long status(const char* field) {
-    QFile file(QStringLiteral("/proc/self/status"));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray& line : file.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').front().toLong();
-    return -1;
-}
-
-// The peak resident memory counted afresh from now (Linux: clear_refs 5).
-void resetPeak() {
-    QFile file(QStringLiteral("/proc/self/clear_refs"));
-    if (file.open(QIODevice::WriteOnly))
-        file.write("5");
-}
-
 struct Figures {
     std::vector<double> ms;
     std::vector<double> mb;
@@ -60,14 +41,14 @@ struct Figures {
 bool measure(const char* what, int runs, const std::function<bool()>& open) {
     Figures f;
     for (int i = 0; i < runs; ++i) {
-        resetPeak();
-        const long before = status("VmRSS");
+        bench::ResetPeak();
+        const long before = bench::ProcStatus("VmRSS");
         const auto t0 = std::chrono::steady_clock::now();
         if (!open())
             return false;
         const auto t1 = std::chrono::steady_clock::now();
         f.ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        f.mb.push_back(double(status("VmHWM") - before) / 1024.0);
+        f.mb.push_back(double(bench::ProcStatus("VmHWM") - before) / 1024.0);
     }
     const double worstMs = bench::Worst(f.ms);
     const double worstMb = bench::Worst(f.mb);
@@ -99,15 +80,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "journal_open_bench: no folder in %s\n", qPrintable(parent));
         return 1;
     }
-    using namespace TestSupport;
-    const QDateTime start(QDate(2026, 12, 23), QTime(9, 0), QTimeZone(3 * 3600));
-    const ExperimentParameters p = JournalParams(ExperimentForm::Group, "55", "990", "20");
     DotPrint(stdout, "journal_open_bench: writing the journals in %s\n", qPrintable(dir.path()));
-    const QString big = GroupJournal(dir.path() + QStringLiteral("/big"), start, 100, p, 1);
-    QStringList ten;
-    for (int k = 0; k < 10; ++k)
-        ten << GroupJournal(dir.path() + QStringLiteral("/pc%1").arg(k), start.addSecs(60 * k), 10,
-                            p, unsigned(k + 2));
+    const bench::JournalSet journals = bench::WriteJournalSet(dir.path());
+    const QString& big = journals.big;
+    const QStringList& ten = journals.ten;
 
     const auto opens = [](const QStringList& paths, int subjects) {
         const OpenedJournals opened = OpenJournals(paths);

@@ -11,7 +11,7 @@
 // On Qt's offscreen platform unless a display or a platform is given
 // (QT_QPA_PLATFORM=xcb DISPLAY=:N for an X server). A fresh window for each
 // run, built before the clock starts.
-#include "JournalRuns.h"
+#include "JournalSet.h"
 #include "Statistics.h"
 
 #include "app/TfmForm.h"
@@ -38,25 +38,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using bench::Quantile;
-
-// kB from /proc/self/status.
-long status(const char* field) {
-    QFile file(QStringLiteral("/proc/self/status"));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray& line : file.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').front().toLong();
-    return -1;
-}
-
-// The peak resident memory counted afresh from now (Linux: clear_refs 5).
-void resetPeak() {
-    QFile file(QStringLiteral("/proc/self/clear_refs"));
-    if (file.open(QIODevice::WriteOnly))
-        file.write("5");
-}
 
 // The moment the table's cells have been painted: the paint event of the
 // grid's viewport is run here, and the clock read when it returns.
@@ -104,8 +85,8 @@ bool measure(const char* what, int runs, const QStringList& paths, int subjects)
         PaintWatch watch(grid->viewport());
         messages.clear();
 
-        resetPeak();
-        const long before = status("VmRSS");
+        bench::ResetPeak();
+        const long before = bench::ProcStatus("VmRSS");
         const Clock::time_point t0 = Clock::now();
         window->openJournals(paths);
         const Clock::time_point limit = t0 + std::chrono::seconds(10);
@@ -117,7 +98,7 @@ bool measure(const char* what, int runs, const QStringList& paths, int subjects)
             return false;
         }
         f.ms.push_back(std::chrono::duration<double, std::milli>(*watch.painted - t0).count());
-        f.mb.push_back(double(status("VmHWM") - before) / 1024.0);
+        f.mb.push_back(double(bench::ProcStatus("VmHWM") - before) / 1024.0);
     }
     DotPrint(stdout,
              "%s, on screen, ms: median %.1f, p95 %.1f, worst %.1f; peak RSS growth, MB: "
@@ -149,16 +130,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "journal_screen_bench: no folder in %s\n", qPrintable(parent));
         return 1;
     }
-    using namespace TestSupport;
-    const QDateTime start(QDate(2026, 12, 23), QTime(9, 0), QTimeZone(3 * 3600));
-    const ExperimentParameters p = JournalParams(ExperimentForm::Group, "55", "990", "20");
     DotPrint(stdout, "journal_screen_bench on %s: writing the journals in %s\n",
              qPrintable(QGuiApplication::platformName()), qPrintable(dir.path()));
-    const QString big = GroupJournal(dir.path() + QStringLiteral("/big"), start, 100, p, 1);
-    QStringList ten;
-    for (int k = 0; k < 10; ++k)
-        ten << GroupJournal(dir.path() + QStringLiteral("/pc%1").arg(k), start.addSecs(60 * k), 10,
-                            p, unsigned(k + 2));
+    const bench::JournalSet journals = bench::WriteJournalSet(dir.path());
+    const QString& big = journals.big;
+    const QStringList& ten = journals.ten;
 
     bool met = measure("100-subject group journal (36,000 lines)", runs, {big}, 100);
     met = measure("10 journals of 10 subjects merged", runs, ten, 100) && met;

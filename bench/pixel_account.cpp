@@ -6,6 +6,7 @@
 // of one exposure. Not a test; run it on the display to measure.
 //
 //   DISPLAY=:N [PERCEPTION_EXPOSURE_PATH=frame-locked] pixel_account [--trials N]
+#include "PixelWatch.h"
 #include "Statistics.h"
 
 #include "app/TfmForm.h"
@@ -33,74 +34,6 @@
 #include <thread>
 #include <vector>
 
-namespace {
-using Clock = std::chrono::steady_clock;
-
-// Polls one pixel of a window; the moments it turned lit and dark again.
-class PixelWatch {
-public:
-    PixelWatch(xcb_window_t window, int x, int y) : m_window(window), m_x(x), m_y(y) {
-        m_c = xcb_connect(nullptr, nullptr);
-        if (xcb_connection_has_error(m_c)) {
-            std::fprintf(stderr, "pixel_account: no second connection\n");
-            std::exit(1);
-        }
-        m_thread = std::thread([this] { run(); });
-    }
-    ~PixelWatch() {
-        m_stop = true;
-        m_thread.join();
-        xcb_disconnect(m_c);
-    }
-    // The next exposure: lit after dark, then dark again (what was lit when
-    // armed, such as the preview before the series, does not count).
-    void arm() {
-        m_lit = m_dark = 0;
-        m_seenDark = false;
-        m_armed = true;
-    }
-    bool done() const { return m_dark.load() != 0; }
-    double lengthMs() const { return double(m_dark - m_lit) / 1e6; }
-    double gapMs() const { return m_worstGap / 1e6; }
-
-private:
-    void run() {
-        long long previous = 0;
-        while (!m_stop) {
-            const auto cookie = xcb_get_image(m_c, XCB_IMAGE_FORMAT_Z_PIXMAP, m_window,
-                                              std::int16_t(m_x), std::int16_t(m_y), 1, 1, ~0u);
-            auto* reply = xcb_get_image_reply(m_c, cookie, nullptr);
-            const long long now = Clock::now().time_since_epoch().count();
-            if (!reply)
-                continue;
-            std::uint32_t pixel = 0;
-            std::memcpy(&pixel, xcb_get_image_data(reply), 4);
-            std::free(reply);
-            const bool lit = (pixel & 0xFFFFFFu) == 0xFFFFFFu;
-            if (m_armed) {
-                if (previous && m_lit && !m_dark)
-                    m_worstGap = std::max(m_worstGap.load(), now - previous);
-                if (!lit)
-                    m_seenDark = true;
-                if (lit && m_seenDark && !m_lit)
-                    m_lit = now;
-                else if (!lit && m_lit && !m_dark) {
-                    m_dark = now;
-                    m_armed = false;
-                }
-            }
-            previous = now;
-        }
-    }
-    xcb_connection_t* m_c;
-    xcb_window_t m_window;
-    int m_x, m_y;
-    std::thread m_thread;
-    std::atomic<bool> m_stop{false}, m_armed{false}, m_seenDark{false};
-    std::atomic<long long> m_lit{0}, m_dark{0}, m_worstGap{0};
-};
-} // namespace
-
 int main(int argc, char** argv) {
     int trials = 3;
     for (int i = 1; i + 1 < argc; ++i)
@@ -124,7 +57,7 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     // A pixel well inside the centre window, in the top-level window's coordinates.
     const QPoint at = f.workArea().box().mapTo(&f, QPoint(120, 120));
-    PixelWatch watch(xcb_window_t(f.winId()), at.x(), at.y());
+    bench::PixelWatch watch("pixel_account", xcb_window_t(f.winId()), at.x(), at.y());
     std::map<int, std::vector<double>> own, pixels;
     std::map<int, double> worst;
     double largestGap = 0;

@@ -8,6 +8,7 @@
 // pixels'. Not a test; run it on an Xvfb with a simulated refresh:
 //
 //   Xvfb :N -fakescreenfps 60 & DISPLAY=:N stall_bench [--trials 20]
+#include "PixelWatch.h"
 #include "Statistics.h"
 
 #include "app/TfmForm.h"
@@ -41,80 +42,10 @@
 #include <vector>
 
 namespace {
-using Clock = std::chrono::steady_clock;
-
+// Whether the pixel is lit; a read the server does not answer counts as dark.
 bool litPixel(xcb_connection_t* c, xcb_window_t window, int x, int y) {
-    auto* reply = xcb_get_image_reply(c,
-                                      xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window,
-                                                    std::int16_t(x), std::int16_t(y), 1, 1, ~0u),
-                                      nullptr);
-    if (!reply)
-        return false;
-    std::uint32_t pixel = 0;
-    std::memcpy(&pixel, xcb_get_image_data(reply), 4);
-    std::free(reply);
-    return (pixel & 0xFFFFFFu) == 0xFFFFFFu;
+    return bench::PixelLit(c, window, x, y).value_or(false);
 }
-
-// Polls one pixel: when it turned lit, dark again, and whether it was lit
-// once more after that (the stimulus painted over its blank).
-class PixelWatch {
-public:
-    PixelWatch(xcb_window_t window, int x, int y) : m_window(window), m_x(x), m_y(y) {
-        m_c = QtDisplay::Connect();
-        if (!m_c) {
-            std::fprintf(stderr, "stall_bench: no second connection\n");
-            std::exit(1);
-        }
-        m_thread = std::thread([this] { run(); });
-    }
-    ~PixelWatch() {
-        m_stop = true;
-        m_thread.join();
-        xcb_disconnect(m_c);
-    }
-    // The next exposure: lit after dark (the preview before the series does
-    // not count), then dark again.
-    void arm() {
-        m_lit = m_dark = 0;
-        m_seenDark = false;
-        m_relit = false;
-        m_worstGap = 0;
-        m_armed = true;
-    }
-    bool done() const { return m_dark.load() != 0; }
-    bool relit() const { return m_relit; }
-    double lengthMs() const { return double(m_dark - m_lit) / 1e6; }
-    double gapMs() const { return double(m_worstGap) / 1e6; }
-
-private:
-    void run() {
-        long long previous = 0;
-        while (!m_stop) {
-            const bool lit = litPixel(m_c, m_window, m_x, m_y);
-            const long long now = Clock::now().time_since_epoch().count();
-            if (m_armed) {
-                if (previous && m_lit && !m_dark)
-                    m_worstGap = std::max(m_worstGap.load(), now - previous);
-                if (!lit)
-                    m_seenDark = true;
-                if (lit && m_seenDark && !m_lit)
-                    m_lit = now;
-                else if (!lit && m_lit && !m_dark)
-                    m_dark = now;
-                else if (lit && m_dark)
-                    m_relit = true;
-            }
-            previous = now;
-        }
-    }
-    xcb_connection_t* m_c;
-    xcb_window_t m_window;
-    int m_x, m_y;
-    std::thread m_thread;
-    std::atomic<bool> m_stop{false}, m_armed{false}, m_seenDark{false}, m_relit{false};
-    std::atomic<long long> m_lit{0}, m_dark{0}, m_worstGap{0};
-};
 
 void processFor(int ms) {
     QElapsedTimer clock;
@@ -159,7 +90,7 @@ int main(int argc, char** argv) {
     const QPoint at = box.mapTo(&f, QPoint(120, 120));
     const auto window = xcb_window_t(f.winId());
     xcb_connection_t* look = QtDisplay::Connect();
-    PixelWatch watch(window, at.x(), at.y());
+    bench::PixelWatch watch("stall_bench", window, at.x(), at.y());
     DotPrint(stdout, "stall_bench: %s, %d trials, frame-locked at %.3f Hz\n",
              QtDisplay::Name().constData(), trials, state.FrameRate.hertz());
     DotPrint(stdout, "%5s %4s %6s %7s %11s %11s %9s %9s %s\n", "trial", "step", "frames", "stall",

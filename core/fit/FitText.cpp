@@ -12,6 +12,18 @@ QString FitNumberText(double value, int decimals, QChar separator) {
     return text;
 }
 
+QString ThresholdPlaceCell(ThresholdPlace place) {
+    switch (place) {
+    case ThresholdPlace::Inside:
+        return QStringLiteral("inside");
+    case ThresholdPlace::Below:
+        return QStringLiteral("below");
+    case ThresholdPlace::Above:
+        return QStringLiteral("above");
+    }
+    return {};
+}
+
 namespace {
 
 QString Ms(double ms, QChar separator) {
@@ -59,24 +71,12 @@ QString StatusCell(FitStatus status) {
     return {};
 }
 
-QString PlaceCell(ThresholdPlace place) {
-    switch (place) {
-    case ThresholdPlace::Inside:
-        return QStringLiteral("inside");
-    case ThresholdPlace::Below:
-        return QStringLiteral("below");
-    case ThresholdPlace::Above:
-        return QStringLiteral("above");
-    }
-    return {};
-}
-
 QStringList ThresholdCells(const FitResult& fit, const ThresholdEstimate& t) {
     if (!fit.fitted())
         return {QString(), QString(), QString(), QString(), QString(), QString()};
     const bool inside = t.place == ThresholdPlace::Inside;
     const bool resampled = fit.resamples > 0;
-    return {PlaceCell(t.place),
+    return {ThresholdPlaceCell(t.place),
             inside ? Number(t.ms) : QString(),
             inside && resampled ? Number(t.lowMs) : QString(),
             inside && resampled ? Number(t.highMs) : QString(),

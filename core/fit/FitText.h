@@ -27,6 +27,9 @@ QString ThresholdText(const FitResult& fit, const ThresholdEstimate& threshold,
 QString GuessRateText(double guessRate);
 // Why a series was not fitted, in words; empty for a fitted one.
 QString FitStatusText(FitStatus status);
+// Where a threshold lies against the exposures run, as the fits' file names
+// it: "inside", "below", "above".
+QString ThresholdPlaceCell(ThresholdPlace place);
 
 // One line of the fit window: what, and its value.
 struct FitFigure {

@@ -1,5 +1,8 @@
 #include "journal/AtomicFile.h"
 
+#include "platform/WriteAll.h"
+#include "results/TrialJournal.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -16,22 +19,6 @@ QString reason(const QString& path, int error) {
     return path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
 }
 
-bool writeAll(int fd, const QByteArray& bytes) {
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, std::size_t(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        left -= written;
-    }
-    return true;
-}
-
 } // namespace
 
 std::optional<QString> WriteFileAtomically(const QString& path, const QByteArray& bytes,
@@ -44,7 +31,7 @@ std::optional<QString> WriteFileAtomically(const QString& path, const QByteArray
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0)
         return reason(path, errno);
-    const bool written = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    const bool written = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
     const int error = errno;
     if (::close(fd) != 0 || !written) {
         ::unlink(name.constData());
@@ -55,11 +42,6 @@ std::optional<QString> WriteFileAtomically(const QString& path, const QByteArray
         ::unlink(name.constData());
         return reason(path, renameError);
     }
-    const int dir = ::open(QFile::encodeName(info.absolutePath()).constData(),
-                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    SyncFolder(info.absolutePath());
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #include "results/TrialJournal.h"
 
+#include "platform/WriteAll.h"
 #include "results/Csv.h"
 
 #include <QDir>
@@ -19,23 +20,6 @@ namespace {
 
 QString errorText(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
-}
-
-// The whole buffer, through interruptions and short writes.
-bool writeAll(int fd, const QByteArray& bytes) {
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, std::size_t(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        left -= written;
-    }
-    return true;
 }
 
 } // namespace
@@ -255,7 +239,7 @@ std::optional<QString> TrialJournal::open() {
 std::optional<QString> TrialJournal::append(File& file) {
     if (file.waiting.isEmpty())
         return std::nullopt;
-    if (writeAll(file.fd, file.waiting) && ::fdatasync(file.fd) == 0) {
+    if (WriteAll(file.fd, file.waiting) && ::fdatasync(file.fd) == 0) {
         file.size += file.waiting.size();
         file.waiting.clear();
         return std::nullopt;

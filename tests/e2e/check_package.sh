@@ -14,20 +14,9 @@ app_id=org.perceptionlab.Perception
 # Lintian warnings kept on purpose (README, "Installing on a lab PC"); none now.
 kept_warnings=()
 
-work=$(mktemp -d)
-xvfb_pid=
-program_pid=
-# shellcheck source=../support/stop_process.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../support/stop_process.sh"
 # shellcheck source=../support/x_session.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/x_session.sh"
-cleanup() {
-    stop "$program_pid"
-    stop "$xvfb_pid"
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 143' TERM INT HUP
+begin_x_session
 
 step() { echo "package: $*"; }
 fail() {

@@ -15,20 +15,9 @@ set -euo pipefail
 program=$1
 command -v Xvfb >/dev/null || { echo "command line: FAIL: Xvfb is not installed (scripts/setup.sh installs it)" >&2; exit 1; }
 here=$(dirname "${BASH_SOURCE[0]}")
-work=$(mktemp -d)
-xvfb_pid=
-# shellcheck disable=SC2034 # wait_until (x_session.sh) watches it; no program runs in the background here
-program_pid=
-# shellcheck source=../support/stop_process.sh
-source "$here/../support/stop_process.sh"
 # shellcheck source=../support/x_session.sh
 source "$here/../support/x_session.sh"
-cleanup() {
-    stop "$xvfb_pid"
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 143' TERM INT HUP
+begin_x_session
 
 step() { echo "command line: $*"; }
 fail() {

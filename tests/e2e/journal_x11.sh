@@ -32,20 +32,9 @@ done
 here=$(dirname "${BASH_SOURCE[0]}")
 checker=$here/check_journal.py
 
-work=$(mktemp -d)
-xvfb_pid=
-program_pid=
-# shellcheck source=../support/stop_process.sh
-source "$here/../support/stop_process.sh"
 # shellcheck source=../support/x_session.sh
 source "$here/../support/x_session.sh"
-cleanup() {
-    stop "$program_pid"
-    stop "$xvfb_pid"
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 143' TERM INT HUP
+begin_x_session
 
 step() { echo "journal: $*"; }
 fail() {
@@ -59,48 +48,8 @@ fail() {
 # --- the X server ------------------------------------------------------------
 start_xvfb --fb
 unset WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
-px() { "$pixel_tool" "$screen" "$@"; }
-
-# --- the window ------------------------------------------------------------------
-win_x=0
-win_y=0
-window_gone() { ! visible_windows | grep -qx "$1"; }
-answer_message() {
-    wait_until "message box ($1)" 30 has_dialog
-    local box
-    box=$(dialog)
-    xdotool key Return
-    for _ in $(seq 100); do window_gone "$box" && return 0; sleep 0.05; done
-    fail "the message box ($1) did not close on Enter"
-}
-click() {
-    xdotool mousemove $((win_x + $1)) $((win_y + $2)) click 1
-    xdotool mousemove $((win_x + 130)) $((win_y + 200))
-}
-type_into_combo() {
-    click "$1" "$2"
-    xdotool key ctrl+a
-    xdotool type --delay 30 "$3"
-}
-answer_probe=(496 432)
-answer_panel_shown() { [[ $(px $((win_x + answer_probe[0])) $((win_y + answer_probe[1]))) == FFFFFF ]]; }
-question_panel_shown() { ! answer_panel_shown; }
-# The table over the work area: grey fixed cells at its top left.
-table_shown() {
-    local corner
-    corner=$(px $((win_x + 290)) $((win_y + 34)))
-    [[ $corner != 000000 && $corner != FFFFFF ]]
-}
-
-rbFoEx2=(168 40)
-btOk1=(84 72)
-cbPaEx2=(218 180)
-cbPaEx3=(218 204)
-cbPaEx4=(218 228)
-btOk2=(84 432)
-btOk3=(468 436)
-lbOk4=(468 436)
-btClose4=(572 436)
+# shellcheck source=../support/window_driver.sh
+source "$here/../support/window_driver.sh"
 
 # Starts the program with its data folder, answers the reminder and sets up a
 # group experiment of 55..110 ms, 2 trials per step.
@@ -111,14 +60,7 @@ start_group() {
     (umask "$mask" && exec env "${platform_env[@]}" LC_ALL=C.UTF-8 XDG_DATA_HOME="$data" "$program") \
         >"$work/program.log" 2>&1 &
     program_pid=$!
-    wait_until "start-up message" 60 has_dialog
-    answer_message "start-up"
-    wait_until "main window" 30 main_window_shown
-    main_window=$(visible_windows "$title_re" | head -n1)
-    local X Y WIDTH HEIGHT SCREEN WINDOW
-    eval "$(xdotool getwindowgeometry --shell "$main_window")"
-    win_x=$X
-    win_y=$Y
+    await_main_window
     click "${rbFoEx2[@]}"
     click "${btOk1[@]}"
     type_into_combo "${cbPaEx2[@]}" 55
@@ -142,22 +84,12 @@ confirm() {
     xdotool key Return
     wait_until "the verdict" 15 eval 'question_panel_shown || has_dialog'
 }
-crash() {
-    kill -9 "$program_pid"
-    wait "$program_pid" 2>/dev/null || true
-    program_pid=
-}
 
 # The generator from program start: four digits per trial, then the window.
 rng=0
 stimuli=()
 for _ in $(seq 8); do
-    stimulus=
-    for _ in 1 2 3 4; do
-        rng=$(((rng * 134775813 + 1) & 0xFFFFFFFF))
-        stimulus+=$(((rng * 10) >> 32))
-    done
-    rng=$(((rng * 134775813 + 1) & 0xFFFFFFFF))
+    next_stimulus
     stimuli+=("$stimulus")
 done
 wrong() { echo "$(((${1:0:1} + 1) % 10))${1:1}"; }
@@ -244,7 +176,6 @@ lines=$(grep -c "trial journal" "$work/program.log" || true)
 ((lines == 1)) || fail "$lines lines about the journal on standard error, expected one"
 # The table's context menu, its last entry: "Открыть папку записей".
 # A menu is a window with no name: all the visible ones are counted.
-all_windows() { xdotool search --onlyvisible --classname '' 2>/dev/null | wc -l; }
 windows_before=$(all_windows)
 xdotool mousemove $((win_x + 400)) $((win_y + 100)) click 3
 wait_until "the table's context menu" 15 eval '(($(all_windows) > windows_before))'

@@ -29,20 +29,9 @@ done
 here=$(dirname "${BASH_SOURCE[0]}")
 tables=$here/journal_tables.py
 
-work=$(mktemp -d)
-xvfb_pid=
-program_pid=
-# shellcheck source=../support/stop_process.sh
-source "$here/../support/stop_process.sh"
 # shellcheck source=../support/x_session.sh
 source "$here/../support/x_session.sh"
-cleanup() {
-    stop "$program_pid"
-    stop "$xvfb_pid"
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 143' TERM INT HUP
+begin_x_session
 
 step() { echo "reopen: $*"; }
 fail() {
@@ -57,52 +46,10 @@ fail() {
 }
 start_xvfb --fb
 unset WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
-px() { "$pixel_tool" "$screen" "$@"; }
-
-# --- the window ------------------------------------------------------------------
-win_x=0
-win_y=0
-window_gone() { ! visible_windows | grep -qx "$1"; }
-answer_message() {
-    wait_until "message box ($1)" 30 has_dialog
-    local box
-    box=$(dialog)
-    xdotool key Return
-    for _ in $(seq 100); do window_gone "$box" && return 0; sleep 0.05; done
-    fail "the message box ($1) did not close on Enter"
-}
-click() {
-    xdotool mousemove $((win_x + $1)) $((win_y + $2)) click 1
-    xdotool mousemove $((win_x + 130)) $((win_y + 200))
-}
-type_into_combo() {
-    click "$1" "$2"
-    xdotool key ctrl+a
-    xdotool type --delay 30 "$3"
-}
-answer_probe=(496 432)
-answer_panel_shown() { [[ $(px $((win_x + answer_probe[0])) $((win_y + answer_probe[1]))) == FFFFFF ]]; }
-question_panel_shown() { ! answer_panel_shown; }
-pb() { px $((win_x + 280 + $1)) $((win_y + 24 + $2)); }
-# The table over the work area: grey fixed cells at its top left.
-table_shown() {
-    local corner
-    corner=$(pb 10 10)
-    [[ $corner != 000000 && $corner != FFFFFF ]]
-}
+# shellcheck source=../support/window_driver.sh
+source "$here/../support/window_driver.sh"
 # The graph: a white ground with the vertical axis at x 24.
 graph_shown() { [[ $(pb 10 10) == FFFFFF && $(pb 24 200) == 000000 ]]; }
-
-rbFoEx2=(168 40)
-btOk1=(84 72)
-cbPaEx2=(218 180)
-cbPaEx3=(218 204)
-cbPaEx4=(218 228)
-btOk2=(84 432)
-btOk3=(468 436)
-lbOk4=(468 436)
-btClose4=(572 436)
-btOk6=(460 436)
 
 # Starts the program (with journals to open, if given) in its data folder
 # and answers the reminder.
@@ -110,14 +57,7 @@ start_program() {
     env QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 XDG_DATA_HOME="$data" ${config:+XDG_CONFIG_DIRS="$config"} \
         "$program" "$@" >"$work/program.log" 2>&1 &
     program_pid=$!
-    wait_until "start-up message" 60 has_dialog
-    answer_message "start-up"
-    wait_until "main window" 30 main_window_shown
-    main_window=$(visible_windows "$title_re" | head -n1)
-    local X Y WIDTH HEIGHT SCREEN WINDOW
-    eval "$(xdotool getwindowgeometry --shell "$main_window")"
-    win_x=$X
-    win_y=$Y
+    await_main_window
 }
 # The parameters: MIN..MAX ms, TRIALS per step, "Далее".
 parameters() {
@@ -139,23 +79,6 @@ stop_program() {
     stop "$program_pid"
     program_pid=
 }
-crash() {
-    kill -9 "$program_pid"
-    wait "$program_pid" 2>/dev/null || true
-    program_pid=
-}
-
-# The stimuli of a fresh run, one window chosen: four digits per trial, then
-# the window. The generator runs on through every series and subject.
-rng=0
-next_stimulus() {
-    stimulus=
-    for _ in 1 2 3 4; do
-        rng=$(((rng * 134775813 + 1) & 0xFFFFFFFF))
-        stimulus+=$(((rng * 10) >> 32))
-    done
-    rng=$(((rng * 134775813 + 1) & 0xFFFFFFFF))
-}
 # One trial, answered right (1) or wrong (0); Enter confirms it.
 trial() {
     next_stimulus
@@ -173,7 +96,6 @@ subject() {
 
 # The table's context menu, its second entry "Сохранить…", and the file
 # dialog answered with a path.
-all_windows() { xdotool search --onlyvisible --classname '' 2>/dev/null | wc -l; }
 save_table() {
     local path=$1 before
     wait_until "the results table" 15 table_shown

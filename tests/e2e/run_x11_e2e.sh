@@ -18,23 +18,10 @@ for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null || { echo "e2e: FAIL: $tool is not installed (scripts/setup.sh installs it)" >&2; exit 1; }
 done
 
-work=$(mktemp -d)
-xvfb_pid=
-program_pid=
-program_rc=
-
-# shellcheck source=../support/stop_process.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../support/stop_process.sh"
 # shellcheck source=../support/x_session.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/x_session.sh"
-cleanup() {
-    stop "$program_pid"
-    stop "$xvfb_pid"
-    rm -rf "$work"
-}
-trap cleanup EXIT
-# A stop from outside (a time-out) still ends the server and the program.
-trap 'exit 143' TERM INT HUP
+begin_x_session
+program_rc=
 
 step() { echo "e2e: $*"; }
 fail() {

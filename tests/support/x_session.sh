@@ -1,6 +1,26 @@
-# Sourced by the shell tests that drive the program on a private Xvfb: the
-# server, waiting on a condition, and finding the program's windows. The
-# calling test defines fail(), and sets work (a folder) and program_pid.
+# Sourced by the shell tests that drive the program on a private Xvfb: their
+# work folder and its clean-up, the server, waiting on a condition, and
+# finding the program's windows. The calling test defines fail() and calls
+# begin_x_session first; it sets program_pid while a program of its runs.
+
+# shellcheck source=stop_process.sh
+source "$(dirname "${BASH_SOURCE[0]}")/stop_process.sh"
+
+# Makes the work folder (work) and sees that, however the test ends (a stop
+# from outside, a time-out, included), the program and the server are
+# stopped and the folder removed.
+begin_x_session() {
+    work=$(mktemp -d)
+    xvfb_pid=
+    program_pid=
+    trap end_x_session EXIT
+    trap 'exit 143' TERM INT HUP
+}
+end_x_session() {
+    stop "$program_pid"
+    stop "$xvfb_pid"
+    rm -rf "$work"
+}
 
 # Polls a condition (a command) for up to a number of seconds; fails when
 # the program, once started, ends meanwhile.

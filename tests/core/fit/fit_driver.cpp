@@ -34,25 +34,13 @@ QJsonValue Real(double v) {
     return std::isfinite(v) ? QJsonValue(v) : QJsonValue();
 }
 
-QString Place(ThresholdPlace p) {
-    switch (p) {
-    case ThresholdPlace::Inside:
-        return QStringLiteral("inside");
-    case ThresholdPlace::Below:
-        return QStringLiteral("below");
-    case ThresholdPlace::Above:
-        return QStringLiteral("above");
-    }
-    return {};
-}
-
 QJsonObject Threshold(const FitResult& f, const ThresholdEstimate& t) {
     return {{"ms", Real(t.ms)},
             {"low", Real(t.lowMs)},
             {"high", Real(t.highMs)},
             {"below", t.resamplesBelow},
             {"above", t.resamplesAbove},
-            {"place", Place(t.place)},
+            {"place", ThresholdPlaceCell(t.place)},
             {"text", ThresholdText(f, t, u'.')}};
 }
 

@@ -2,6 +2,7 @@
 // and under which names, a folder that takes nothing, and a share that hangs.
 
 #include "JournalRuns.h"
+#include "TestFiles.h"
 #include "journal/JournalCollector.h"
 #include "journal/JournalTexts.h"
 
@@ -22,16 +23,6 @@ using namespace TestSupport;
 namespace {
 
 const QDateTime kStart(QDate(2026, 12, 23), QTime(10, 30, 0, 0), QTimeZone(3 * 3600));
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
-}
-
-int mode(const QString& path) {
-    struct stat info {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
-}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 
 #include "JournalRuns.h"
 #include "Shares.h"
+#include "TestFiles.h"
 #include "journal/CsvReader.h"
 #include "journal/JournalMerge.h"
 #include "results/ComparisonTest.h"
@@ -22,17 +23,6 @@ using namespace TestSupport;
 namespace {
 
 const QDateTime kNine(QDate(2026, 12, 23), QTime(9, 0, 0, 0), QTimeZone(3 * 3600));
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
 
 // Gives a journal's series this run id, in its column or in one added.
 void labelRun(const QString& seriesPath, const QByteArray& runId) {

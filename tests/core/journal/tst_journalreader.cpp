@@ -3,6 +3,7 @@
 // be wrong.
 
 #include "JournalRuns.h"
+#include "TestFiles.h"
 #include "journal/JournalReader.h"
 #include "results/Csv.h"
 
@@ -17,17 +18,6 @@ using namespace TestSupport;
 namespace {
 
 const QDateTime kStart(QDate(2026, 12, 23), QTime(13, 5, 7, 250), QTimeZone(3 * 3600));
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
 
 TrialRecord trial(int step, int no, bool right) {
     TrialRecord r;

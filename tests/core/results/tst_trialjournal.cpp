@@ -1,6 +1,7 @@
 // The journal's files on the disk: where, named how, readable by whom, what
 // they hold line by line, and what a folder or a disk that takes nothing does.
 
+#include "TestFiles.h"
 #include "results/Csv.h"
 #include "results/TrialJournal.h"
 
@@ -17,18 +18,10 @@
 #include <sys/stat.h>
 
 namespace {
+using TestSupport::contents;
+using TestSupport::mode;
 
 const QDateTime kStart(QDate(2026, 12, 23), QTime(13, 5, 7, 250), QTimeZone(3 * 3600));
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
-}
-
-int mode(const QString& path) {
-    struct stat info {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
-}
 
 TrialRecord trial(int no, const QString& answer) {
     TrialRecord r;

@@ -5,6 +5,7 @@
 // subject's journal handed to a lab's collection folder.
 
 #include "../flow/FlowDriver.h"
+#include "TestFiles.h"
 #include "TestSupport.h"
 #include "fit/PsychometricFit.h"
 #include "journal/JournalCollector.h"
@@ -23,11 +24,7 @@
 #include <sys/stat.h>
 
 namespace {
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no file)");
-}
+using TestSupport::contents;
 
 // What an experiment showed at its end: the table, the messages from the
 // table on, and the graph after "Показать график ?".

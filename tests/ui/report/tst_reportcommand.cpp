@@ -3,6 +3,7 @@
 // journal; its exit status, its one line on a bad journal, the PDF it leaves.
 
 #include "JournalRuns.h"
+#include "PdfText.h"
 
 #include "journal/JournalTexts.h"
 #include "results/Comparison.h"
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
@@ -48,24 +48,6 @@ Outcome runProgram(const QStringList& arguments, const QString& locale,
     o.out = QString::fromLocal8Bit(p.readAllStandardOutput());
     o.err = QString::fromLocal8Bit(p.readAllStandardError());
     return o;
-}
-
-QString pdfText(const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-bool hasRow(const QString& text, const QStringList& cells) {
-    QStringList quoted;
-    for (const QString& cell : cells)
-        quoted << QRegularExpression::escape(cell);
-    return QRegularExpression(QStringLiteral("(^|\\s)") + quoted.join(QStringLiteral("\\s+")) +
-                                  QStringLiteral("(\\s|$)"),
-                              QRegularExpression::MultilineOption)
-        .match(text)
-        .hasMatch();
 }
 
 QDateTime at(int hour, int minute) {

@@ -1,67 +1,28 @@
 // "Сохранить отчёт…" in the table's and the graph's context menus: the file
 // dialog answered without blocking, the PDF read back.
 
+#include "PdfText.h"
 #include "TestSupport.h"
 #include "results/ResultsTable.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
-#include <QMenu>
 #include <QProcess>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 namespace {
-
-// Opens the context menu of `target` at `at` and chooses the entry `choose`.
-QStringList contextMenu(QWidget* target, QPoint at, const QString& choose) {
-    QStringList texts;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        poll.stop();
-        QAction* chosen = nullptr;
-        for (QAction* action : menu->actions()) {
-            texts << action->text();
-            if (action->text() == choose)
-                chosen = action;
-        }
-        menu->close();
-        if (chosen)
-            chosen->trigger();
-    });
-    poll.start();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
-    QApplication::sendEvent(target, &event);
-    QCoreApplication::processEvents();
-    return texts;
-}
+using TestSupport::hasRow;
+using TestSupport::pdfText;
 
 QString tool(const QString& program, const QStringList& arguments) {
     QProcess p;
     p.start(program, arguments);
     p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-bool hasRow(const QString& text, const QStringList& cells) {
-    QStringList quoted;
-    for (const QString& cell : cells)
-        quoted << QRegularExpression::escape(cell);
-    return QRegularExpression(QStringLiteral("(^|\\s)") + quoted.join(QStringLiteral("\\s+")) +
-                                  QStringLiteral("(\\s|$)"),
-                              QRegularExpression::MultilineOption)
-        .match(text)
-        .hasMatch();
 }
 
 // The sizes of the pictures in a PDF, "345x377".
@@ -151,14 +112,13 @@ private slots:
         answer =
             dir.filePath(fromGraph ? QStringLiteral("graph.pdf") : QStringLiteral("table.pdf"));
         const QStringList items =
-            contextMenu(target, {100, 100}, QStringLiteral("Сохранить отчёт…"));
+            TestSupport::contextMenu(target, {100, 100}, QStringLiteral("Сохранить отчёт…"));
         QCOMPARE(items.last(), QStringLiteral("Сохранить отчёт…"));
         QCOMPARE(asked, (QStringList{"Сохранить отчёт",
                                      "/home/operator/Documents/2026-12-23_13-05-07_report.pdf",
                                      "Отчёт PDF (*.pdf)"}));
         QCOMPARE(fixture->recorder.messages, QStringList{});
-        const QString text = tool(QStringLiteral("pdftotext"),
-                                  {QStringLiteral("-layout"), answer, QStringLiteral("-")});
+        const QString text = pdfText(answer);
         for (int r = 0; r <= 2; ++r) {
             QStringList row;
             for (int c = 0; c <= 4; ++c)
@@ -178,7 +138,8 @@ private slots:
         fixture->show();
         endedExperiment();
         answer = dir.filePath(QStringLiteral("no/such/folder/report.pdf"));
-        contextMenu(f().sgTab->viewport(), {20, 20}, QStringLiteral("Сохранить отчёт…"));
+        TestSupport::contextMenu(f().sgTab->viewport(), {20, 20},
+                                 QStringLiteral("Сохранить отчёт…"));
         QCOMPARE(fixture->recorder.messages.size(), 1);
         QVERIFY(fixture->recorder.messages.front().contains(answer));
     }
@@ -189,7 +150,8 @@ private slots:
         endedExperiment();
         answer.clear();
         const QStringList before = QDir(dir.path()).entryList(QDir::Files);
-        contextMenu(f().sgTab->viewport(), {20, 20}, QStringLiteral("Сохранить отчёт…"));
+        TestSupport::contextMenu(f().sgTab->viewport(), {20, 20},
+                                 QStringLiteral("Сохранить отчёт…"));
         QCOMPARE(asked.size(), 3);
         QVERIFY(fixture->recorder.messages.isEmpty());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), before);

@@ -2,16 +2,12 @@
 #include "results/ResultsCopy.h"
 #include "results/ResultsTable.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QGroupBox>
-#include <QMenu>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -19,33 +15,6 @@ namespace {
 // Cells of the table below that a test selects: (row, column) as the grid counts.
 using Cells = QList<QPoint>;
 
-// The context menu that a right click at `at` opens on `target`: the texts of
-// its entries, empty when none opens. The entry named `choose` is chosen.
-QStringList contextMenu(QWidget* target, QPoint at, const QString& choose) {
-    QStringList texts;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        poll.stop();
-        for (QAction* action : menu->actions()) {
-            if (!action->isVisible())
-                continue; // not on the menu as it opens
-            texts << action->text();
-            if (action->text() == choose)
-                action->trigger();
-        }
-        menu->close();
-    });
-    poll.start();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
-    QApplication::sendEvent(target, &event);
-    // A menu opens inside the event and closes before it returns.
-    QCoreApplication::processEvents();
-    return texts;
-}
 } // namespace
 
 class TestResultsCopy : public QObject {
@@ -113,11 +82,12 @@ private slots:
         select(cells);
         TStringGrid* grid = f().sgTab;
         if (byMenu) {
-            QCOMPARE(contextMenu(grid->viewport(), {20, 20}, QStringLiteral("Копировать")),
-                     (QStringList{
-                         QStringLiteral("Копировать"), QStringLiteral("Сохранить…"),
-                         QStringLiteral("Открыть папку записей"), QStringLiteral("Открыть записи…"),
-                         QStringLiteral("Аппроксимация…"), QStringLiteral("Сохранить отчёт…")}));
+            QCOMPARE(
+                TestSupport::contextMenu(grid->viewport(), {20, 20}, QStringLiteral("Копировать")),
+                (QStringList{QStringLiteral("Копировать"), QStringLiteral("Сохранить…"),
+                             QStringLiteral("Открыть папку записей"),
+                             QStringLiteral("Открыть записи…"), QStringLiteral("Аппроксимация…"),
+                             QStringLiteral("Сохранить отчёт…")}));
         } else {
             grid->setFocus();
             QTRY_VERIFY(grid->hasFocus());
@@ -196,7 +166,8 @@ private slots:
             QTRY_COMPARE(TestSupport::pixel(*box, 10, 10), QColor(clWhite));
             QCOMPARE(TestSupport::pixel(*box, 24, 200), QColor(clBlack));
         }
-        const QStringList menu = contextMenu(box, {100, 100}, QStringLiteral("Копировать график"));
+        const QStringList menu =
+            TestSupport::contextMenu(box, {100, 100}, QStringLiteral("Копировать график"));
         if (!offered) {
             QCOMPARE(menu, QStringList{});
             QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));

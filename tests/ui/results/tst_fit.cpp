@@ -14,16 +14,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <cmath>
@@ -89,34 +86,6 @@ QImage whiteImage() {
 
 bool black(const QImage& image, int x, int y) {
     return image.rect().contains(x, y) && image.pixelColor(x, y) == clBlack;
-}
-
-// Opens the context menu of `target` at `at`, chooses `choose` if it is
-// there; the menu's texts.
-QStringList contextMenu(QWidget* target, QPoint at, const QString& choose = {}) {
-    QStringList texts;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        poll.stop();
-        QAction* chosen = nullptr;
-        for (QAction* action : menu->actions()) {
-            texts << action->text();
-            if (action->text() == choose)
-                chosen = action;
-        }
-        menu->close();
-        if (chosen)
-            chosen->trigger();
-    });
-    poll.start();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
-    QApplication::sendEvent(target, &event);
-    QCoreApplication::processEvents();
-    return texts;
 }
 
 // The tree of the fit window: each section's title, then its lines as
@@ -310,8 +279,8 @@ private slots:
         QVERIFY(!curvesAction()->isChecked());
         QCOMPARE(f().window.fit().curveFitsMade(), 0);
 
-        const QStringList menu =
-            contextMenu(f().pbGraph, {100, 100}, QStringLiteral("Показать аппроксимацию"));
+        const QStringList menu = TestSupport::contextMenu(f().pbGraph, {100, 100},
+                                                          QStringLiteral("Показать аппроксимацию"));
         QVERIFY(menu.contains(QStringLiteral("Показать аппроксимацию")));
         QVERIFY(curvesAction()->isChecked());
         const std::vector<FitCurve> curves{{pointFit(kEarly, 0.1), FitStroke::Solid},
@@ -326,14 +295,14 @@ private slots:
         QCOMPARE(shown(), withCurves);
         QCOMPARE(f().window.fit().curveFitsMade(), 2);
 
-        contextMenu(f().pbGraph, {100, 100}, QStringLiteral("Копировать график"));
+        TestSupport::contextMenu(f().pbGraph, {100, 100}, QStringLiteral("Копировать график"));
         QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
                  withCurves);
         answer = dir.path() + QStringLiteral("/graph.png");
-        contextMenu(f().pbGraph, {100, 100}, QStringLiteral("Сохранить график…"));
+        TestSupport::contextMenu(f().pbGraph, {100, 100}, QStringLiteral("Сохранить график…"));
         QCOMPARE(QImage(answer).convertToFormat(QImage::Format_RGB32), withCurves);
 
-        contextMenu(f().pbGraph, {100, 100}, QStringLiteral("Показать аппроксимацию"));
+        TestSupport::contextMenu(f().pbGraph, {100, 100}, QStringLiteral("Показать аппроксимацию"));
         QVERIFY(!curvesAction()->isChecked());
         QTRY_COMPARE(shown(), alone);
     }
@@ -372,8 +341,8 @@ private slots:
                                    {seriesParams(false, 1), results.Params});
         fixture->recorder.clear(); // the two series' verdict
         fixture->show();
-        const QStringList menu =
-            contextMenu(f().sgTab->viewport(), {20, 20}, QStringLiteral("Аппроксимация…"));
+        const QStringList menu = TestSupport::contextMenu(f().sgTab->viewport(), {20, 20},
+                                                          QStringLiteral("Аппроксимация…"));
         QVERIFY(menu.contains(QStringLiteral("Аппроксимация…")));
         auto* window = f().window.findChild<QDialog*>(QStringLiteral("fmFit"));
         QVERIFY(window);
@@ -538,13 +507,13 @@ private slots:
             QVERIFY(opening < at);
             QVERIFY(report < 0 || report > at);
         };
-        const QStringList graph = contextMenu(f().pbGraph, {100, 100});
+        const QStringList graph = TestSupport::contextMenu(f().pbGraph, {100, 100});
         checkOrder(graph, QStringLiteral("Открыть папку записей"),
                    QStringLiteral("Показать аппроксимацию"));
         QVERIFY(!graph.contains(QStringLiteral("Аппроксимация…")));
 
         f().controller.ShowResults(results, kStart, kRunId);
-        const QStringList table = contextMenu(f().sgTab->viewport(), {20, 20});
+        const QStringList table = TestSupport::contextMenu(f().sgTab->viewport(), {20, 20});
         checkOrder(table, QStringLiteral("Открыть папку записей"),
                    QStringLiteral("Аппроксимация…"));
         QVERIFY(!table.contains(QStringLiteral("Показать аппроксимацию")));

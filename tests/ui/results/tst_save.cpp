@@ -2,61 +2,27 @@
 // through the window's context menus; the dialog and the desktop answered
 // without blocking.
 
+#include "TestFiles.h"
 #include "TestSupport.h"
 #include "platform/FileDialog.h"
 #include "results/ResultsTable.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QFile>
 #include <QGroupBox>
-#include <QMenu>
 #include <QPainter>
 #include <QRadioButton>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
-// Opens the context menu of `target` at `at` and chooses the entry `choose`.
-QStringList contextMenu(QWidget* target, QPoint at, const QString& choose) {
-    QStringList texts;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        poll.stop();
-        QAction* chosen = nullptr;
-        for (QAction* action : menu->actions()) {
-            if (!action->isVisible())
-                continue; // not on the menu as it opens
-            texts << action->text();
-            if (action->text() == choose)
-                chosen = action;
-        }
-        menu->close();
-        if (chosen)
-            chosen->trigger();
-    });
-    poll.start();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
-    QApplication::sendEvent(target, &event);
-    QCoreApplication::processEvents();
-    return texts;
-}
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
-}
+using TestSupport::contents;
 
 const QDateTime kStart(QDate(2026, 12, 23), QTime(13, 5, 7));
 } // namespace
@@ -121,9 +87,10 @@ private slots:
         endedExperiment(false, 2);
         answer = dir.path() + QStringLiteral("/saved/table.csv");
         QVERIFY(QDir().mkpath(dir.path() + QStringLiteral("/saved")));
-        QCOMPARE(contextMenu(f().sgTab->viewport(), {20, 20}, QStringLiteral("Сохранить…")),
-                 (QStringList{"Копировать", "Сохранить…", "Открыть папку записей",
-                              "Открыть записи…", "Аппроксимация…", "Сохранить отчёт…"}));
+        QCOMPARE(
+            TestSupport::contextMenu(f().sgTab->viewport(), {20, 20}, QStringLiteral("Сохранить…")),
+            (QStringList{"Копировать", "Сохранить…", "Открыть папку записей", "Открыть записи…",
+                         "Аппроксимация…", "Сохранить отчёт…"}));
         QCOMPARE(asked, (QStringList{"Сохранить таблицу",
                                      "/home/operator/Documents/2026-12-23_13-05-07_table.csv",
                                      "Таблица CSV (*.csv)"}));
@@ -139,7 +106,7 @@ private slots:
         fixture->show();
         endedExperiment(true, 3);
         answer.clear();
-        contextMenu(f().sgTab->viewport(), {20, 20}, QStringLiteral("Сохранить…"));
+        TestSupport::contextMenu(f().sgTab->viewport(), {20, 20}, QStringLiteral("Сохранить…"));
         QCOMPARE(asked.size(), 3);
         QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.csv")}), QStringList{});
         QVERIFY(fixture->recorder.messages.isEmpty());
@@ -149,7 +116,7 @@ private slots:
         fixture->show();
         endedExperiment(true, 3);
         answer = QStringLiteral("/proc/no/such/table.csv");
-        contextMenu(f().sgTab->viewport(), {20, 20}, QStringLiteral("Сохранить…"));
+        TestSupport::contextMenu(f().sgTab->viewport(), {20, 20}, QStringLiteral("Сохранить…"));
         QCOMPARE(fixture->recorder.messages,
                  QStringList{"Не удалось сохранить файл /proc/no/such/table.csv."});
     }
@@ -167,7 +134,7 @@ private slots:
         TPaintBox* box = f().pbGraph;
         QTRY_COMPARE(TestSupport::pixel(*box, 10, 10), QColor(clWhite));
         answer = dir.path() + QLatin1Char('/') + name;
-        QCOMPARE(contextMenu(box, {100, 100}, QStringLiteral("Сохранить график…")),
+        QCOMPARE(TestSupport::contextMenu(box, {100, 100}, QStringLiteral("Сохранить график…")),
                  (QStringList{"Копировать график", "Сохранить график…", "Открыть папку записей",
                               "Открыть записи…", "Показать аппроксимацию", "Сохранить отчёт…"}));
         QCOMPARE(asked, (QStringList{"Сохранить график",
@@ -229,9 +196,9 @@ private slots:
         small.rlim_cur = 10;
         QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
         if (graph)
-            contextMenu(f().pbGraph, {100, 100}, QStringLiteral("Сохранить график…"));
+            TestSupport::contextMenu(f().pbGraph, {100, 100}, QStringLiteral("Сохранить график…"));
         else
-            contextMenu(f().sgTab->viewport(), {20, 20}, QStringLiteral("Сохранить…"));
+            TestSupport::contextMenu(f().sgTab->viewport(), {20, 20}, QStringLiteral("Сохранить…"));
         ::setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, previous);
         QCOMPARE(contents(answer), before);
@@ -258,7 +225,7 @@ private slots:
         }
         const QString folder = dir.path() + QStringLiteral("/data/perception");
         QDir(folder).removeRecursively();
-        contextMenu(target, {100, 100}, QStringLiteral("Открыть папку записей"));
+        TestSupport::contextMenu(target, {100, 100}, QStringLiteral("Открыть папку записей"));
         QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(folder)});
         struct stat info {};
         QCOMPARE(::stat(QFile::encodeName(folder).constData(), &info), 0);

@@ -11,15 +11,18 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleFactory>
 #include <QTest>
+#include <QTimer>
 #include <QtMath>
 
 namespace TestSupport {
@@ -229,6 +232,35 @@ QColor pixel(const TPaintBox& box, int x, int y) {
     // The device pixel under the logical pixel's centre: at a fractional ratio
     // the ones at its edges may belong to a neighbour.
     return image.pixelColor(qFloor((x + 0.5) * ratio), qFloor((y + 0.5) * ratio));
+}
+
+QStringList contextMenu(QWidget* target, QPoint at, const QString& choose) {
+    QStringList texts;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        poll.stop();
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (!action->isVisible())
+                continue; // not on the menu as it opens
+            texts << action->text();
+            if (action->text() == choose)
+                chosen = action;
+        }
+        menu->close();
+        if (chosen)
+            chosen->trigger();
+    });
+    poll.start();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &event);
+    // A menu opens inside the event and closes before it returns.
+    QCoreApplication::processEvents();
+    return texts;
 }
 
 } // namespace TestSupport

@@ -17,6 +17,7 @@
 #include <QColor>
 #include <QImage>
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -195,6 +196,11 @@ QList<QWidget*> parameterControls(FormView& f);
 
 // The work area's pixel at a logical point, whatever the pixel ratio.
 QColor pixel(const TPaintBox& box, int x, int y);
+
+// The context menu that a right click at `at` opens on `target`: the texts of
+// the entries it shows (hidden actions are not on it), empty when none opens.
+// The entry named `choose`, if there, is chosen once the menu has closed.
+QStringList contextMenu(QWidget* target, QPoint at, const QString& choose = {});
 
 } // namespace TestSupport
 

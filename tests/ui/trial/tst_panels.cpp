@@ -8,14 +8,12 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 Q_DECLARE_METATYPE(StripPanel)
 
@@ -35,28 +33,6 @@ QStringList shownPanels(QWidget& host) {
     return names;
 }
 
-// The texts of the context menu a right click opens on `target`; empty when
-// none opens.
-QStringList contextMenu(QWidget* target) {
-    QStringList texts;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        poll.stop();
-        for (QAction* action : menu->actions())
-            texts << action->text();
-        menu->close();
-    });
-    poll.start();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, {10, 10},
-                            target->mapToGlobal(QPoint(10, 10)));
-    QApplication::sendEvent(target, &event);
-    QCoreApplication::processEvents();
-    return texts;
-}
 } // namespace
 
 class TestTrialPanels : public QObject {
@@ -227,16 +203,18 @@ private slots:
         work.box().repaint();
         QVERIFY(paints.size() >= 1);
 
-        QCOMPARE(contextMenu(&work.box()), QStringList{}); // nothing to offer
+        QCOMPARE(TestSupport::contextMenu(&work.box(), {10, 10}),
+                 QStringList{}); // nothing to offer
         bool offer = false;
         QAction extra(QStringLiteral("Ещё"));
         work.setMenu([&](QMenu& menu) {
             if (offer)
                 menu.addAction(&extra);
         });
-        QCOMPARE(contextMenu(&work.box()), QStringList{});
+        QCOMPARE(TestSupport::contextMenu(&work.box(), {10, 10}), QStringList{});
         offer = true;
-        QCOMPARE(contextMenu(&work.box()), QStringList{QStringLiteral("Ещё")});
+        QCOMPARE(TestSupport::contextMenu(&work.box(), {10, 10}),
+                 QStringList{QStringLiteral("Ещё")});
     }
 };
 

@@ -1,0 +1,92 @@
+# Sourced (after x_session.sh) by the shell tests that drive the program's
+# main window by X input and read its screen: where the controls are, the
+# program started and its window found, clicks and typing, and what the
+# screen shows. The calling test defines fail(), sets program and
+# pixel_tool, and has started the server with start_xvfb --fb.
+
+# Colour (RRGGBB) of screen pixels.
+px() { "$pixel_tool" "$screen" "$@"; }
+
+# --- the window ------------------------------------------------------------------
+win_x=0
+win_y=0
+window_gone() { ! visible_windows | grep -qx "$1"; }
+# The message box's OK has the focus: Enter closes the box.
+answer_message() {
+    wait_until "message box ($1)" 30 has_dialog
+    local box
+    box=$(dialog)
+    xdotool key Return
+    for _ in $(seq 100); do window_gone "$box" && return 0; sleep 0.05; done
+    fail "the message box ($1) did not close on Enter"
+}
+# Window coordinates of the designed layout; the pointer is then parked where
+# nothing is checked.
+click() {
+    xdotool mousemove $((win_x + $1)) $((win_y + $2)) click 1
+    xdotool mousemove $((win_x + 130)) $((win_y + 200))
+}
+# An editable combo box: click into its text, select all, type.
+type_into_combo() {
+    click "$1" "$2"
+    xdotool key ctrl+a
+    xdotool type --delay 30 "$3"
+}
+answer_probe=(496 432)
+answer_panel_shown() { [[ $(px $((win_x + answer_probe[0])) $((win_y + answer_probe[1]))) == FFFFFF ]]; }
+question_panel_shown() { ! answer_panel_shown; }
+# A pixel of the work area, at its own coordinates.
+pb() { px $((win_x + 280 + $1)) $((win_y + 24 + $2)); }
+# The table over the work area: grey fixed cells at its top left.
+table_shown() {
+    local corner
+    corner=$(pb 10 10)
+    [[ $corner != 000000 && $corner != FFFFFF ]]
+}
+# The visible windows, a menu (a window with no name) among them.
+all_windows() { xdotool search --onlyvisible --classname '' 2>/dev/null | wc -l; }
+
+# shellcheck disable=SC2034 # the tests click what they need of these
+{
+    rbFoEx2=(168 40)
+    btOk1=(84 72)
+    cbPaEx2=(218 180)
+    cbPaEx3=(218 204)
+    cbPaEx4=(218 228)
+    btOk2=(84 432)
+    btOk3=(468 436)
+    lbOk4=(468 436)
+    btClose4=(572 436)
+    btOk6=(460 436)
+}
+
+# Once the program (program_pid) is started: its reminder answered, its main
+# window found and its place taken (win_x, win_y).
+await_main_window() {
+    wait_until "start-up message" 60 has_dialog
+    answer_message "start-up"
+    wait_until "main window" 30 main_window_shown
+    main_window=$(visible_windows "$title_re" | head -n1)
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$main_window")"
+    win_x=$X
+    win_y=$Y
+}
+crash() {
+    kill -9 "$program_pid"
+    wait "$program_pid" 2>/dev/null || true
+    program_pid=
+}
+
+# The stimuli of a fresh run (rng=0), one window chosen: four digits per
+# trial, then the window. The generator runs on through every series and
+# subject. Sets stimulus.
+rng=0
+next_stimulus() {
+    stimulus=
+    for _ in 1 2 3 4; do
+        rng=$(((rng * 134775813 + 1) & 0xFFFFFFFF))
+        stimulus+=$(((rng * 10) >> 32))
+    done
+    rng=$(((rng * 134775813 + 1) & 0xFFFFFFFF))
+}
