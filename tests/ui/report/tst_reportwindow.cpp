@@ -47,8 +47,7 @@ class TestReportWindow : public QObject {
     std::unique_ptr<TestSupport::FormFixture> fixture;
     TestSupport::FormView& f() { return fixture->f(); }
     QTemporaryDir dir;
-    QStringList asked;
-    QString answer;
+    TestSupport::SaveAnswerer saves;
 
     // Two series ended, the table on show; the journal kept nothing.
     void endedExperiment() {
@@ -80,15 +79,10 @@ private slots:
     }
     void init() {
         Seams seams = TestSupport::UnexpectedSeams();
-        seams.saveFileName = [this](const QString& caption, const QString& proposed,
-                                    const QStringList& filters) {
-            asked << caption << proposed << filters;
-            return answer;
-        };
+        seams.saveFileName = saves.handler();
         fixture = std::make_unique<TestSupport::FormFixture>(seams);
         fixture->recorder.clear();
-        asked.clear();
-        answer.clear();
+        saves.clear();
     }
     void cleanup() { fixture.reset(); }
 
@@ -109,16 +103,17 @@ private slots:
             QTRY_COMPARE(TestSupport::pixel(*f().pbGraph, 10, 10), QColor(clWhite));
             target = f().pbGraph;
         }
-        answer =
+        saves.answer =
             dir.filePath(fromGraph ? QStringLiteral("graph.pdf") : QStringLiteral("table.pdf"));
         const QStringList items =
             TestSupport::contextMenu(target, {100, 100}, QStringLiteral("Сохранить отчёт…"));
         QCOMPARE(items.last(), QStringLiteral("Сохранить отчёт…"));
-        QCOMPARE(asked, (QStringList{"Сохранить отчёт",
-                                     "/home/operator/Documents/2026-12-23_13-05-07_report.pdf",
-                                     "Отчёт PDF (*.pdf)"}));
+        QCOMPARE(saves.asked,
+                 (QStringList{"Сохранить отчёт",
+                              "/home/operator/Documents/2026-12-23_13-05-07_report.pdf",
+                              "Отчёт PDF (*.pdf)"}));
         QCOMPARE(fixture->recorder.messages, QStringList{});
-        const QString text = pdfText(answer);
+        const QString text = pdfText(saves.answer);
         for (int r = 0; r <= 2; ++r) {
             QStringList row;
             for (int c = 0; c <= 4; ++c)
@@ -128,7 +123,7 @@ private slots:
         QCOMPARE(f().sgTab->Cell(2, 1), QStringLiteral("0,38"));
         QVERIFY(text.contains(QStringLiteral("генеральной")));
         // The graph of both series with their fitted curves, drawn for the page.
-        QCOMPARE(pictureSizes(answer), QStringList{QStringLiteral("1380x1508")});
+        QCOMPARE(pictureSizes(saves.answer), QStringList{QStringLiteral("1380x1508")});
         QVERIFY(text.simplified().contains(
             QStringLiteral("Сплошная и штриховая линии — их аппроксимации.")));
     }
@@ -137,22 +132,22 @@ private slots:
     void failureTold() {
         fixture->show();
         endedExperiment();
-        answer = dir.filePath(QStringLiteral("no/such/folder/report.pdf"));
+        saves.answer = dir.filePath(QStringLiteral("no/such/folder/report.pdf"));
         TestSupport::contextMenu(f().sgTab->viewport(), {20, 20},
                                  QStringLiteral("Сохранить отчёт…"));
         QCOMPARE(fixture->recorder.messages.size(), 1);
-        QVERIFY(fixture->recorder.messages.front().contains(answer));
+        QVERIFY(fixture->recorder.messages.front().contains(saves.answer));
     }
 
     // Cancelled, nothing is written and nothing told.
     void cancelled() {
         fixture->show();
         endedExperiment();
-        answer.clear();
+        saves.answer.clear();
         const QStringList before = QDir(dir.path()).entryList(QDir::Files);
         TestSupport::contextMenu(f().sgTab->viewport(), {20, 20},
                                  QStringLiteral("Сохранить отчёт…"));
-        QCOMPARE(asked.size(), 3);
+        QCOMPARE(saves.asked.size(), 3);
         QVERIFY(fixture->recorder.messages.isEmpty());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), before);
     }

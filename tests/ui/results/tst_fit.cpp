@@ -114,8 +114,7 @@ class TestFit : public QObject {
     std::unique_ptr<TestSupport::FormFixture> fixture;
     FormView& f() { return fixture->f(); }
     QTemporaryDir dir;
-    QStringList asked;
-    QString answer;
+    TestSupport::SaveAnswerer saves;
 
     // Results shown as a journal opened again would show them, then the graph.
     void showGraphOf(const ExperimentState& results, const QString& runId = kRunId) {
@@ -154,15 +153,10 @@ private slots:
     }
     void init() {
         Seams seams;
-        seams.saveFileName = [this](const QString& caption, const QString& proposed,
-                                    const QStringList& filters) {
-            asked << caption << proposed << filters;
-            return answer;
-        };
+        seams.saveFileName = saves.handler();
         fixture = std::make_unique<TestSupport::FormFixture>(seams);
         fixture->recorder.clear();
-        asked.clear();
-        answer.clear();
+        saves.clear();
     }
     void cleanup() { fixture.reset(); }
 
@@ -298,9 +292,9 @@ private slots:
         TestSupport::contextMenu(f().pbGraph, {100, 100}, QStringLiteral("Копировать график"));
         QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
                  withCurves);
-        answer = dir.path() + QStringLiteral("/graph.png");
+        saves.answer = dir.path() + QStringLiteral("/graph.png");
         TestSupport::contextMenu(f().pbGraph, {100, 100}, QStringLiteral("Сохранить график…"));
-        QCOMPARE(QImage(answer).convertToFormat(QImage::Format_RGB32), withCurves);
+        QCOMPARE(QImage(saves.answer).convertToFormat(QImage::Format_RGB32), withCurves);
 
         TestSupport::contextMenu(f().pbGraph, {100, 100}, QStringLiteral("Показать аппроксимацию"));
         QVERIFY(!curvesAction()->isChecked());
@@ -374,26 +368,27 @@ private slots:
         QVERIFY(texts.contains(QStringLiteral("Серия II")));
         QVERIFY(!texts.filter(QStringLiteral("1/100")).isEmpty());
 
-        answer = dir.path() + QStringLiteral("/fit.csv");
+        saves.answer = dir.path() + QStringLiteral("/fit.csv");
         window->findChild<QPushButton*>(QStringLiteral("btFitSave"))->click();
-        QCOMPARE(asked, (QStringList{
-                            QStringLiteral("Сохранить аппроксимацию"),
-                            QStringLiteral("/home/operator/Documents/2026-12-23_13-05-07_fit.csv"),
-                            QStringLiteral("Таблица CSV (*.csv)")}));
+        QCOMPARE(
+            saves.asked,
+            (QStringList{QStringLiteral("Сохранить аппроксимацию"),
+                         QStringLiteral("/home/operator/Documents/2026-12-23_13-05-07_fit.csv"),
+                         QStringLiteral("Таблица CSV (*.csv)")}));
         QList<QStringList> rows{FitCsvHeader()};
         rows << FitCsvRows({{QStringLiteral("1"), one}, {QStringLiteral("2"), two}},
                            {{QStringLiteral("1-2"), both}});
-        QFile saved(answer);
+        QFile saved(saves.answer);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         const QByteArray bytes = saved.readAll();
         QCOMPARE(bytes, CsvText(rows));
         QCOMPARE(fixture->recorder.messages, QStringList{});
 
         // A file that cannot be written is told, and nothing is left of it.
-        answer = dir.path() + QStringLiteral("/no such folder/fit.csv");
+        saves.answer = dir.path() + QStringLiteral("/no such folder/fit.csv");
         window->findChild<QPushButton*>(QStringLiteral("btFitSave"))->click();
         QCOMPARE(fixture->recorder.messages,
-                 QStringList{QStringLiteral("Не удалось сохранить файл %1.").arg(answer)});
+                 QStringList{QStringLiteral("Не удалось сохранить файл %1.").arg(saves.answer)});
 
         // Asked again, the window shows the figures kept: nothing fitted anew.
         const int made = f().window.fit().figureFitsMade();

@@ -33,8 +33,7 @@ class TestResultsSave : public QObject {
     FormView& f() { return fixture->f(); }
     QTemporaryDir dir;
     // What the file dialog was asked, and what it answers.
-    QStringList asked;
-    QString answer;
+    TestSupport::SaveAnswerer saves;
     QList<QUrl> opened;
 
     void endedExperiment(bool group, int subjects) {
@@ -65,39 +64,34 @@ private slots:
     }
     void init() {
         Seams seams;
-        seams.saveFileName = [this](const QString& caption, const QString& proposed,
-                                    const QStringList& filters) {
-            asked << caption << proposed << filters;
-            return answer;
-        };
+        seams.saveFileName = saves.handler();
         seams.openUrl = [this](const QUrl& url) {
             opened << url;
             return true;
         };
         fixture = std::make_unique<TestSupport::FormFixture>(seams);
         fixture->recorder.clear(); // the reminder at start-up
-        asked.clear();
+        saves.clear();
         opened.clear();
-        answer.clear();
     }
     void cleanup() { fixture.reset(); }
 
     void tableSaved() {
         fixture->show();
         endedExperiment(false, 2);
-        answer = dir.path() + QStringLiteral("/saved/table.csv");
+        saves.answer = dir.path() + QStringLiteral("/saved/table.csv");
         QVERIFY(QDir().mkpath(dir.path() + QStringLiteral("/saved")));
         QCOMPARE(
             TestSupport::contextMenu(f().sgTab->viewport(), {20, 20}, QStringLiteral("Сохранить…")),
             (QStringList{"Копировать", "Сохранить…", "Открыть папку записей", "Открыть записи…",
                          "Аппроксимация…", "Сохранить отчёт…"}));
-        QCOMPARE(asked, (QStringList{"Сохранить таблицу",
-                                     "/home/operator/Documents/2026-12-23_13-05-07_table.csv",
-                                     "Таблица CSV (*.csv)"}));
+        QCOMPARE(saves.asked, (QStringList{"Сохранить таблицу",
+                                           "/home/operator/Documents/2026-12-23_13-05-07_table.csv",
+                                           "Таблица CSV (*.csv)"}));
         // The table as the grid shows it, with decimal points.
-        QCOMPARE(contents(answer), QByteArray("N\\P(t),P(55),P(110),P(165)\r\n"
-                                              "1,0.5,0.25,1\r\n"
-                                              "2,0,0.12,0.75\r\n"));
+        QCOMPARE(contents(saves.answer), QByteArray("N\\P(t),P(55),P(110),P(165)\r\n"
+                                                    "1,0.5,0.25,1\r\n"
+                                                    "2,0,0.12,0.75\r\n"));
         QCOMPARE(f().sgTab->Cell(2, 2), QStringLiteral("0,12"));
         QCOMPARE(fixture->recorder.messages, QStringList{});
     }
@@ -105,9 +99,9 @@ private slots:
     void cancelledSavesNothing() {
         fixture->show();
         endedExperiment(true, 3);
-        answer.clear();
+        saves.answer.clear();
         TestSupport::contextMenu(f().sgTab->viewport(), {20, 20}, QStringLiteral("Сохранить…"));
-        QCOMPARE(asked.size(), 3);
+        QCOMPARE(saves.asked.size(), 3);
         QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.csv")}), QStringList{});
         QVERIFY(fixture->recorder.messages.isEmpty());
     }
@@ -115,7 +109,7 @@ private slots:
     void unwritablePlaceSaysSo() {
         fixture->show();
         endedExperiment(true, 3);
-        answer = QStringLiteral("/proc/no/such/table.csv");
+        saves.answer = QStringLiteral("/proc/no/such/table.csv");
         TestSupport::contextMenu(f().sgTab->viewport(), {20, 20}, QStringLiteral("Сохранить…"));
         QCOMPARE(fixture->recorder.messages,
                  QStringList{"Не удалось сохранить файл /proc/no/such/table.csv."});
@@ -133,25 +127,25 @@ private slots:
         f().btOk6Click();
         TPaintBox* box = f().pbGraph;
         QTRY_COMPARE(TestSupport::pixel(*box, 10, 10), QColor(clWhite));
-        answer = dir.path() + QLatin1Char('/') + name;
+        saves.answer = dir.path() + QLatin1Char('/') + name;
         QCOMPARE(TestSupport::contextMenu(box, {100, 100}, QStringLiteral("Сохранить график…")),
                  (QStringList{"Копировать график", "Сохранить график…", "Открыть папку записей",
                               "Открыть записи…", "Показать аппроксимацию", "Сохранить отчёт…"}));
-        QCOMPARE(asked, (QStringList{"Сохранить график",
-                                     "/home/operator/Documents/2026-12-23_13-05-07_graph.png",
-                                     "Изображение PNG (*.png)", "Рисунок SVG (*.svg)"}));
+        QCOMPARE(saves.asked, (QStringList{"Сохранить график",
+                                           "/home/operator/Documents/2026-12-23_13-05-07_graph.png",
+                                           "Изображение PNG (*.png)", "Рисунок SVG (*.svg)"}));
         QImage saved;
         if (name.endsWith(u".svg")) {
-            QVERIFY(contents(answer).startsWith("<?xml"));
-            QSvgRenderer svg(answer);
+            QVERIFY(contents(saves.answer).startsWith("<?xml"));
+            QSvgRenderer svg(saves.answer);
             QVERIFY(svg.isValid());
             QCOMPARE(svg.viewBox(), QRect(0, 0, 345, 377));
             saved = QImage(345, 377, QImage::Format_RGB32);
             QPainter painter(&saved);
             svg.render(&painter);
         } else {
-            QVERIFY(contents(answer).startsWith("\x89PNG"));
-            QVERIFY(saved.load(answer));
+            QVERIFY(contents(saves.answer).startsWith("\x89PNG"));
+            QVERIFY(saved.load(saves.answer));
         }
         // The graph as the work area shows it: axis at x 24, series I's
         // marker at step 3 (x 68) with P 1 (y 94).
@@ -181,10 +175,10 @@ private slots:
         }
         const QString folder = dir.path() + QStringLiteral("/whole-") + name;
         QVERIFY(QDir().mkpath(folder));
-        answer = folder + QLatin1Char('/') + name;
+        saves.answer = folder + QLatin1Char('/') + name;
         const QByteArray before(4096, 'x');
         {
-            QFile old(answer);
+            QFile old(saves.answer);
             QVERIFY(old.open(QIODevice::WriteOnly));
             QCOMPARE(old.write(before), before.size());
         }
@@ -201,9 +195,9 @@ private slots:
             TestSupport::contextMenu(f().sgTab->viewport(), {20, 20}, QStringLiteral("Сохранить…"));
         ::setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, previous);
-        QCOMPARE(contents(answer), before);
+        QCOMPARE(contents(saves.answer), before);
         QCOMPARE(fixture->recorder.messages,
-                 QStringList{QStringLiteral("Не удалось сохранить файл %1.").arg(answer)});
+                 QStringList{QStringLiteral("Не удалось сохранить файл %1.").arg(saves.answer)});
         // Nothing half-written is left beside it.
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{name});
     }
@@ -230,7 +224,7 @@ private slots:
         struct stat info {};
         QCOMPARE(::stat(QFile::encodeName(folder).constData(), &info), 0);
         QCOMPARE(int(info.st_mode & 0777), 0700);
-        QVERIFY(asked.isEmpty());
+        QVERIFY(saves.asked.isEmpty());
     }
 };
 

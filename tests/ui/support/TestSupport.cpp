@@ -41,6 +41,18 @@ MessageBox::Handler MessageRecorder::handler() {
     };
 }
 
+FileDialog::Handler SaveAnswerer::handler() {
+    return [this](const QString& caption, const QString& proposed, const QStringList& filters) {
+        asked << caption << proposed << filters;
+        return answer;
+    };
+}
+
+void SaveAnswerer::clear() {
+    asked.clear();
+    answer.clear();
+}
+
 TColorDialog::Handler ColourAnswerer::handler() {
     return [this](const TColorDialog& dialog) -> std::optional<QColor> {
         opened << dialog.objectName();

@@ -72,6 +72,21 @@ public:
     QList<QColor> initialColours; // the colour each dialog opened at
 };
 
+// The save dialog answered by a test: what it was asked (caption, proposed
+// name, filters, each time in turn) and the name it answers (empty: cancelled).
+class SaveAnswerer {
+public:
+    SaveAnswerer() = default;
+    SaveAnswerer(const SaveAnswerer&) = delete;
+    SaveAnswerer& operator=(const SaveAnswerer&) = delete;
+
+    FileDialog::Handler handler();
+    void clear();
+
+    QStringList asked;
+    QString answer;
+};
+
 // Seams no test expects to be used: a file dialog or the desktop opened
 // without the test giving its own fails the test.
 Seams UnexpectedSeams();
