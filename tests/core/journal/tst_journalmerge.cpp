@@ -339,6 +339,100 @@ private slots:
         QCOMPARE(table.rows.back().cells.last(), bName);
         QCOMPARE(table.rows.back().cells[1], QStringLiteral("5"));
     }
+
+    // A teacher selects every file of the collection folder: the merged
+    // journal saved earlier and the journals it was made of. Each subject is
+    // counted once, and the files that overlapped are named.
+    void mergedJournalOpenedWithItsSources() {
+        const ExperimentParameters p = JournalParams(ExperimentForm::Group, "55", "165", "2");
+        const QString a = GroupJournal(path("."), kNine, 2, p, 1);
+        const QString b = GroupJournal(path("."), kNine.addSecs(60), 3, p, 2);
+        const OpenedJournals merged = OpenJournals({a, b});
+        QVERIFY(merged.results);
+        const QString out = path("merged.csv");
+        QCOMPARE(WriteMergedJournal(merged, out), std::nullopt);
+
+        const OpenedJournals all = OpenJournals({out, a, b});
+        QVERIFY2(all.results, qPrintable(all.error));
+        QCOMPARE(all.results->state.SubjectNo, 5);
+        QCOMPARE(all.results->state.ResultMatrix, merged.results->state.ResultMatrix);
+        QCOMPARE(all.results->notes,
+                 QStringList{QStringLiteral("Файл «merged.csv» содержит испытуемых, которые уже "
+                                            "есть в файлах «%1», «%2»; каждый учтён один раз.")
+                                 .arg(QFileInfo(a).fileName(), QFileInfo(b).fileName())});
+
+        // Saved twice, the same merge is one run.
+        const QString again = path("again.csv");
+        QCOMPARE(WriteMergedJournal(merged, again), std::nullopt);
+        const JournalReading first = ReadJournal(out), second = ReadJournal(again);
+        QVERIFY(first.journal && second.journal);
+        QVERIFY(!first.journal->runId().isEmpty());
+        QCOMPARE(first.journal->runId(), second.journal->runId());
+        QVERIFY(first.journal->runId() != ReadJournal(a).journal->runId());
+        const OpenedJournals twice = OpenJournals({out, again});
+        QVERIFY2(twice.results, qPrintable(twice.error));
+        QCOMPARE(twice.results->state.SubjectNo, 5);
+    }
+
+    // A merged journal saved before its sources were recorded (a `source`
+    // column of file names alone, a run id of its own) still opens.
+    void mergedJournalOfEarlierVersionOpens() {
+        const ExperimentParameters p = JournalParams(ExperimentForm::Group, "55", "165", "2");
+        const QString a = plainRun(path("pc1"), kNine, 2, p, 1);
+        const QString b = plainRun(path("pc2"), kNine.addSecs(60), 1, p, 2);
+        const QString out = path("old.csv");
+        // Trials of today's columns and `source`; a series line of the group.
+        QByteArray trials = (TrialRecordHeader() << "source").join(',').toUtf8() + "\r\n";
+        int subject = 0;
+        for (const QString& from : {a, b}) {
+            const QList<QByteArray> lines = contents(from).split('\n');
+            int last = 0;
+            for (int i = 1; i < lines.size(); ++i) {
+                if (lines[i].isEmpty())
+                    continue;
+                QList<QByteArray> cells = lines[i].chopped(1).split(',');
+                if (cells[1].toInt() != last) {
+                    last = cells[1].toInt();
+                    ++subject;
+                }
+                cells[1] = QByteArray::number(subject);
+                trials += cells.join(',') + ',' + QFileInfo(from).fileName().toUtf8() + "\r\n";
+            }
+        }
+        write(out, trials);
+        write(JournalPathsOf(out).series, contents(JournalPathsOf(a).series));
+        labelRun(JournalPathsOf(out).series, "0b1e0000-0000-4000-8000-000000000001");
+        const OpenedJournals opened = OpenJournals({out});
+        QVERIFY2(opened.results, qPrintable(opened.error));
+        QCOMPARE(opened.results->state.SubjectNo, 3);
+        const OpenedJournals sources = OpenJournals({a, b});
+        QCOMPARE(opened.results->state.ResultMatrix, sources.results->state.ResultMatrix);
+    }
+
+    // Thirty files chosen at once, one of them broken: the other twenty-nine
+    // open, and the broken one is named with its line and fault.
+    void oneBrokenFileOfThirty() {
+        const ExperimentParameters p = JournalParams(ExperimentForm::Group, "55", "110", "2");
+        QStringList files;
+        for (int k = 0; k < 29; ++k)
+            files << plainRun(path(QString::number(k)), kNine.addSecs(60 * k), 1, p, unsigned(k));
+        const QString broken = plainRun(path("broken"), kNine.addSecs(3600), 1, p, 99);
+        QByteArray bytes = contents(broken);
+        bytes.replace(",right,", ",maybe,");
+        bytes.replace(",wrong,", ",maybe,");
+        write(broken, bytes);
+        files.insert(13, broken);
+        const OpenedJournals opened = OpenJournals(files);
+        QVERIFY2(opened.results, qPrintable(opened.error));
+        QCOMPARE(opened.results->state.SubjectNo, 29);
+        QCOMPARE(opened.results->files.size(), 29);
+        QVERIFY(!opened.results->files.contains(broken));
+        const JournalReading alone = ReadJournal(broken);
+        QVERIFY(alone.error);
+        QVERIFY(alone.error->line > 1);
+        QVERIFY2(opened.results->notes.contains(alone.error->text()),
+                 qPrintable(opened.results->notes.join('\n')));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestJournalMerge)

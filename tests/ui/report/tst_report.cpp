@@ -295,17 +295,33 @@ private slots:
     }
 
     // A subject of a merged group has the figures of its own journal's
-    // report: its seed is its own run's and its number there.
+    // report: its seed is its own run's and its number there, its guess rate
+    // that of the symbols its own journal showed.
+    void mergedSubjectsKeepTheirFigures_data() {
+        QTest::addColumn<bool>("otherSymbols");
+        QTest::newRow("the same symbols") << false;
+        // A matrix of digits (1e-4) merged with a row of one digit (1/10).
+        QTest::newRow("a digit matrix and one digit") << true;
+    }
     void mergedSubjectsKeepTheirFigures() {
+        QFETCH(bool, otherSymbols);
         QTemporaryDir here;
         const ExperimentParameters p =
             TestSupport::JournalParams(ExperimentForm::Group, "55", "550", "5");
+        ExperimentParameters row = p;
+        if (otherSymbols) {
+            row.layout = LayoutKind::Row;
+            row.texts.layout = QStringLiteral("Строка");
+            row.symbolCount = 1;
+            row.texts.symbolCount = QStringLiteral("1");
+        }
         const QDateTime start(QDate(2026, 12, 24), QTime(10, 0), QTimeZone(3 * 3600));
         // Each subject's right answers rise over the steps from its own one on,
         // one more of five at each step, with one slip on the way.
-        const auto journal = [&](const QString& folder, const QDateTime& at, int firstShift) {
+        const auto journal = [&](const QString& folder, const QDateTime& at, int firstShift,
+                                 const ExperimentParameters& params) {
             TestSupport::JournalRun run(folder, at);
-            run.series(p);
+            run.series(params);
             for (int k = 0; k < 2; ++k) {
                 if (k)
                     run.nextSubject();
@@ -321,8 +337,8 @@ private slots:
             }
             return run.trialPath();
         };
-        const QString a = journal(here.filePath("a"), start, 1);
-        const QString b = journal(here.filePath("b"), start.addSecs(600), 3);
+        const QString a = journal(here.filePath("a"), start, 1, p);
+        const QString b = journal(here.filePath("b"), start.addSecs(600), 3, row);
         const OpenedJournals merged = OpenJournals({b, a});
         const OpenedJournals first = OpenJournals({a});
         const OpenedJournals second = OpenJournals({b});
