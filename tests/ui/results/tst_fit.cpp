@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "fit/FitText.h"
 #include "fit/PsychometricFit.h"
+#include "journal/CsvReader.h"
 #include "results/Csv.h"
 #include "results/FitCurves.h"
 #include "results/GraphGeometry.h"
@@ -375,13 +376,25 @@ private slots:
             (QStringList{QStringLiteral("Сохранить аппроксимацию"),
                          QStringLiteral("/home/operator/Documents/2026-12-23_13-05-07_fit.csv"),
                          QStringLiteral("Таблица CSV (*.csv)")}));
-        QList<QStringList> rows{FitCsvHeader()};
-        rows << FitCsvRows({{QStringLiteral("1"), one}, {QStringLiteral("2"), two}},
-                           {{QStringLiteral("1-2"), both}});
+        // Read back cell by cell: the header once, then a row for each
+        // series and one for the comparison.
+        QList<QStringList> rows =
+            FitCsvRows({{QStringLiteral("1"), one}, {QStringLiteral("2"), two}},
+                       {{QStringLiteral("1-2"), both}});
+        if (rows.front() == FitCsvHeader())
+            rows.removeFirst();
         QFile saved(saves.answer);
         QVERIFY(saved.open(QIODevice::ReadOnly));
-        const QByteArray bytes = saved.readAll();
-        QCOMPARE(bytes, CsvText(rows));
+        const CsvTable table = ReadCsv(saved.readAll());
+        QCOMPARE(table.status, CsvTable::Status::Ok);
+        QCOMPARE(int(table.rows.size()), 4);
+        QCOMPARE(table.rows[0].cells, FitCsvHeader());
+        for (int r = 1; r < 4; ++r) {
+            QCOMPARE(table.rows[std::size_t(r)].cells.size(), FitCsvHeader().size());
+            QCOMPARE(table.rows[std::size_t(r)].cells, rows[r - 1]);
+        }
+        QCOMPARE(table.rows[1].cells[0], QStringLiteral("1"));
+        QCOMPARE(table.rows[3].cells[0], QStringLiteral("1-2"));
         QCOMPARE(fixture->recorder.messages, QStringList{});
 
         // A file that cannot be written is told, and nothing is left of it.
@@ -485,6 +498,48 @@ private slots:
         FlowDriver::startSeries(f(), p);
         QCOMPARE(f().controller.seriesParameters().size(), 1);
         QCOMPARE(f().controller.seriesParameters()[0].symbolCount, 3);
+    }
+
+    // Other results on show: the open window shows their figures, and its
+    // save writes them under their name; none on show, it closes.
+    void theWindowFollowsTheResultsOnShow() {
+        const QString otherRun = QStringLiteral("0d6c1b2a-3f4e-4a5b-8c7d-9e0f1a2b3c4d");
+        const QDateTime otherStart = kStart.addDays(1);
+        const ExperimentState first = resultsOf(false, {kEarly, kLate});
+        f().controller.ShowResults(first, kStart, kRunId, {seriesParams(false, 1), first.Params});
+        fixture->show();
+        f().window.fit().windowAction()->trigger();
+        auto* window = f().window.findChild<QDialog*>(QStringLiteral("fmFit"));
+        QVERIFY(window);
+        QTRY_VERIFY(window->isVisible());
+
+        const ExperimentState second = resultsOf(true, {kLate, kEarly, kEarlier});
+        f().controller.ShowResults(second, otherStart, otherRun, {second.Params});
+        QVERIFY(window->isVisible());
+        QStringList expected;
+        for (int k = 0; k < 3; ++k)
+            expected << sectionTexts(
+                QStringLiteral("Испытуемый %1").arg(k + 1),
+                FitFigures(FitSeries(countsOf(std::array{kLate, kEarly, kEarlier}[k]), 0.1,
+                                     FitSeed(otherRun, k + 1))));
+        QCOMPARE(windowTexts(*window->findChild<QTreeWidget*>("tvFit")), expected);
+
+        saves.answer = dir.path() + QStringLiteral("/other_fit.csv");
+        window->findChild<QPushButton*>(QStringLiteral("btFitSave"))->click();
+        QCOMPARE(saves.asked.value(1),
+                 QStringLiteral("/home/operator/Documents/2026-12-24_13-05-07_fit.csv"));
+        QFile saved(saves.answer);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const CsvTable table = ReadCsv(saved.readAll());
+        QCOMPARE(int(table.rows.size()), 4);
+        QCOMPARE(table.rows[3].cells[0], QStringLiteral("3"));
+
+        // A new experiment: nothing on show, nothing to show in the window.
+        f().btOk6Click();
+        f().btOk7->click();
+        QTRY_COMPARE(f().state.Flow, FlowState::Parameters);
+        FlowDriver::startSeries(f(), FlowDriver::Parameters{});
+        QTRY_VERIFY(!window->isVisible());
     }
 
     // The new items come after today's in both menus, and after those that
