@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
         const OpenedJournals opened = OpenJournals({journal});
         open.push_back(msSince(t));
         t = Clock::now();
-        const ReportContent content = ReportFromJournals(opened);
+        const ReportContent content = ReportFromShown(*ShownFromJournals(opened));
         build.push_back(msSince(t));
         t = Clock::now();
         if (WriteReport(content, output))

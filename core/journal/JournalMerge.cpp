@@ -1,8 +1,7 @@
 #include "journal/JournalMerge.h"
 
-#include "journal/AtomicFile.h"
+#include "fit/FitInputs.h"
 #include "params/ParameterRules.h"
-#include "results/Csv.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -37,17 +36,46 @@ QStringList allowedDifferences(const ExperimentParameters& a, const ExperimentPa
     return what;
 }
 
+// Where a journal's run stands when it has no id: its file.
+QString runOf(const Journal& j) {
+    return j.runId().isEmpty() ? QFileInfo(j.path).fileName() : j.runId();
+}
+
+const JournalSeries* seriesNumbered(const Journal& j, int number) {
+    for (const JournalSeries& s : j.series)
+        if (s.record.series == number)
+            return &s;
+    return nullptr;
+}
+
+// A merged journal's trials and series say where they were recorded; any
+// other journal's subjects were recorded in it.
+SubjectSource sourceOf(const Journal& j, const SubjectTrials& s) {
+    const bool group = j.form() == ExperimentForm::Group;
+    const JournalSeries* own = seriesNumbered(j, group ? 1 : s.subject);
+    SubjectSource out{runOf(j), s.subject, QFileInfo(j.path).fileName(), {}};
+    const JournalSource& from = j.trials[s.first].source;
+    if (!from.file.isEmpty() || !from.runId.isEmpty()) {
+        if (!from.runId.isEmpty() && from.subject > 0) {
+            out.runId = from.runId;
+            out.number = from.subject;
+        }
+        if (!from.file.isEmpty())
+            out.file = from.file;
+        for (const JournalSeries& series : group ? j.series : std::vector<JournalSeries>{})
+            if (from.runId.isEmpty() ? series.source.file == from.file && !from.file.isEmpty()
+                                     : series.source.runId == from.runId)
+                own = &series;
+    }
+    if (own)
+        out.series = own->record;
+    return out;
+}
+
 OpenedJournals refused(const QString& message) {
     OpenedJournals out;
     out.error = message;
     return out;
-}
-
-// A journal written anew is a run of its own: merged again with the files it
-// was made of, it is not taken for one of them.
-template <typename Record> void newRun(Record& r) {
-    if constexpr (requires { r.runId; })
-        r.runId = QUuid::createUuid();
 }
 
 } // namespace
@@ -125,23 +153,65 @@ OpenedJournals MergeJournals(std::vector<Journal> journals) {
         if (a.trialsPerStep != b.trialsPerStep)
             return refused(MergeRefusedText(
                 first->path, j.path, TrialsDifferenceText(a.trialsPerStep, b.trialsPerStep)));
-        const QStringList what = allowedDifferences(a, b);
+        QStringList what = allowedDifferences(a, b);
+        if (GuessRate(a) != GuessRate(b))
+            what << GuessRatesDifferenceText();
         if (!what.isEmpty())
             notes << MergeDifferencesText(first->path, j.path, what.join(QStringLiteral(", ")));
     }
 
+    // A subject met again (a merged journal and the journals it was made
+    // of) counts once: from its own journal where that is among them, else
+    // where first met.
+    const QString firstPath = first ? first->path : journals.front().path;
+    using SubjectKey = QPair<QString, int>;
+    std::vector<std::vector<SubjectSource>> origins(journals.size());
+    QHash<SubjectKey, QString> ownJournal;
+    for (std::size_t i = 0; i < journals.size(); ++i) {
+        if (!counted[i])
+            continue;
+        for (const SubjectTrials& s : complete[i].subjects) {
+            origins[i].push_back(sourceOf(journals[i], s));
+            const SubjectSource& o = origins[i].back();
+            if (o.runId == runOf(journals[i]) && !ownJournal.contains({o.runId, o.number}))
+                ownJournal.insert({o.runId, o.number}, journals[i].path);
+        }
+    }
     OpenedJournals out;
     std::vector<Journal> kept;
     std::vector<SubjectTrials> subjects;
+    std::vector<SubjectSource> sources;
+    QHash<SubjectKey, QString> countedIn;
     QStringList files;
     QStringList fileNotes;
     for (std::size_t i = 0; i < journals.size(); ++i) {
         if (!counted[i])
             continue;
-        for (SubjectTrials s : complete[i].subjects) {
+        QStringList overlaps;
+        std::vector<SubjectTrials> mine;
+        for (std::size_t n = 0; n < complete[i].subjects.size(); ++n) {
+            SubjectTrials s = complete[i].subjects[n];
+            SubjectSource source = origins[i][n];
+            const SubjectKey key{source.runId, source.number};
+            QString elsewhere = countedIn.value(key);
+            if (const QString own = ownJournal.value(key);
+                !own.isEmpty() && own != journals[i].path)
+                elsewhere = own;
+            if (!elsewhere.isEmpty()) {
+                if (!overlaps.contains(elsewhere))
+                    overlaps << elsewhere;
+                continue;
+            }
+            countedIn.insert(key, journals[i].path);
             s.journal = int(kept.size());
-            subjects.push_back(s);
+            mine.push_back(s);
+            sources.push_back(std::move(source));
         }
+        if (!overlaps.isEmpty())
+            notes << SubjectsOverlapText(journals[i].path, overlaps);
+        if (mine.empty())
+            continue;
+        subjects.insert(subjects.end(), mine.begin(), mine.end());
         files << journals[i].path;
         fileNotes << journals[i].notes;
         if (complete[i].incompleteSubject)
@@ -151,8 +221,7 @@ OpenedJournals MergeJournals(std::vector<Journal> journals) {
     if (subjects.size() > std::size_t(kMaxSubjects))
         return refused(TooManySubjectsText(int(subjects.size())));
     if (subjects.empty())
-        return refused(
-            JournalError{JournalProblem::NoCompleteSubject, kept.front().path, 0, {}}.text());
+        return refused(JournalError{JournalProblem::NoCompleteSubject, firstPath, 0, {}}.text());
 
     JournalResults results;
     results.state = CountSubjects(kept, subjects, paramsOf(kept.front()));
@@ -161,12 +230,14 @@ OpenedJournals MergeJournals(std::vector<Journal> journals) {
     out.results = std::move(results);
     out.journals = std::move(kept);
     out.subjects = std::move(subjects);
+    out.sources = std::move(sources);
     return out;
 }
 
 OpenedJournals OpenJournals(const QStringList& paths) {
     std::vector<Journal> journals;
-    QStringList seen; // one file named twice is read once
+    QStringList unread; // the errors of the files left out
+    QStringList seen;   // one file named twice is read once
     for (const QString& path : paths) {
         const JournalPaths files = JournalPathsOf(path);
         const QString canonical = QFileInfo(files.trials).canonicalFilePath();
@@ -174,81 +245,58 @@ OpenedJournals OpenJournals(const QStringList& paths) {
             continue;
         seen << canonical;
         JournalReading reading = ReadJournal(path);
-        if (!reading.journal)
-            return refused(reading.error->text());
+        if (!reading.journal) {
+            unread << reading.error->text();
+            continue;
+        }
         journals.push_back(std::move(*reading.journal));
     }
-    if (journals.size() != 1)
-        return MergeJournals(std::move(journals));
+    if (journals.empty())
+        return refused(unread.isEmpty() ? NoFilesText() : unread.front());
+    const QStringList leftOut =
+        unread.isEmpty() ? QStringList() : QStringList{FilesLeftOutText()} + unread;
 
+    if (journals.size() != 1) {
+        OpenedJournals merged = MergeJournals(std::move(journals));
+        if (merged.results) {
+            merged.results->notes = leftOut + merged.results->notes;
+            merged.unread = unread;
+        }
+        return merged;
+    }
     ReplayReading replay = ReplayJournal(journals.front());
     if (!replay.results)
         return refused(replay.error->text());
     OpenedJournals out;
     out.results = std::move(replay.results);
-    out.subjects = SubjectsOf(journals.front()).subjects;
+    out.results->notes = leftOut + out.results->notes;
+    out.unread = unread;
+    const Journal& j = journals.front();
+    const int shown = std::max(out.results->state.SubjectNo, 0);
+    for (const SubjectTrials& s : SubjectsOf(j).subjects) {
+        if (int(out.subjects.size()) >= shown)
+            break;
+        out.subjects.push_back(s);
+        out.sources.push_back(sourceOf(j, s));
+    }
     out.journals = std::move(journals);
     return out;
 }
 
-std::optional<QString> WriteMergedJournal(const OpenedJournals& opened, const QString& path) {
-    if (!opened.results || opened.journals.empty())
-        return NoFilesText();
-    QStringList header = TrialRecordHeader();
-    header << QStringLiteral("source");
-    QByteArray trials = CsvLine(header);
-    for (std::size_t k = 0; k < opened.subjects.size(); ++k) {
-        const SubjectTrials& s = opened.subjects[k];
-        const Journal& j = opened.journals[std::size_t(s.journal)];
-        const QString source = QFileInfo(j.path).fileName();
-        for (std::size_t i = s.first; i < s.first + s.count; ++i) {
-            TrialRecord r = j.trials[i].record;
-            r.subject = std::int32_t(k + 1);
-            QStringList cells = TrialRecordCells(r);
-            cells << source;
-            trials += CsvLine(cells);
-        }
-    }
-    QByteArray seriesText = CsvLine(SeriesRecordHeader());
-    const Journal& first = opened.journals.front();
-    if (opened.results->params().groupForm()) {
-        // One group, one series: the parameters the results were counted with.
-        SeriesRecord series = first.series.front().record;
-        series.params = opened.results->params();
-        newRun(series);
-        seriesText += CsvLine(SeriesRecordCells(series));
-    } else {
-        for (const JournalSeries& series : first.series)
-            if (series.record.series <= opened.results->state.SubjectNo)
-                seriesText += CsvLine(SeriesRecordCells(series.record));
-        // The same journal again, the same run.
-    }
-    const JournalPaths paths = JournalPathsOf(path);
-    if (auto error = WriteFileAtomically(paths.series, seriesText, 0600))
-        return error;
-    return WriteFileAtomically(paths.trials, trials, 0600);
+QStringList MergedTrialColumns() {
+    return {QStringLiteral("source"), QStringLiteral("source_run_id"),
+            QStringLiteral("source_subject")};
 }
 
-QList<FitSeedKey> SeedKeysOfJournals(const OpenedJournals& opened) {
-    QList<FitSeedKey> keys;
-    for (const SubjectTrials& s : opened.subjects) {
-        const Journal& j = opened.journals[std::size_t(s.journal)];
-        keys << FitSeedKey{j.runId().isEmpty() ? QFileInfo(j.path).fileName() : j.runId(),
-                           s.subject};
-    }
-    return keys;
+QStringList MergedSeriesColumns() {
+    return {QStringLiteral("source"), QStringLiteral("source_run_id")};
 }
 
-QString RunIdOf(const OpenedJournals& opened) {
-    return opened.journals.size() == 1 ? opened.journals.front().runId() : QString();
-}
-
-QList<ExperimentParameters> SeriesParametersOf(const OpenedJournals& opened) {
-    QList<ExperimentParameters> series;
-    if (opened.journals.size() != 1 || !opened.results)
-        return series;
-    for (const JournalSeries& one : opened.journals.front().series)
-        if (one.record.series <= opened.results->state.SubjectNo)
-            series << one.record.params;
-    return series;
+QString MergedRunId(QStringList sourceRunIds) {
+    sourceRunIds.sort();
+    sourceRunIds.removeDuplicates();
+    // A name-based UUID (version 5) in a namespace of the program's own.
+    static const QUuid space(QStringLiteral("{6f1d3a52-8c0e-4b7a-9d55-0c3e1b2a7f44}"));
+    return QUuid::createUuidV5(space, sourceRunIds.join(QLatin1Char(',')))
+        .toString(QUuid::WithoutBraces);
 }

@@ -3,6 +3,7 @@
 #include "fit/FitInputs.h"
 #include "journal/JournalReplay.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -12,15 +13,30 @@
 // Journals opened as one result: one journal shows its experiment again;
 // several group journals (a classroom's PCs) make one group.
 
+// Where one row of opened results (a subject, or a series) was recorded:
+// its own run and its number there, the file and the parameters it ran
+// with. A subject of a merged journal keeps those of the journal it was
+// first recorded in.
+struct SubjectSource {
+    QString runId; // its run's id; the file's name where the run has none
+    int number = 0;
+    QString file;        // the file's name
+    SeriesRecord series; // the series it ran in, as its line holds it
+};
+
 struct OpenedJournals {
     std::optional<JournalResults> results;
     // The operator's message when there are no results: the first file that
     // could not be read, or why the files cannot be merged.
     QString error;
     // The journals the results were counted from, in their order, and the
-    // subjects of the table: subject k of the results is subjects[k - 1].
+    // subjects of the table: subject k of the results is subjects[k - 1],
+    // recorded as sources[k - 1] says.
     std::vector<Journal> journals;
     std::vector<SubjectTrials> subjects;
+    std::vector<SubjectSource> sources;
+    // The errors of the files left out because they could not be read.
+    QStringList unread;
 };
 
 // Merges group journals into one group: their complete subjects, renumbered
@@ -29,30 +45,22 @@ struct OpenedJournals {
 // a journal of the individual form, journals whose series differ in steps or
 // trials per step, more than 100 subjects. A run met in several files (the
 // same run id) is counted once, from the file that holds the most of it, and
-// the notes say which files were the same run; other differences between
-// the series (colours, symbol set, layout, ...) are listed in the notes. The
-// results take the parameters of the first journal.
+// the notes say which files were the same run; a subject met again (a merged
+// journal opened with its sources) is counted where first met, and the notes
+// name the files; other differences between the series (colours, symbol
+// set, layout, ...) are listed in the notes. The state takes the parameters
+// of the first journal; each subject keeps its own (sources).
 OpenedJournals MergeJournals(std::vector<Journal> journals);
 
 // Reads the files and shows them: one file replayed (either form), several
-// merged. Nothing is written.
+// merged. A file that cannot be read is left out of several, and the notes
+// give its error; when none can be read, the first one's error is the
+// answer. Nothing is written.
 OpenedJournals OpenJournals(const QStringList& paths);
 
-// The fit seeds of the rows of opened results: each subject (or series) keeps
-// its own journal's run and its number there, so a merged group's subject is
-// fitted as in its own journal; a journal without a run id stands for its run
-// by its file's name.
-QList<FitSeedKey> SeedKeysOfJournals(const OpenedJournals& opened);
-// The run of opened results: one journal's run id; a merge is no one run.
-QString RunIdOf(const OpenedJournals& opened);
-// Each series' parameters of one opened journal, in order, for the series
-// the results hold; none for a merge (a group's one set is the state's).
-QList<ExperimentParameters> SeriesParametersOf(const OpenedJournals& opened);
-
-// Writes the trials of the results as one journal: the trial file at `path`,
-// with the trial columns, subjects numbered as in the results, and a last
-// column `source`, the name of the file each trial came from; and its series
-// file beside it (<name>_series.csv) with the parameters of the results, so
-// that the file opens again. Each file written whole under a temporary name
-// and renamed, readable by the user alone. An error text when it cannot.
-std::optional<QString> WriteMergedJournal(const OpenedJournals& opened, const QString& path);
+// The columns a merged journal adds to the trial file and the series file,
+// after their own.
+QStringList MergedTrialColumns();
+QStringList MergedSeriesColumns();
+// The run id of a journal merged from these runs: the same runs, the same id.
+QString MergedRunId(QStringList sourceRunIds);

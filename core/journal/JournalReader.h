@@ -30,15 +30,26 @@ struct RunTexts {
     bool operator==(const RunTexts&) const = default;
 };
 
+// Where a journal written from others (a merge) got a series or a trial:
+// the file's name and its run; empty in every other journal.
+struct JournalSource {
+    QString file;
+    QString runId;
+    int subject = 0; // a trial's subject in its own run; 0 where not written
+    bool operator==(const JournalSource&) const = default;
+};
+
 struct JournalSeries {
     SeriesRecord record; // record.params as the boxes held them, parsed as at "Далее"
     RunTexts run;
     int line = 0; // in the series file
+    JournalSource source;
 };
 
 struct JournalTrial {
     TrialRecord record;
     int line = 0; // in the trial file
+    JournalSource source;
 };
 
 // Something wrong with a file: which, where, what.

@@ -145,6 +145,8 @@ JournalSeries ReadSeriesRow(const Cells& c) {
     run.exposurePath = c[QStringLiteral("exposure_path")];
     run.refreshHz = c[QStringLiteral("refresh_hz")];
     fillRun(r, run, bad);
+    s.source.file = c[QStringLiteral("source")];
+    s.source.runId = c[QStringLiteral("source_run_id")];
     return s;
 }
 

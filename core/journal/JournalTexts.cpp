@@ -151,6 +151,23 @@ QString ConfidenceDifferenceText() {
     return QStringLiteral("доверительная вероятность");
 }
 
+QString SubjectsOverlapText(const QString& fileName, const QStringList& countedIn) {
+    QStringList names;
+    for (const QString& file : countedIn)
+        names << QStringLiteral("«%1»").arg(shortName(file));
+    return QStringLiteral("Файл «%1» содержит испытуемых, которые уже есть в файлах %2; каждый "
+                          "учтён один раз.")
+        .arg(shortName(fileName), names.join(QStringLiteral(", ")));
+}
+
+QString FilesLeftOutText() {
+    return QStringLiteral("Файлы, которые не удалось прочитать, не открыты:");
+}
+
+QString GuessRatesDifferenceText() {
+    return QStringLiteral("вероятность угадывания (каждый испытуемый аппроксимирован со своей)");
+}
+
 QString CollectFailedText(const QString& reason) {
     return QStringLiteral("Журнал не скопирован в общую папку, копия будет повторена после "
                           "следующего испытуемого: %1")

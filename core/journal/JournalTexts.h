@@ -54,5 +54,12 @@ QString SymbolCountDifferenceText();
 QString WindowsDifferenceText();
 QString ConfidenceDifferenceText();
 
+// Subjects met in several files (a merged journal opened with its sources).
+QString SubjectsOverlapText(const QString& fileName, const QStringList& countedIn);
+// Before the errors of the files left out of those opened together.
+QString FilesLeftOutText();
+// Subjects of several symbol sets: each is fitted with its own guess rate.
+QString GuessRatesDifferenceText();
+
 // The collection folder.
 QString CollectFailedText(const QString& reason);

@@ -80,6 +80,11 @@ JournalTrial ReadTrialRow(const Cells& c) {
         if (!found)
             c.bad(QStringLiteral("outcome"));
     }
+    // A merged journal's trials name where they were recorded.
+    t.source.file = c[QStringLiteral("source")];
+    t.source.runId = c[QStringLiteral("source_run_id")];
+    if (c.has(QStringLiteral("source_subject")) && !c[QStringLiteral("source_subject")].isEmpty())
+        t.source.subject = c.integer(QStringLiteral("source_subject"), 1, kMaxSubjects);
     return t;
 }
 

@@ -100,8 +100,9 @@ void TfmForm::addMenuActions() {
     saveMerged->setVisible(false);
     connect(saveMerged, &QAction::triggered, this, &TfmForm::saveMergedJournal);
     m_results->addTableAction(saveMerged);
-    connect(m_controller.get(), &ExperimentController::resultsShown, this, [this, saveMerged] {
-        saveMerged->setVisible(m_controller->opened().journals.size() > 1);
+    connect(m_controller.get(), &ExperimentController::shownChanged, this, [this, saveMerged] {
+        const ShownResultsPtr shown = m_controller->shown();
+        saveMerged->setVisible(shown && shown->merged);
     });
 
     // The fitted curves' items.
@@ -109,16 +110,11 @@ void TfmForm::addMenuActions() {
 
     // "Сохранить отчёт…" in both menus: the journals on display, opened or
     // this experiment's own.
-    const WindowReportSource report{
-        [this]() -> const ExperimentState& { return m_controller->state(); },
-        [this] { return m_controller->started(); },
-        [this] {
-            if (m_controller->opened().results)
-                return m_controller->opened().results->files;
-            const QString trials = m_controller->journal().trialPath();
-            return trials.isEmpty() ? QStringList{} : QStringList{trials};
-        },
-        [this] { return m_controller->fitSeeds(); }};
+    const WindowReportSource report{[this] { return m_controller->shown(); },
+                                    [this] {
+                                        const ExperimentState& s = m_controller->state();
+                                        return std::pair{s.CompareFirst, s.CompareSecond};
+                                    }};
     QAction* saveReport = SaveReportAction(this, m_seams, report);
     m_results->addTableAction(saveReport);
     m_results->addGraphAction(saveReport);
@@ -137,7 +133,8 @@ void TfmForm::chooseJournals() {
 }
 
 void TfmForm::saveMergedJournal() {
-    SaveMergedJournal(m_seams, m_controller->opened(), m_controller->started());
+    if (const ShownResultsPtr shown = m_controller->shown())
+        SaveMergedJournal(m_seams, *shown);
 }
 // ---------------------------------------------------------------------------
 
@@ -147,11 +144,8 @@ void TfmForm::saveMergedJournal() {
 // into the graph's own picture, so a copy or a save holds them.
 void TfmForm::connectFit(const Seams& seams) {
     ExperimentController* c = m_controller.get();
-    m_fit = std::make_unique<ResultsFit>(
-        this, seams,
-        ResultsFit::Source{[c]() -> const ExperimentState& { return c->state(); },
-                           [c] { return c->fitSeeds(); }, [c] { return c->seriesParameters(); },
-                           [c] { return c->started(); }});
+    m_fit = std::make_unique<ResultsFit>(this, seams, [c] { return c->shown(); });
+    connect(c, &ExperimentController::shownChanged, m_fit.get(), &ResultsFit::resultsChanged);
     m_results->addTableAction(m_fit->windowAction());
     m_results->addGraphAction(m_fit->curvesAction());
     c->setGraphOverlay(

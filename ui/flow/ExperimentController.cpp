@@ -89,13 +89,13 @@ void ExperimentController::StartExperiment() {
     s.SeriesEnd = 1;
     const bool newExperiment = StartsNewExperiment(s.SubjectNo);
     if (newExperiment) {
-        m_shownStarted = QDateTime();
-        m_opened = {};
-        m_shownFromElsewhere = false;
-        m_shownRunId.clear();
         m_series.clear();
+        m_trials.clear();
+        if (m_shown) {
+            m_shown.reset();
+            emit shownChanged();
+        }
     }
-    m_series << s.Params;
     if (newExperiment)
         for (auto& row : s.ResultMatrix)
             for (int step = 1; step <= kMaxExposureStep; ++step)
@@ -105,6 +105,13 @@ void ExperimentController::StartExperiment() {
     s.TrialNo = 0;
     JournalSeriesStarts(m_journal, s, newExperiment, m_options.journal);
     ChooseExposurePath();
+    SeriesRecord series;
+    series.series = int(m_series.size()) + 1;
+    series.started = QDateTime::currentDateTime();
+    series.params = s.Params;
+    series.path = s.Path;
+    series.refresh = s.FrameRate;
+    m_series.push_back(std::move(series));
     EnterState(FlowState::Ready);
 }
 
@@ -191,7 +198,7 @@ void ExperimentController::score(const QString& answer, bool announce) {
     const ExperimentParameters& p = s.Params;
     const bool right = AnswerIsRight(answer, s.Stimulus);
     // On the disk before the verdict is on the screen.
-    JournalAnswer(m_journal, s, answer, right);
+    m_trials.push_back(JournalAnswer(m_journal, s, answer, right));
     const AnswerOutcome outcome = CountAnswer(s, right, p.trialsPerStep, MaxStep(p));
     m_panels.work.draw(
         [&p, right](TCanvas& canvas, int w, int h) { WriteVerdict(canvas, w, h, p, right); });
@@ -227,30 +234,46 @@ void ExperimentController::FinishSeries() {
     const SeriesEnding ending =
         SeriesEndingFor(m_state.Params.groupForm(), m_state.SubjectNo, m_state.SeriesEnd);
     if (ending == SeriesEnding::ShowResults)
-        showResults(true);
+        showResults(true, experimentResults());
     else
         returnToParameters(ending);
 }
 
-void ExperimentController::showResults(bool ranHere, const QStringList& notes) {
-    if (ranHere) {
-        m_opened = {};
-        m_panels.results.showFiles({});
+ShownResultsPtr ExperimentController::experimentResults() const {
+    const QUuid id = m_journal.runId();
+    ExperimentRun run{m_journal.started(),
+                      id.isNull() ? QString() : id.toString(QUuid::WithoutBraces), m_series,
+                      m_trials};
+    return ShownFromExperiment(m_state, run);
+}
+
+void ExperimentController::showResults(bool ranHere, ShownResultsPtr shown) {
+    m_shown = std::move(shown);
+    m_panels.results.showFiles(m_shown->files);
+    if (ranHere)
         // A copy that failed since the last subject's end is told with the results.
         m_collection->endedWithoutCopy();
-    }
-    m_panels.results.fillTable(m_state);
+    m_panels.results.fillTable(m_shown->state);
     EnterState(FlowState::ResultsQuestion);
+    emit shownChanged();
     emit resultsShown();
-    if (!notes.isEmpty())
-        m_message(notes.join(QLatin1Char('\n')));
-    if (!m_state.Params.groupForm() && m_state.SubjectNo == 2)
-        m_panels.results.tellComparison(m_state);
+    if (!m_shown->notes.isEmpty())
+        m_message(m_shown->notes.join(QLatin1Char('\n')));
+    if (m_shown->comparison())
+        m_panels.results.tellComparison(m_shown->state);
     // Results read from elsewhere owe nothing to this window's journal.
     if (ranHere) {
         TellJournalFailureWithResults(m_journal, m_message);
         m_collection->tell();
     }
+}
+
+// Results from elsewhere take the flow's state as an experiment's end would.
+static void takeResults(ExperimentState& state, const ExperimentState& results) {
+    // The stimuli go on from where they were: the generator is never seeded.
+    const std::uint32_t random = state.RandomState;
+    state = results;
+    state.RandomState = random;
 }
 
 void ExperimentController::ShowResults(const ExperimentState& results, const QDateTime& started,
@@ -259,19 +282,15 @@ void ExperimentController::ShowResults(const ExperimentState& results, const QDa
     run([&] {
         m_exposure.reset();
         m_timer->setEnabled(false);
-        // The stimuli go on from where they were: the generator is never seeded.
-        const std::uint32_t random = m_state.RandomState;
-        m_state = results;
-        m_state.RandomState = random;
-        m_shownStarted = started;
-        m_shownFromElsewhere = true;
-        m_shownRunId = runId;
-        m_series = series;
-        if (!m_opened.results || &results != &m_opened.results->state) {
-            m_opened = {};
-            m_panels.results.showFiles({});
+        ExperimentRun given{started, runId, {}, {}};
+        for (const ExperimentParameters& p : series) {
+            SeriesRecord record;
+            record.series = int(given.series.size()) + 1;
+            record.params = p;
+            given.series.push_back(std::move(record));
         }
-        showResults(false, m_opened.results ? m_opened.results->notes : QStringList());
+        takeResults(m_state, results);
+        showResults(false, ShownFromExperiment(results, given));
     });
 }
 
@@ -282,15 +301,21 @@ bool ExperimentController::JournalsMayOpen() const {
 bool ExperimentController::OpenJournals(const QStringList& paths) {
     if (!JournalsMayOpen())
         return false;
-    OpenedJournals opened = ::OpenJournals(paths);
+    const OpenedJournals opened = ::OpenJournals(paths);
     if (!opened.results) {
         m_message(opened.error);
         return false;
     }
-    m_opened = std::move(opened);
-    m_panels.results.showFiles(m_opened.results->files);
-    ShowResults(m_opened.results->state, m_opened.journals.front().started(), RunIdOf(m_opened),
-                SeriesParametersOf(m_opened));
+    run([&] {
+        m_exposure.reset();
+        m_timer->setEnabled(false);
+        ShownResultsPtr shown = ShownFromJournals(opened);
+        takeResults(m_state, shown->state);
+        // The parameters on show are those of what is shown: a new
+        // experiment starts from them, as after one of the operator's own.
+        m_panels.parameters.showParameters(shown->series.front());
+        showResults(false, std::move(shown));
+    });
     return true;
 }
 
@@ -299,24 +324,27 @@ JournalCollector* ExperimentController::collector() const {
 }
 
 QDateTime ExperimentController::started() const {
-    return m_shownStarted.isValid() ? m_shownStarted : m_journal.started();
-}
-
-QList<FitSeedKey> ExperimentController::fitSeeds() const {
-    if (m_opened.results)
-        return SeedKeysOfJournals(m_opened);
-    return SeedKeysOfRun(runId(), std::clamp(int(m_state.subjectRow()), 0, kMaxSubjects));
+    return m_shown ? m_shown->started : m_journal.started();
 }
 
 QString ExperimentController::runId() const {
-    if (m_shownFromElsewhere)
-        return m_shownRunId;
+    if (m_shown)
+        return m_shown->runId;
     const QUuid id = m_journal.runId();
     return id.isNull() ? QString() : id.toString(QUuid::WithoutBraces);
 }
 
-QList<ExperimentParameters> ExperimentController::seriesParameters() const {
-    return m_series;
+QStringList ExperimentController::protectedFiles() const {
+    QStringList files;
+    const QStringList trials =
+        m_shown && !m_shown->files.isEmpty() ? m_shown->files : QStringList{m_journal.trialPath()};
+    for (const QString& trial : trials) {
+        if (trial.isEmpty())
+            continue;
+        const JournalPaths both = JournalPathsOf(trial);
+        files << both.trials << both.series;
+    }
+    return files;
 }
 
 void ExperimentController::setGraphOverlay(GraphOverlay overlay) {

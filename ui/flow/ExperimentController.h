@@ -7,6 +7,7 @@
 #include "journal/JournalMerge.h"
 #include "platform/MessageBox.h"
 #include "results/TrialJournal.h"
+#include "shown/ShownResults.h"
 
 #include <QDateTime>
 #include <QList>
@@ -111,18 +112,15 @@ public:
     // parameters (an individual experiment's two may differ in their symbols).
     void ShowResults(const ExperimentState& results, const QDateTime& started = {},
                      const QString& runId = {}, const QList<ExperimentParameters>& series = {});
-    // When the experiment whose results are kept began: the journal's first
-    // trial, or what ShowResults() was given; invalid before either.
+    // The results on show: made once when they come on show (an experiment's
+    // end, journals opened), read by every view of them; none before.
+    ShownResultsPtr shown() const { return m_shown; }
+    // When the experiment whose results are on show began; before any, this
+    // window's journal's start.
     QDateTime started() const;
-    // The run id of the results kept, as the journal writes it: this
-    // window's experiment's, made at its first trial, or what ShowResults()
-    // was given; empty before either.
+    // The run id of the results on show; before any, this window's
+    // experiment's (made at its first trial); empty before either.
     QString runId() const;
-    // Each row's fit seed: the opened journals' own, or this run's.
-    QList<FitSeedKey> fitSeeds() const;
-    // The parameters of each series of the results kept, in order (a group's
-    // subjects share one series); empty where the state's own stand for all.
-    QList<ExperimentParameters> seriesParameters() const;
     // What goes over the graph of curves.
     void setGraphOverlay(GraphOverlay overlay);
 
@@ -137,22 +135,26 @@ public:
     // that cannot be merged, are told in one message box and what was on
     // screen stays. Nothing is written. True when results are shown.
     bool OpenJournals(const QStringList& paths);
-    // The journals whose results are on display; no results when those on
-    // display (if any) are not a journal's.
-    const OpenedJournals& opened() const { return m_opened; }
+    // The journal files of the results on show that a save must not replace:
+    // both files of each journal opened, or this experiment's own.
+    QStringList protectedFiles() const;
     // The collection folder's copier; none where no folder is set.
     JournalCollector* collector() const;
 
 signals:
     // An exposure has ended and its record is kept.
     void exposureEnded();
-    // Results are on show: an experiment's, or journals' (see opened()).
+    // New results are on show (see shown()).
     void resultsShown();
+    // Other results are on show, or none (a new experiment began).
+    void shownChanged();
 
 private:
     void run(const std::function<void()>& handler);
     void score(const QString& answer, bool announce);
-    void showResults(bool ranHere, const QStringList& notes = {});
+    void showResults(bool ranHere, ShownResultsPtr shown);
+    // This window's experiment as it stands, as results.
+    ShownResultsPtr experimentResults() const;
     void returnToParameters(SeriesEnding ending);
 
     Panels m_panels;
@@ -165,14 +167,11 @@ private:
     // The exposure on screen, from onset to blank; none between trials.
     std::unique_ptr<Exposure> m_exposure;
     WorkAreaPicture m_picture;
-    QDateTime m_shownStarted;
-    OpenedJournals m_opened;
     // The lab's collection folder, and its failures until they may be told.
     JournalCollection* m_collection = nullptr;
-    // Results ShowResults() was given, until the next experiment here.
-    bool m_shownFromElsewhere = false;
-    QString m_shownRunId;
-    // Each series' parameters as it started, this window's experiment's or
-    // those ShowResults() was given.
-    QList<ExperimentParameters> m_series;
+    // The results on show; none before the first.
+    ShownResultsPtr m_shown;
+    // This window's experiment: each series as it started, and its trials.
+    std::vector<SeriesRecord> m_series;
+    std::vector<TrialRecord> m_trials;
 };

@@ -153,6 +153,28 @@ void ParametersPanel::setShown(bool shown) {
     gbMenu2->setVisible(shown);
 }
 
+void ParametersPanel::showParameters(const ExperimentParameters& p) {
+    const ParameterTexts& t = p.texts;
+    const std::pair<QComboBox*, QString> boxes[] = {
+        {cbPaEx1, t.symbolSize},    {cbPaEx2, t.minExposure}, {cbPaEx3, t.maxExposure},
+        {cbPaEx4, t.trialsPerStep}, {cbPaEx5, t.symbolSet},   {cbPaEx6, t.layout},
+        {cbPaEx7, t.symbolCount},   {cbPaEx8, t.confidence}};
+    for (const auto& [box, text] : boxes) {
+        const int listed = box->findText(text);
+        if (listed >= 0)
+            box->setCurrentIndex(listed);
+        else if (box->isEditable())
+            box->setEditText(text);
+    }
+    cgCv1.Color = QColor::fromRgba(p.backgroundColour);
+    cgCv2.Color = QColor::fromRgba(p.windowColour);
+    cgCv3.Color = QColor::fromRgba(p.symbolColour);
+    QCheckBox* windows[] = {ckbPaEx1, ckbPaEx2, ckbPaEx3, ckbPaEx4, ckbPaEx5};
+    for (std::size_t i = 0; i < std::size(windows); ++i)
+        windows[i]->setChecked(p.windows[i]);
+    cbPaEx7->setEnabled(takesInput(cbPaEx7, m_access));
+}
+
 bool ParametersPanel::holdsFocus() const {
     return HoldsFocus(gbMenu2);
 }

@@ -40,6 +40,9 @@ public:
     virtual void setSymbolSize(const QString& text) = 0;
     virtual void setShown(bool shown) = 0;
     virtual bool holdsFocus() const = 0;
+    // The boxes, colours and windows as a series held them (results read
+    // back): the texts typed then, its colours, its windows.
+    virtual void showParameters(const ExperimentParameters& params) = 0;
     // A state's access in two steps, as the window changes state: first every
     // control it leaves without input is disabled, then the others enabled.
     virtual void disableFor(ParameterAccess access) = 0;
@@ -60,6 +63,7 @@ public:
     void setSymbolSize(const QString& text) override;
     void setShown(bool shown) override;
     bool holdsFocus() const override;
+    void showParameters(const ExperimentParameters& params) override;
     void disableFor(ParameterAccess access) override;
     void enableFor(ParameterAccess access) override;
 

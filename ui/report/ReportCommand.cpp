@@ -44,9 +44,14 @@ int RunReport(const QStringList& journals, const QString& output) {
         fail(opened.error);
         return 1;
     }
-    if (const std::optional<QString> error = WriteReport(ReportFromJournals(opened), output)) {
+    if (const std::optional<QString> error =
+            WriteReport(ReportFromShown(*ShownFromJournals(opened)), output)) {
         fail(*error);
         return 1;
     }
-    return 0;
+    // Written without the files that could not be read: each named, and a
+    // status of its own.
+    for (const QString& refused : opened.unread)
+        fail(refused);
+    return opened.unread.isEmpty() ? 0 : 3;
 }

@@ -4,7 +4,6 @@
 #include "fit/PsychometricFit.h"
 #include "report/ReportBuilder.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace {
@@ -22,22 +21,13 @@ QString seriesNumeral(int series) {
 
 } // namespace
 
-void AddFits(ReportContent& content, const ExperimentState& state,
-             const QList<ExperimentParameters>& series, const QList<FitSeedKey>& seeds) {
-    const bool group = state.Params.groupForm();
-    const int rows = std::clamp(int(state.subjectRow()), 0, kMaxSubjects);
-    const auto paramsOf = [&](int row) -> const ExperimentParameters& {
-        return !group && row < series.size() ? series[row] : state.Params;
-    };
-    const auto seedOf = [&seeds](int row) { return RowFitSeed(seeds, row); };
-    std::vector<SeriesCounts> counts(static_cast<std::size_t>(rows));
-    for (int r = 0; r < rows; ++r)
-        counts[std::size_t(r)] = CountsFromRow(state.ResultMatrix, r, paramsOf(r));
-
+void AddFits(ReportContent& content, const ExperimentState& state, const ShownResults& shown) {
+    const bool group = shown.group();
+    const int rows = int(shown.rows.size());
     // Each fit is its own: the rows are shared out among the cores.
     std::vector<FitRequest> requests;
-    for (int r = 0; r < rows; ++r)
-        requests.push_back({counts[std::size_t(r)], GuessRate(paramsOf(r)), seedOf(r)});
+    for (const ShownRow& row : shown.rows)
+        requests.push_back({row.counts, row.guessRate, FitSeed(row.seed.runId, row.seed.number)});
     const std::vector<FitResult> fits = FitAll(requests);
 
     // The graph again, its fitted curves over it.
@@ -56,10 +46,12 @@ void AddFits(ReportContent& content, const ExperimentState& state,
                                   figuresOf(FitFigures(fits[std::size_t(r)]))};
 
     content.curves.clear();
-    if (!group && rows == 2) {
+    if (shown.comparison()) {
+        const ShownRow& first = shown.rows[0];
+        const ShownRow& second = shown.rows[1];
         const CurveComparison comparison =
-            CompareCurves({counts[0], GuessRate(paramsOf(0))}, {counts[1], GuessRate(paramsOf(1))},
-                          ComparisonSeed(seeds.value(0).runId, 1, 2));
+            CompareCurves({first.counts, first.guessRate}, {second.counts, second.guessRate},
+                          ComparisonSeed(first.seed.runId, 1, 2));
         content.curves =
             figuresOf(ComparisonFigures(comparison, QStringLiteral("I"), QStringLiteral("II")));
     }

@@ -3,6 +3,7 @@
 #include "app/ExperimentState.h"
 #include "fit/FitInputs.h"
 #include "report/ReportContent.h"
+#include "shown/ShownResults.h"
 
 #include <QList>
 #include <QString>
@@ -10,9 +11,7 @@
 // The fitted curve of every row of the results (each series, or each
 // subject of a group) and, for the two series of an individual experiment,
 // their curves compared: the figures as the fit window lists them, each row
-// seeded by its key (SeedKeysOfRun, SeedKeysOfJournals), so the same results
-// give the same report. `series` holds each series' parameters in order (one
-// for a group); where it holds fewer, the state's own parameters stand in.
+// with its own counts, guess rate and seed, so the same results give the
+// same report. `state` is the results' with the pair whose graph is drawn.
 // Subjects are fitted on all cores at once.
-void AddFits(ReportContent& content, const ExperimentState& state,
-             const QList<ExperimentParameters>& series, const QList<FitSeedKey>& seeds);
+void AddFits(ReportContent& content, const ExperimentState& state, const ShownResults& shown);

@@ -1,18 +1,21 @@
 #pragma once
 
-#include "journal/JournalMerge.h"
 #include "report/ReportBuilder.h"
 #include "report/ReportContent.h"
 #include "report/ReportFits.h"
+#include "shown/ShownResults.h"
 
-#include <vector>
+#include <cstdint>
+#include <utility>
 
-// The report of journals opened again: one experiment replayed, or several
-// group journals merged, with the results exactly as the window shows them
-// opened. The results must be there (opened.results).
-ReportContent ReportFromJournals(const OpenedJournals& opened);
+// The report of the results on show: an experiment run in the window, one
+// journal replayed, or several group journals merged, exactly as the window
+// shows them. `pair` is the pair of subjects whose graph is on show (both
+// 101: the default pair).
+ReportContent ReportFromShown(const ShownResults& shown,
+                              std::pair<std::uint8_t, std::uint8_t> pair = {kNoSubject,
+                                                                            kNoSubject});
 
-// What the journals tell of their run besides the results: when it started,
-// its run id(s), the files, the notes, each series' parameters and refresh
-// rate; and the trials counted, numbered as the table numbers the subjects.
-ReportRun RunOfJournals(const OpenedJournals& opened, std::vector<TrialRecord>& trials);
+// What the results tell of their run besides the table: when it started, its
+// run id, the files, the notes, each series' parameters and refresh rate.
+ReportRun RunOfShown(const ShownResults& shown);

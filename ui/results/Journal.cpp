@@ -28,7 +28,9 @@ void TellJournalFailureWithResults(TrialJournal& journal, const MessageBox::Hand
         message(JournalFailureMessage(*why));
 }
 
-void JournalAnswer(TrialJournal& journal, const ExperimentState& s, const QString& answer,
-                   bool right) {
-    journal.TrialAnswered(RecordTrial(s, answer, right, QDateTime::currentDateTime()));
+TrialRecord JournalAnswer(TrialJournal& journal, const ExperimentState& s, const QString& answer,
+                          bool right) {
+    TrialRecord record = RecordTrial(s, answer, right, QDateTime::currentDateTime());
+    journal.TrialAnswered(record);
+    return record;
 }

@@ -21,5 +21,6 @@ void TellJournalFailure(TrialJournal& journal, const MessageBox::Handler& messag
 void TellJournalFailureWithResults(TrialJournal& journal, const MessageBox::Handler& message);
 // The answer is confirmed; called before it is counted, while the state still
 // holds the trial's step and number.
-void JournalAnswer(TrialJournal& journal, const ExperimentState& s, const QString& answer,
-                   bool right);
+// The trial as recorded.
+TrialRecord JournalAnswer(TrialJournal& journal, const ExperimentState& s, const QString& answer,
+                          bool right);

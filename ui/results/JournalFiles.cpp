@@ -8,13 +8,13 @@ QStringList ChooseJournals(const Seams& seams, const QString& folder) {
         {QStringLiteral("Журналы опытов (*.csv)"), QStringLiteral("Все файлы (*)")});
 }
 
-void SaveMergedJournal(const Seams& seams, const OpenedJournals& opened, const QDateTime& started) {
+void SaveMergedJournal(const Seams& seams, const ShownResults& shown) {
     const QString path =
         seams.saveFileName(QStringLiteral("Сохранить записи"),
-                           ProposedResultsPath(started, QStringLiteral("journal.csv")),
+                           ProposedResultsPath(shown.started, QStringLiteral("journal.csv")),
                            {QStringLiteral("Журнал опытов CSV (*.csv)")});
     if (path.isEmpty())
         return;
-    if (const auto error = WriteMergedJournal(opened, path))
+    if (const auto error = WriteMergedJournal(shown, path))
         seams.message(QStringLiteral("Не удалось сохранить записи: %1.").arg(*error));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "journal/JournalMerge.h"
 #include "platform/Seams.h"
+#include "shown/ShownResults.h"
 
 #include <QDateTime>
 #include <QString>
@@ -15,6 +15,6 @@
 QStringList ChooseJournals(const Seams& seams, const QString& folder);
 
 // The trials of the results, each with the file it came from, as one journal
-// where the operator says (proposed beside the table, named by `started`); a
-// failure is told.
-void SaveMergedJournal(const Seams& seams, const OpenedJournals& opened, const QDateTime& started);
+// where the operator says (proposed beside the table, named by their start);
+// a failure is told.
+void SaveMergedJournal(const Seams& seams, const ShownResults& shown);

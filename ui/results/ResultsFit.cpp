@@ -66,32 +66,24 @@ bool ResultsFit::curvesShown() const {
     return m_curvesAction->isChecked();
 }
 
-ResultsFit::Input ResultsFit::inputOf(int row) const {
-    const ExperimentState& s = m_source.results();
-    const QList<ExperimentParameters> series =
-        m_source.series ? m_source.series() : QList<ExperimentParameters>{};
-    const ExperimentParameters& params =
-        !s.Params.groupForm() && row < series.size() ? series[row] : s.Params;
-    return {CountsFromRow(s.ResultMatrix, row, params), GuessRate(params),
-            RowFitSeed(seeds(), row)};
+ResultsFit::Input ResultsFit::inputOf(const ShownRow& row) {
+    return {row.counts, row.guessRate, FitSeed(row.seed.runId, row.seed.number)};
 }
 
-QList<FitSeedKey> ResultsFit::seeds() const {
-    return m_source.seeds ? m_source.seeds() : QList<FitSeedKey>{};
-}
-
-std::vector<ResultsFit::Input> ResultsFit::inputs() const {
-    const ExperimentState& s = m_source.results();
-    const int rows = std::clamp(int(s.subjectRow()), 0, kMaxSubjects);
+std::vector<ResultsFit::Input> ResultsFit::inputs(const ShownResults& shown) {
     std::vector<Input> all;
-    all.reserve(std::size_t(rows));
-    for (int r = 0; r < rows; ++r)
-        all.push_back(inputOf(r));
+    all.reserve(shown.rows.size());
+    for (const ShownRow& row : shown.rows)
+        all.push_back(inputOf(row));
     return all;
 }
 
 const FitResult& ResultsFit::curve(int number) {
-    const Input input = inputOf(number - 1);
+    const ShownResultsPtr shown = m_source();
+    static const FitResult none;
+    if (!shown || number < 1 || number > int(shown->rows.size()))
+        return none;
+    const Input input = inputOf(shown->rows[std::size_t(number - 1)]);
     auto kept = m_curves.find(number);
     if (kept == m_curves.end() || !(kept->second.first == input)) {
         // The curve needs the point estimates alone, not the bootstrap.
@@ -108,9 +100,10 @@ const FitResult& ResultsFit::curve(int number) {
 void ResultsFit::drawCurves(TCanvas& canvas, int w, int h, std::uint8_t first,
                             std::uint8_t second) {
     // Off, the graph is drawn as it always was, and nothing is fitted.
-    if (!curvesShown())
+    const ShownResultsPtr shown = m_source();
+    if (!curvesShown() || !shown)
         return;
-    const ExperimentState& s = m_source.results();
+    const ExperimentState& s = shown->state;
     std::vector<FitCurve> curves;
     if (isSubject(first, s))
         curves.push_back({curve(first), FitStroke::Solid});
@@ -120,29 +113,44 @@ void ResultsFit::drawCurves(TCanvas& canvas, int w, int h, std::uint8_t first,
 }
 
 const ResultsFit::Figures& ResultsFit::figures() {
-    std::vector<Input> now = inputs();
+    const ShownResultsPtr shown = m_source();
+    static const ShownResults nothing;
+    const ShownResults& results = shown ? *shown : nothing;
+    std::vector<Input> now = inputs(results);
     if (m_figuresOf && *m_figuresOf == now)
         return m_figures;
     // A hundred subjects take about a second on all cores.
     WaitCursor busy;
     Figures f;
-    f.group = m_source.results().Params.groupForm();
+    f.group = results.group();
     std::vector<FitRequest> requests;
     for (const Input& in : now)
         requests.push_back({in.counts, in.guessRate, in.seed});
     f.fits = FitAll(requests);
     m_figureFitsMade += int(requests.size());
-    if (!f.group && now.size() == 2)
+    if (results.comparison())
         f.comparison =
             CompareCurves({now[0].counts, now[0].guessRate}, {now[1].counts, now[1].guessRate},
-                          ComparisonSeed(seeds().value(0).runId, 1, 2));
+                          ComparisonSeed(results.rows.front().seed.runId, 1, 2));
     m_figures = std::move(f);
     m_figuresOf = std::move(now);
     return m_figures;
 }
 
+void ResultsFit::resultsChanged() {
+    if (!m_window || !m_window->isVisible())
+        return;
+    const ShownResultsPtr shown = m_source();
+    if (!shown || shown->rows.empty()) {
+        m_window->close();
+        return;
+    }
+    showWindow();
+}
+
 void ResultsFit::showWindow() {
     m_shown = figures();
+    m_shownOf = m_source();
     if (!m_window) {
         m_window = new QDialog(m_owner);
         m_window->setObjectName(QStringLiteral("fmFit"));
@@ -193,7 +201,6 @@ void ResultsFit::saveFigures() {
     std::vector<NamedComparison> comparisons;
     if (m_shown.comparison)
         comparisons.push_back({QStringLiteral("1-2"), *m_shown.comparison});
-    QList<QStringList> rows{FitCsvHeader()};
-    rows << FitCsvRows(fits, comparisons);
-    SaveFitFigures(m_seams, m_source.started ? m_source.started() : QDateTime(), rows);
+    SaveFitFigures(m_seams, m_shownOf ? m_shownOf->started : QDateTime(),
+                   FitCsvRows(fits, comparisons));
 }

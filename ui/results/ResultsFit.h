@@ -4,6 +4,7 @@
 #include "fit/FitText.h"
 #include "fit/PsychometricFit.h"
 #include "platform/Seams.h"
+#include "shown/ShownResults.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -37,15 +38,8 @@ class TCanvas;
 class ResultsFit : public QObject {
     Q_OBJECT
 public:
-    struct Source {
-        std::function<const ExperimentState&()> results;
-        // Each row's fit seed (SeedKeysOfRun, SeedKeysOfJournals).
-        std::function<QList<FitSeedKey>()> seeds;
-        // Each series' parameters in order; where fewer, the state's own.
-        std::function<QList<ExperimentParameters>()> series;
-        // When the experiment started: the saved file's name.
-        std::function<QDateTime()> started;
-    };
+    // The results on show, whose rows are fitted (none: nothing on show).
+    using Source = std::function<ShownResultsPtr()>;
 
     // The window goes over `owner`; a save asks for its name and tells a
     // failure through the seams.
@@ -83,6 +77,10 @@ public:
     int curveFitsMade() const { return m_curveFitsMade; }
     int figureFitsMade() const { return m_figureFitsMade; }
 
+    // Other results came on show: an open window shows their figures, or
+    // closes when there are none.
+    void resultsChanged();
+
 signals:
     // The fitted curves were switched on or off: the graph is drawn again.
     void curvesToggled();
@@ -95,9 +93,8 @@ private:
         std::uint64_t seed = 0;
         bool operator==(const Input&) const = default;
     };
-    Input inputOf(int row) const;
-    QList<FitSeedKey> seeds() const;
-    std::vector<Input> inputs() const;
+    static Input inputOf(const ShownRow& row);
+    static std::vector<Input> inputs(const ShownResults& shown);
 
     Seams m_seams;
     Source m_source;
@@ -110,7 +107,9 @@ private:
     std::map<int, std::pair<Input, FitResult>> m_curves;
     std::optional<std::vector<Input>> m_figuresOf;
     Figures m_figures;
-    Figures m_shown; // what the window shows, saved as it is
+    // What the window shows, saved as it is, and the results it is of.
+    Figures m_shown;
+    ShownResultsPtr m_shownOf;
     int m_curveFitsMade = 0;
     int m_figureFitsMade = 0;
 };

@@ -8,6 +8,7 @@
 #include "journal/CsvReader.h"
 #include "journal/JournalMerge.h"
 #include "results/ComparisonTest.h"
+#include "shown/ShownResults.h"
 
 #include <QDir>
 #include <QFile>
@@ -156,9 +157,13 @@ private slots:
         // What differs but leaves the table as it is, listed.
         const QString first = QFileInfo(b).fileName();
         QCOMPARE(r.notes,
-                 (QStringList{QStringLiteral("Файлы «%1» и «%2» различаются: цвета, тип формуляра.")
+                 (QStringList{QStringLiteral("Файлы «%1» и «%2» различаются: цвета, тип формуляра, "
+                                             "вероятность угадывания (каждый испытуемый "
+                                             "аппроксимирован со своей).")
                                   .arg(first, QFileInfo(a).fileName()),
-                              QStringLiteral("Файлы «%1» и «%2» различаются: цвета, тип формуляра.")
+                              QStringLiteral("Файлы «%1» и «%2» различаются: цвета, тип формуляра, "
+                                             "вероятность угадывания (каждый испытуемый "
+                                             "аппроксимирован со своей).")
                                   .arg(first, QFileInfo(c).fileName())}));
     }
 
@@ -289,14 +294,23 @@ private slots:
                      .arg(QFileInfo(crashed[0]).fileName()));
     }
 
+    // A file that cannot be read is named with its fault: alone it is the
+    // answer, beside one that can it is left out and listed.
     void aFileThatCannotBeReadIsNamed() {
         const ExperimentParameters p = JournalParams(ExperimentForm::Group, "55", "165", "2");
         const QString good = plainRun(path("pc1"), kNine, 1, p, 1);
         write(path("bad.csv"), "form,subject\r\n");
+        const QString fault =
+            QStringLiteral("Файл «bad.csv», строка 1: в заголовке нет столбца «step».");
+        const OpenedJournals alone = OpenJournals({path("bad.csv")});
+        QVERIFY(!alone.results);
+        QCOMPARE(alone.error, fault);
         const OpenedJournals opened = OpenJournals({good, path("bad.csv")});
-        QVERIFY(!opened.results);
-        QCOMPARE(opened.error,
-                 QStringLiteral("Файл «bad.csv», строка 1: в заголовке нет столбца «step»."));
+        QVERIFY(opened.results);
+        QCOMPARE(opened.results->files, QStringList{good});
+        QCOMPARE(opened.results->notes,
+                 (QStringList{QStringLiteral("Файлы, которые не удалось прочитать, не открыты:"),
+                              fault}));
     }
 
     // The merged trials as one journal, with the file each came from; it
@@ -308,7 +322,7 @@ private slots:
         const OpenedJournals merged = OpenJournals({a, b});
         QVERIFY(merged.results);
         const QString out = path("merged.csv");
-        const std::optional<QString> error = WriteMergedJournal(merged, out);
+        const std::optional<QString> error = WriteMergedJournal(*ShownFromJournals(merged), out);
         QVERIFY2(!error, qPrintable(error.value_or(QString())));
 
         struct stat info {};
@@ -321,7 +335,11 @@ private slots:
         const JournalReading reading = ReadJournal(out);
         QVERIFY2(reading.journal, qPrintable(reading.error ? reading.error->text() : QString()));
         QCOMPARE(contents(out).left(contents(out).indexOf("\r\n")),
-                 (TrialRecordHeader() << "source").join(',').toUtf8());
+                 (TrialRecordHeader() << "source"
+                                      << "source_run_id"
+                                      << "source_subject")
+                     .join(',')
+                     .toUtf8());
         const OpenedJournals again = OpenJournals({out});
         QVERIFY(again.results);
         QCOMPARE(again.results->state.SubjectNo, 5);
@@ -332,11 +350,16 @@ private slots:
         const CsvTable table = ReadCsv(contents(out));
         QCOMPARE(int(table.rows.size()), 1 + 5 * 6 * 3);
         const QString aName = QFileInfo(a).fileName(), bName = QFileInfo(b).fileName();
-        QCOMPARE(table.rows[1].cells.last(), aName);
+        const QString aRun = ReadJournal(a).journal->runId(),
+                      bRun = ReadJournal(b).journal->runId();
+        const qsizetype source = TrialRecordHeader().size();
+        // The file, the run and the subject there each trial was recorded as.
+        const auto origin = [&](std::size_t row) { return table.rows[row].cells.mid(source); };
+        QCOMPARE(origin(1), (QStringList{aName, aRun, "1"}));
         QCOMPARE(table.rows[1].cells[1], QStringLiteral("1"));
-        QCOMPARE(table.rows[2 * 18 + 1].cells.last(), bName);
+        QCOMPARE(origin(2 * 18 + 1), (QStringList{bName, bRun, "1"}));
         QCOMPARE(table.rows[2 * 18 + 1].cells[1], QStringLiteral("3"));
-        QCOMPARE(table.rows.back().cells.last(), bName);
+        QCOMPARE(origin(table.rows.size() - 1), (QStringList{bName, bRun, "3"}));
         QCOMPARE(table.rows.back().cells[1], QStringLiteral("5"));
     }
 
@@ -350,7 +373,7 @@ private slots:
         const OpenedJournals merged = OpenJournals({a, b});
         QVERIFY(merged.results);
         const QString out = path("merged.csv");
-        QCOMPARE(WriteMergedJournal(merged, out), std::nullopt);
+        QCOMPARE(WriteMergedJournal(*ShownFromJournals(merged), out), std::nullopt);
 
         const OpenedJournals all = OpenJournals({out, a, b});
         QVERIFY2(all.results, qPrintable(all.error));
@@ -363,7 +386,7 @@ private slots:
 
         // Saved twice, the same merge is one run.
         const QString again = path("again.csv");
-        QCOMPARE(WriteMergedJournal(merged, again), std::nullopt);
+        QCOMPARE(WriteMergedJournal(*ShownFromJournals(merged), again), std::nullopt);
         const JournalReading first = ReadJournal(out), second = ReadJournal(again);
         QVERIFY(first.journal && second.journal);
         QVERIFY(!first.journal->runId().isEmpty());

@@ -166,7 +166,7 @@ class TestOpenJournals : public QObject {
         shown.graphs = graphs(f);
         shown.trialPath = f.journal.trialPath();
         shown.runId = f.controller.runId();
-        shown.series = f.controller.seriesParameters().size();
+        shown.series = f.controller.shown()->series.size();
         return shown;
     }
 
@@ -221,7 +221,7 @@ private slots:
         // The fits are those of the same run and series.
         QVERIFY(!before.runId.isEmpty());
         QCOMPARE(f.controller.runId(), before.runId);
-        QCOMPARE(f.controller.seriesParameters().size(), before.series);
+        QCOMPARE(f.controller.shown()->series.size(), before.series);
         // The tooltip names the file; the window's title stays.
         QVERIFY2(f.sgTab->toolTip().contains(before.trialPath), qPrintable(f.sgTab->toolTip()));
         QCOMPARE(f.window.windowTitle(),
@@ -286,7 +286,11 @@ private slots:
         w->savePath = data->path() + QStringLiteral("/merged.csv");
         save->trigger();
         QVERIFY(QFile::exists(w->savePath));
-        QVERIFY(contents(w->savePath).split('\n').first().trimmed().endsWith(",source"));
+        QVERIFY(contents(w->savePath)
+                    .split('\n')
+                    .first()
+                    .trimmed()
+                    .endsWith(",source,source_run_id,source_subject"));
         auto again = dialogWindow();
         again->f().window.openJournals({w->savePath});
         QCOMPARE(TestSupport::gridTexts(again->f()), expected);

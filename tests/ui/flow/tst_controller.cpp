@@ -50,6 +50,7 @@ struct FakeParameters : ParametersView {
     }
     void setShown(bool on) override { shown = on; }
     bool holdsFocus() const override { return false; }
+    void showParameters(const ExperimentParameters& p) override { inputs.texts = p.texts; }
     void disableFor(ParameterAccess) override {}
     void enableFor(ParameterAccess a) override { access = a; }
 };

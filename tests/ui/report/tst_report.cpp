@@ -262,7 +262,13 @@ private slots:
     void fitFiguresAreTheFitWindows() {
         const Individual x;
         ReportContent c = BuildReportContent(x.state, x.run, x.trials);
-        AddFits(c, x.state, x.run.series, SeedKeysOfRun(x.run.runId, int(x.state.subjectRow())));
+        std::vector<SeriesRecord> series(2);
+        for (int k = 0; k < 2; ++k) {
+            series[std::size_t(k)].series = k + 1;
+            series[std::size_t(k)].params = x.run.series[k];
+        }
+        AddFits(c, x.state,
+                *ShownFromExperiment(x.state, {x.run.started, x.run.runId, series, {}}));
         const QString file = path(QStringLiteral("fitted.pdf"));
         QCOMPARE(WriteReport(c, file), std::nullopt);
         const QString text = pdfText(file);
@@ -343,8 +349,9 @@ private slots:
         const OpenedJournals first = OpenJournals({a});
         const OpenedJournals second = OpenJournals({b});
         QVERIFY(merged.results && first.results && second.results);
-        const ReportContent all = ReportFromJournals(merged);
-        const ReportContent own[2] = {ReportFromJournals(first), ReportFromJournals(second)};
+        const ReportContent all = ReportFromShown(*ShownFromJournals(merged));
+        const ReportContent own[2] = {ReportFromShown(*ShownFromJournals(first)),
+                                      ReportFromShown(*ShownFromJournals(second))};
         QCOMPARE(all.fits.size(), 4);
         for (int k = 0; k < 4; ++k) {
             const ReportFit& mine = own[k / 2].fits[k % 2];
@@ -444,7 +451,9 @@ private slots:
             f.state.ResultMatrix[1][std::size_t(step)] =
                 share(step == 8 ? 2 : std::clamp(step - 5, 0, 4), 4);
         }
-        // Drawn in a paint, which gives the canvas the work area's font.
+        // Shown as at an experiment's end, then drawn in a paint, which gives
+        // the canvas the work area's font.
+        f.controller.FinishSeries();
         f.state.Flow = FlowState::Graph;
         fixture.show();
         std::vector<FitResult> fits;

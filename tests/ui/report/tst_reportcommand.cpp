@@ -170,8 +170,10 @@ private slots:
         QVERIFY(!hasRow(text, {QStringLiteral("10")}));
     }
 
-    // A bad journal: one line naming the file and the line, exit status 1,
-    // and an existing report left as it was.
+    // A bad journal alone: one line naming the file and the line, exit
+    // status 1, and an existing report left as it was. Beside a good one:
+    // the report of the good one, the bad one named in its notes and on
+    // the standard error output, exit status 3.
     void badJournal() {
         QTemporaryDir dir;
         const ExperimentParameters p = JournalParams(ExperimentForm::Group, "55", "110", "2");
@@ -186,7 +188,7 @@ private slots:
             old.write("the old report");
         }
         const Outcome o =
-            runProgram({QStringLiteral("--report"), good, bad, QStringLiteral("--output"), output},
+            runProgram({QStringLiteral("--report"), bad, QStringLiteral("--output"), output},
                        QStringLiteral("C.UTF-8"));
         QCOMPARE(o.status, 1);
         QCOMPARE(o.err.count(QLatin1Char('\n')), 1);
@@ -196,7 +198,18 @@ private slots:
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), QByteArray("the old report"));
 
-        // Mended, the same command replaces the old report whole.
+        const Outcome both =
+            runProgram({QStringLiteral("--report"), good, bad, QStringLiteral("--output"), output},
+                       QStringLiteral("C.UTF-8"));
+        QCOMPARE(both.status, 3);
+        QCOMPARE(both.err.count(QLatin1Char('\n')), 1);
+        QVERIFY2(both.err.contains(QFileInfo(bad).fileName()), qPrintable(both.err));
+        QVERIFY2(both.err.contains(QStringLiteral("строка 2")), qPrintable(both.err));
+        const QString text = pdfText(output).simplified();
+        QVERIFY2(text.contains(QFileInfo(bad).fileName()), qPrintable(text));
+        QVERIFY2(text.contains(QFileInfo(good).fileName()), qPrintable(text));
+
+        // Mended, the same command reports both, replacing the report whole.
         spoilLine(bad, 2, QStringLiteral(",1,19,1,55,"), QStringLiteral(",1,1,1,55,"));
         const Outcome mended =
             runProgram({QStringLiteral("--report"), good, bad, QStringLiteral("--output"), output},

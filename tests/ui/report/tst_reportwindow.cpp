@@ -66,8 +66,9 @@ class TestReportWindow : public QObject {
         f().journal.setEnabled(false);
         f().journal.NewExperiment();
         f().journal.TrialStarts(kStart);
-        FillResultsTable(f());
-        f().sgTab->show();
+        // Shown as at the experiment's end; its verdict is not what is tested.
+        f().controller.FinishSeries();
+        fixture->recorder.clear();
     }
 
 private slots:

@@ -423,6 +423,7 @@ private slots:
         QCOMPARE(f().controller.runId(), runId);
         f().state = results;
         f().state.Flow = FlowState::ResultsQuestion;
+        f().controller.FinishSeries();
         const ResultsFit::Figures& figures = f().window.fit().figures();
         QCOMPARE(figures.fits.size(), std::size_t(3));
         QVERIFY(!figures.comparison);
@@ -445,9 +446,10 @@ private slots:
                  QStringList{QStringLiteral("Аппроксимация: оценка невозможна: одна и та же доля "
                                             "правильных ответов на всех экспозициях")});
 
-        // Other results: fitted anew.
+        // Other results on show: fitted anew.
         const int made = f().window.fit().figureFitsMade();
         f().state.ResultMatrix[2][5] = 0.5;
+        f().controller.FinishSeries();
         f().window.fit().figures();
         QCOMPARE(f().window.fit().figureFitsMade(), made + 3);
     }
@@ -474,7 +476,7 @@ private slots:
         FlowDriver::runSubject(f(), FlowDriver::pattern({0, 1, 0, 1, 2, 2}, 2));
         QCOMPARE(f().state.Flow, FlowState::ResultsQuestion);
 
-        const QList<ExperimentParameters> series = f().controller.seriesParameters();
+        const QList<ExperimentParameters> series = f().controller.shown()->series;
         QCOMPARE(series.size(), 2);
         QCOMPARE(series[0].symbolCount, 1);
         QCOMPARE(series[1].symbolCount, 2);
@@ -496,8 +498,7 @@ private slots:
         QCOMPARE(f().state.Flow, FlowState::Parameters);
         p.symbolCount = QStringLiteral("3");
         FlowDriver::startSeries(f(), p);
-        QCOMPARE(f().controller.seriesParameters().size(), 1);
-        QCOMPARE(f().controller.seriesParameters()[0].symbolCount, 3);
+        QVERIFY(!f().controller.shown());
     }
 
     // Other results on show: the open window shows their figures, and its
@@ -535,8 +536,7 @@ private slots:
         QCOMPARE(table.rows[3].cells[0], QStringLiteral("3"));
 
         // A new experiment: nothing on show, nothing to show in the window.
-        f().btOk6Click();
-        f().btOk7->click();
+        f().window.btClose6Click();
         QTRY_COMPARE(f().state.Flow, FlowState::Parameters);
         FlowDriver::startSeries(f(), FlowDriver::Parameters{});
         QTRY_VERIFY(!window->isVisible());
