@@ -56,3 +56,6 @@ QString ConfidenceDifferenceText();
 
 // The collection folder.
 QString CollectFailedText(const QString& reason);
+
+// A save refused: the name chosen is a file of a journal on show.
+QString SaveOverJournalText(const QString& fileName);
