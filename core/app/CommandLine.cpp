@@ -1,7 +1,6 @@
 #include "app/CommandLine.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include "journal/OutputGuard.h"
 
 #include <array>
 
@@ -80,11 +79,6 @@ Valued valued(const QStringList& arguments, qsizetype& i, QStringView name) {
         v.value = a.mid(name.size() + 1);
     }
     return v;
-}
-
-bool samePath(const QString& a, const QString& b) {
-    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) ==
-           QDir::cleanPath(QFileInfo(b).absoluteFilePath());
 }
 
 } // namespace
@@ -218,10 +212,9 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
             return failure(QStringLiteral("--report needs at least one journal (FILE.csv)"));
         if (!output)
             return failure(QStringLiteral("--report needs --output FILE.pdf"));
-        for (const QString& file : files)
-            if (samePath(file, *output))
-                return failure(
-                    QStringLiteral("--output %1 would replace the journal %2").arg(*output, file));
+        if (const std::optional<QString> replaced = JournalReplacedBy(*output, files))
+            return failure(
+                QStringLiteral("--output %1 would replace the journal %2").arg(*output, *replaced));
         c.action = CommandLine::Action::Report;
         c.output = *output;
     }

@@ -173,3 +173,8 @@ QString CollectFailedText(const QString& reason) {
                           "следующего испытуемого: %1")
         .arg(reason);
 }
+
+QString SaveOverJournalText(const QString& fileName) {
+    return QStringLiteral("Файл «%1» — журнал опытов на экране; выберите другое имя.")
+        .arg(shortName(fileName));
+}

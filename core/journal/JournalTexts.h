@@ -63,3 +63,6 @@ QString GuessRatesDifferenceText();
 
 // The collection folder.
 QString CollectFailedText(const QString& reason);
+
+// A save refused: the name chosen is a file of a journal on show.
+QString SaveOverJournalText(const QString& fileName);

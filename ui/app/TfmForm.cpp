@@ -1,5 +1,6 @@
 #include "app/TfmForm.h"
 
+#include "app/SaveGuard.h"
 #include "params/FormPanel.h"
 #include "params/ParametersPanel.h"
 #include "platform/Fonts.h"
@@ -22,7 +23,10 @@ TfmForm::TfmForm(WindowOptions options, QWidget* parent) : QWidget(parent) {
     setFont(WindowFont());
     resize(kClientWidth, kClientHeight);
     move(0, -3);
-    const Seams seams = WithRealDialogs(std::move(options.seams), this, options.messageTitle);
+    // Every save the window offers refuses the files of the journals on show.
+    const Seams seams =
+        GuardingJournals(WithRealDialogs(std::move(options.seams), this, options.messageTitle),
+                         [this] { return journalsOnShow(); });
     // Each panel puts its boxes onto the window as they come, so the window's
     // children keep the layout's order: later siblings lie above earlier ones.
     m_form = std::make_unique<FormPanel>(this);
@@ -118,6 +122,17 @@ void TfmForm::addMenuActions() {
     QAction* saveReport = SaveReportAction(this, m_seams, report);
     m_results->addTableAction(saveReport);
     m_results->addGraphAction(saveReport);
+}
+
+QStringList TfmForm::journalsOnShow() const {
+    QStringList files;
+    for (const Journal& journal : m_controller->opened().journals)
+        files << journal.path << journal.seriesPath;
+    const TrialJournal& own = m_controller->journal();
+    for (const QString& file : {own.trialPath(), own.seriesPath()})
+        if (!file.isEmpty())
+            files << file;
+    return files;
 }
 
 void TfmForm::openJournals(const QStringList& paths) {

@@ -79,6 +79,9 @@ public:
     void chooseJournals();
     // "Сохранить записи…" of merged journals' results.
     void saveMergedJournal();
+    // The files of the journals whose results are on show, which no save may
+    // replace: those opened, and this window's own experiment's two.
+    QStringList journalsOnShow() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

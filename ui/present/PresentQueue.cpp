@@ -9,6 +9,8 @@
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
 
+#include "present/XcbRectangles.h"
+
 #include <poll.h>
 
 #include <algorithm>
@@ -28,14 +30,6 @@ std::chrono::steady_clock::time_point fromUst(std::uint64_t ust) {
     return std::chrono::steady_clock::time_point(std::chrono::microseconds(ust));
 }
 
-std::vector<xcb_rectangle_t> rectanglesOf(const QRegion& region) {
-    std::vector<xcb_rectangle_t> rects;
-    for (const QRect& r : region)
-        rects.push_back({static_cast<std::int16_t>(r.x()), static_cast<std::int16_t>(r.y()),
-                         static_cast<std::uint16_t>(r.width()),
-                         static_cast<std::uint16_t>(r.height())});
-    return rects;
-}
 } // namespace
 
 PresentQueue::~PresentQueue() {

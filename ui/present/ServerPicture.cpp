@@ -8,6 +8,8 @@
 #ifdef PERCEPTION_HAVE_XCB
 #include <xcb/xcb.h>
 
+#include "present/XcbRectangles.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -69,15 +71,6 @@ QRegion visiblePixels(const QWidget& widget, QSize pixels) {
         visible +=
             QRect((QPointF(r.topLeft()) * ratio).toPoint(), (QSizeF(r.size()) * ratio).toSize());
     return visible & QRect(QPoint(0, 0), pixels);
-}
-
-std::vector<xcb_rectangle_t> rectanglesOf(const QRegion& region) {
-    std::vector<xcb_rectangle_t> rects;
-    for (const QRect& r : region)
-        rects.push_back({static_cast<std::int16_t>(r.x()), static_cast<std::int16_t>(r.y()),
-                         static_cast<std::uint16_t>(r.width()),
-                         static_cast<std::uint16_t>(r.height())});
-    return rects;
 }
 
 } // namespace

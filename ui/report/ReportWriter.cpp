@@ -3,6 +3,7 @@
 #include "report/ReportWriter.h"
 
 #include "platform/Conversions.h"
+#include "platform/PrivateFile.h"
 #include "report/ReportSheet.h"
 
 #include <QFontMetricsF>
@@ -12,6 +13,8 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -217,6 +220,9 @@ std::optional<QString> WriteReport(const ReportContent& content, const QString& 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return failed + QLatin1Char(' ') + file.errorString();
+    // The subjects' results: the user's alone.
+    if (!MakePrivate(file))
+        return failed + QLatin1Char(' ') + QString::fromLocal8Bit(std::strerror(errno));
     {
         QPdfWriter writer(&file);
         writer.setResolution(kReportDotsPerInch);

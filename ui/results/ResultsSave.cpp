@@ -1,5 +1,6 @@
 #include "results/ResultsSave.h"
 
+#include "platform/PrivateFile.h"
 #include "results/Csv.h"
 #include "results/TrialJournal.h"
 
@@ -19,9 +20,10 @@ void cannotSave(const Seams& seams, const QString& path) {
 // The bytes written whole under another name and then put in place: a file
 // that cannot be saved whole (a full disk) leaves the one it was to replace.
 // Unbuffered, so that a write the disk took only in part is seen here.
+// Results are personal data: the user's alone.
 bool saveWhole(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !MakePrivate(file))
         return false;
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();

@@ -1,6 +1,11 @@
 #include "app/CommandLine.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(CommandLine::Action)
 
@@ -184,6 +189,99 @@ private slots:
         QCOMPARE(c.action, action);
         QCOMPARE(c.files, files);
         QCOMPARE(c.output, output);
+    }
+
+    // An output that is either file of a journal given, whichever file names
+    // the journal, however the path is spelled and through symbolic links, is
+    // refused, naming the file it would replace. Real files in a folder of
+    // their own, made as users make them (links to a share, ".." typed).
+    void outputOverAJournal_data() {
+        QTest::addColumn<QStringList>("journals");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("replaced"); // empty: the report may be written
+        QTest::newRow("the trials, the series file given")
+            << QStringList{"lab/X_series.csv"} << "lab/X.csv"
+            << "lab/X.csv";
+        QTest::newRow("the series file, the trials given")
+            << QStringList{"lab/X.csv"} << "lab/X_series.csv"
+            << "lab/X_series.csv";
+        QTest::newRow("./ in the output") << QStringList{"lab/X.csv"} << "./lab/./X_series.csv"
+                                          << "lab/X_series.csv";
+        QTest::newRow("../ in the output")
+            << QStringList{"lab/X.csv"} << "empty/../lab/X_series.csv"
+            << "lab/X_series.csv";
+        QTest::newRow("../ through a linked folder")
+            << QStringList{"lab/X.csv"} << "deep/../X_series.csv"
+            << "lab/X_series.csv";
+        QTest::newRow("the journal given absolute")
+            << QStringList{"@/lab/X_series.csv"} << "lab/X.csv"
+            << "@/lab/X.csv";
+        QTest::newRow("a link to the trials") << QStringList{"lab/X_series.csv"} << "lab/link.pdf"
+                                              << "lab/X.csv";
+        QTest::newRow("a link to the folder") << QStringList{"lab/X.csv"} << "share/X_series.csv"
+                                              << "lab/X_series.csv";
+        QTest::newRow("the journal through the linked folder")
+            << QStringList{"share/X.csv"} << "lab/X_series.csv"
+            << "share/X_series.csv";
+        QTest::newRow("a dangling link to a file of the journal")
+            << QStringList{"lab/Y.csv"} << "lab/dangling.pdf"
+            << "lab/Y_series.csv";
+        QTest::newRow("the second journal of two")
+            << QStringList{"lab/Y.csv", "lab/X.csv"} << "lab/X_series.csv"
+            << "lab/X_series.csv";
+        QTest::newRow("beside the journal") << QStringList{"lab/X.csv"} << "lab/X.pdf"
+                                            << "";
+        QTest::newRow("the same name in another folder")
+            << QStringList{"lab/X.csv"} << "empty/X.csv"
+            << "";
+        QTest::newRow("a dangling link elsewhere")
+            << QStringList{"lab/X.csv"} << "lab/elsewhere.pdf"
+            << "";
+        QTest::newRow("a folder not made yet") << QStringList{"lab/X.csv"} << "new/../lab/X.pdf"
+                                               << "";
+    }
+    void outputOverAJournal() {
+        QFETCH(QStringList, journals);
+        QFETCH(QString, output);
+        QFETCH(QString, replaced);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString root = dir.path();
+        QVERIFY(QDir(root).mkpath(QStringLiteral("lab/deeper")));
+        QVERIFY(QDir(root).mkpath(QStringLiteral("empty")));
+        for (const char* name : {"lab/X.csv", "lab/X_series.csv", "lab/Y.csv"}) {
+            QFile file(root + QLatin1Char('/') + QLatin1String(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write("form,subject\r\n") > 0);
+        }
+        const auto link = [&root](const char* target, const char* name) {
+            return ::symlink(target,
+                             QFile::encodeName(root + QLatin1Char('/') + QLatin1String(name))
+                                 .constData()) == 0;
+        };
+        QVERIFY(link("X.csv", "lab/link.pdf"));
+        QVERIFY(link("Y_series.csv", "lab/dangling.pdf"));
+        QVERIFY(link("report.pdf", "lab/elsewhere.pdf"));
+        QVERIFY(link("lab", "share"));
+        QVERIFY(link("lab/deeper", "deep"));
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(root));
+        const auto back = [&before] { QDir::setCurrent(before); };
+        QStringList arguments{"perception", "--report"};
+        for (const QString& journal : journals)
+            arguments << QString(journal).replace(u'@', root);
+        arguments << "--output" << output;
+        const CommandLine c = ParseCommandLine(arguments);
+        back();
+        replaced.replace(u'@', root);
+        if (replaced.isEmpty()) {
+            QCOMPARE(c.error, QString());
+            QCOMPARE(c.action, CommandLine::Action::Report);
+        } else {
+            QCOMPARE(c.action, CommandLine::Action::Error);
+            QCOMPARE(c.error, QStringLiteral("perception: --output %1 would replace the journal %2")
+                                  .arg(output, replaced));
+        }
     }
 
     // Which arguments Qt reads as its own, and the value it takes for one.

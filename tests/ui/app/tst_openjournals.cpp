@@ -14,9 +14,13 @@
 #include "results/ResultsFit.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -298,6 +302,108 @@ private slots:
         QVERIFY(!again->f()
                      .window.findChild<QAction*>(QStringLiteral("actSaveMergedJournal"))
                      ->isVisible());
+    }
+
+    // No save of the window replaces a file of the journals on show: opened
+    // ones (either file, through a link, spelled with ./ and ../) and the
+    // window's own experiment's. Each is refused with one message naming the
+    // file, and nothing is written.
+    void savesNeverReplaceAJournalOnShow() {
+        const QString first = runExperiment(Run::Group, 0).trialPath;
+        const QString second = runExperiment(Run::Group, 1).trialPath;
+        const JournalPaths one = JournalPathsOf(first);
+        const JournalPaths two = JournalPathsOf(second);
+        QVERIFY(QDir(data->path()).mkpath(QStringLiteral("other")));
+        const QString link = data->path() + QStringLiteral("/series-link.pdf");
+        QVERIFY(QFile::link(one.series, link));
+        const QString name = QFileInfo(two.trials).fileName();
+        // The saves a window offers, and the file each would replace.
+        const QList<std::pair<QString, QString>> targets{
+            {one.trials, QFileInfo(one.trials).fileName()},
+            {two.series, QFileInfo(two.series).fileName()},
+            {link, QFileInfo(one.series).fileName()},
+            {data->path() + QStringLiteral("/other/../perception/./") + name, name}};
+        QMap<QString, QByteArray> before;
+        for (const QString& file : {one.trials, one.series, two.trials, two.series})
+            before[file] = contents(file);
+        const auto refused = [&](Window& w, const std::function<void()>& save,
+                                 const QString& target, const QString& file) {
+            w.messages().clear();
+            w.savePath = target;
+            save();
+            QCOMPARE(w.messages(),
+                     QStringList{QStringLiteral("Файл «%1» — журнал опытов на экране; "
+                                                "выберите другое имя.")
+                                     .arg(file)});
+            for (auto it = before.cbegin(); it != before.cend(); ++it)
+                QCOMPARE(contents(it.key()), it.value());
+        };
+
+        auto w = dialogWindow();
+        FormView& f = w->f();
+        f.window.openJournals({first, second});
+        QCOMPARE(TestSupport::gridTexts(f).size(), 7);
+        const auto action = [&f](const char* name) {
+            auto* act = f.window.findChild<QAction*>(QLatin1String(name));
+            if (!act)
+                act = f.results.findChild<QAction*>(QLatin1String(name));
+            if (!act)
+                act = f.window.fit().findChild<QAction*>(QLatin1String(name));
+            return act;
+        };
+        for (const char* name : {"actSaveTable", "actSaveGraph", "actSaveReport",
+                                 "actSaveMergedJournal", "actFitWindow"})
+            QVERIFY2(action(name), name);
+        action("actFitWindow")->trigger();
+        auto* fitWindow = f.window.findChild<QDialog*>(QStringLiteral("fmFit"));
+        QVERIFY(fitWindow);
+        auto* fitSave = fitWindow->findChild<QPushButton*>(QStringLiteral("btFitSave"));
+        QVERIFY(fitSave);
+        const QList<std::pair<const char*, std::function<void()>>> saves{
+            {"table", [&] { action("actSaveTable")->trigger(); }},
+            {"graph", [&] { action("actSaveGraph")->trigger(); }},
+            {"report", [&] { action("actSaveReport")->trigger(); }},
+            {"merged journal", [&] { action("actSaveMergedJournal")->trigger(); }},
+            {"fit", [&] { fitSave->click(); }}};
+        for (const auto& [what, save] : saves)
+            for (const auto& [target, file] : targets) {
+                refused(*w, save, target, file);
+                if (QTest::currentTestFailed())
+                    QFAIL(qPrintable(
+                        QStringLiteral("the %1 saved over %2").arg(QLatin1String(what), target)));
+            }
+        fitWindow->close();
+        // Elsewhere the same saves write.
+        w->messages().clear();
+        w->savePath = data->path() + QStringLiteral("/other/table.csv");
+        action("actSaveTable")->trigger();
+        QVERIFY(QFile::exists(w->savePath));
+        QCOMPARE(w->messages(), QStringList{});
+
+        // An experiment of this window: its own two files.
+        auto here = dialogWindow();
+        FormView& g = here->f();
+        FlowDriver::Parameters p;
+        p.group = true;
+        p.maxExposure = QStringLiteral("110");
+        FlowDriver::startExperiment(g, p);
+        FlowDriver::runSubject(g, FlowDriver::pattern({1, 2}, 2));
+        g.btClose4->click();
+        FlowDriver::settle();
+        QVERIFY(g.sgTab->isVisibleTo(&g.window));
+        const JournalPaths own{g.journal.trialPath(), g.journal.seriesPath()};
+        QVERIFY(!own.trials.isEmpty());
+        before[own.trials] = contents(own.trials);
+        before[own.series] = contents(own.series);
+        const auto saveTable = [&g] {
+            g.sgTab->findChild<QAction*>(QStringLiteral("actSaveTable"))->trigger();
+        };
+        refused(*here, saveTable, own.trials, QFileInfo(own.trials).fileName());
+        refused(*here, saveTable, own.series, QFileInfo(own.series).fileName());
+        refused(
+            *here,
+            [&g] { g.window.findChild<QAction*>(QStringLiteral("actSaveReport"))->trigger(); },
+            own.series, QFileInfo(own.series).fileName());
     }
 
     // A bad file: one message naming the file and the line; what was on

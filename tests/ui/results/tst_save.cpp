@@ -9,10 +9,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QGroupBox>
 #include <QPainter>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -200,6 +203,55 @@ private slots:
                  QStringList{QStringLiteral("Не удалось сохранить файл %1.").arg(saves.answer)});
         // Nothing half-written is left beside it.
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{name});
+    }
+
+    // Files of subjects' results are the user's alone whatever the umask,
+    // made anew or replacing a file that others could read.
+    void savedPrivate_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("replacing");
+        for (const char* name : {"table.csv", "graph.png", "graph.svg", "fit.csv", "report.pdf"}) {
+            QTest::addRow("%s, new", name) << name << false;
+            QTest::addRow("%s, over a 0644 file", name) << name << true;
+        }
+    }
+    void savedPrivate() {
+        QFETCH(QString, name);
+        QFETCH(bool, replacing);
+        fixture->show();
+        endedExperiment(false, 2);
+        const QString folder =
+            dir.path() + QStringLiteral("/private-%1-%2").arg(name).arg(int(replacing));
+        QVERIFY(QDir().mkpath(folder));
+        saves.answer = folder + QLatin1Char('/') + name;
+        const mode_t previous = ::umask(022);
+        const auto restore = qScopeGuard([previous] { ::umask(previous); });
+        if (replacing) {
+            TestSupport::write(saves.answer, QByteArray("old"));
+            QCOMPARE(TestSupport::mode(saves.answer), 0644);
+        }
+        if (name.startsWith(u"graph")) {
+            f().btOk6Click();
+            QTRY_COMPARE(TestSupport::pixel(*f().pbGraph, 10, 10), QColor(clWhite));
+            TestSupport::contextMenu(f().pbGraph, {100, 100}, QStringLiteral("Сохранить график…"));
+        } else if (name == u"table.csv") {
+            TestSupport::contextMenu(f().sgTab->viewport(), {20, 20}, QStringLiteral("Сохранить…"));
+        } else if (name == u"fit.csv") {
+            TestSupport::contextMenu(f().sgTab->viewport(), {20, 20},
+                                     QStringLiteral("Аппроксимация…"));
+            auto* window = f().window.findChild<QDialog*>(QStringLiteral("fmFit"));
+            QVERIFY(window);
+            window->findChild<QPushButton*>(QStringLiteral("btFitSave"))->click();
+            window->close();
+        } else {
+            TestSupport::contextMenu(f().sgTab->viewport(), {20, 20},
+                                     QStringLiteral("Сохранить отчёт…"));
+        }
+        QCOMPARE(fixture->recorder.messages, QStringList{});
+        QVERIFY(contents(saves.answer) != QByteArray("old"));
+        QVERIFY(contents(saves.answer).size() > 16);
+        QCOMPARE(TestSupport::mode(saves.answer), 0600);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{name});
     }
 
     void journalFolderOpened_data() {
