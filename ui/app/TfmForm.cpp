@@ -125,14 +125,7 @@ void TfmForm::addMenuActions() {
 }
 
 QStringList TfmForm::journalsOnShow() const {
-    QStringList files;
-    for (const Journal& journal : m_controller->opened().journals)
-        files << journal.path << journal.seriesPath;
-    const TrialJournal& own = m_controller->journal();
-    for (const QString& file : {own.trialPath(), own.seriesPath()})
-        if (!file.isEmpty())
-            files << file;
-    return files;
+    return m_controller->protectedFiles();
 }
 
 void TfmForm::openJournals(const QStringList& paths) {

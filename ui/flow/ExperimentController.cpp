@@ -336,8 +336,8 @@ QString ExperimentController::runId() const {
 
 QStringList ExperimentController::protectedFiles() const {
     QStringList files;
-    const QStringList trials =
-        m_shown && !m_shown->files.isEmpty() ? m_shown->files : QStringList{m_journal.trialPath()};
+    QStringList trials = m_shown ? m_shown->files : QStringList();
+    trials << m_journal.trialPath();
     for (const QString& trial : trials) {
         if (trial.isEmpty())
             continue;

@@ -135,8 +135,8 @@ public:
     // that cannot be merged, are told in one message box and what was on
     // screen stays. Nothing is written. True when results are shown.
     bool OpenJournals(const QStringList& paths);
-    // The journal files of the results on show that a save must not replace:
-    // both files of each journal opened, or this experiment's own.
+    // The journal files a save must not replace: both files of each journal
+    // whose results are on show, and of this window's own.
     QStringList protectedFiles() const;
     // The collection folder's copier; none where no folder is set.
     JournalCollector* collector() const;
