@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 #include "fit/PsychometricFit.h"
 #include "journal/JournalCollector.h"
+#include "journal/JournalReader.h"
 #include "journal/JournalTexts.h"
 #include "results/ComparisonTest.h"
 #include "results/ResultsFit.h"
@@ -308,6 +309,33 @@ private slots:
     // ones (either file, through a link, spelled with ./ and ../) and the
     // window's own experiment's. Each is refused with one message naming the
     // file, and nothing is written.
+    // After journals are opened the parameter boxes hold what is on show
+    // (the journal's series, not the operator's leftover texts), and a new
+    // experiment starts from them.
+    void theParametersOnShowAreTheJournals() {
+        const QString journal = runExperiment(Run::Group, 0).trialPath;
+        const ExperimentParameters shown =
+            ReadJournal(journal).journal->series.front().record.params;
+        auto w = dialogWindow();
+        FormView& f = w->f();
+        // Leftover texts, other than the journal's.
+        f.cbPaEx2->setEditText(QStringLiteral("440"));
+        f.cbPaEx4->setEditText(QStringLiteral("7"));
+        f.window.openJournals({journal});
+        QCOMPARE(f.state.Flow, FlowState::ResultsQuestion);
+        const ParameterTexts& t = shown.texts;
+        QCOMPARE((QStringList{f.cbPaEx1->currentText(), f.cbPaEx2->currentText(),
+                              f.cbPaEx3->currentText(), f.cbPaEx4->currentText(),
+                              f.cbPaEx5->currentText(), f.cbPaEx6->currentText(),
+                              f.cbPaEx7->currentText(), f.cbPaEx8->currentText()}),
+                 (QStringList{t.symbolSize, t.minExposure, t.maxExposure, t.trialsPerStep,
+                              t.symbolSet, t.layout, t.symbolCount, t.confidence}));
+        const ParameterInputs typed = TestSupport::typed(f);
+        QCOMPARE(typed.texts, t);
+        QCOMPARE(typed.windows, shown.windows);
+        QCOMPARE(typed.backgroundColour, shown.backgroundColour);
+    }
+
     void savesNeverReplaceAJournalOnShow() {
         const QString first = runExperiment(Run::Group, 0).trialPath;
         const QString second = runExperiment(Run::Group, 1).trialPath;
