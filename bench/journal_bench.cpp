@@ -9,7 +9,7 @@
 // journals go), removed afterwards.
 #include "Statistics.h"
 
-#include "app/ExperimentState.h"
+#include "state/ExperimentState.h"
 #include "params/ParameterRules.h"
 #include "platform/DotFormat.h"
 #include "results/TrialJournal.h"

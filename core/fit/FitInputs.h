@@ -5,7 +5,7 @@
 // shown, and the seed of its bootstrap. Part of the fit's interface; included
 // by PsychometricFit.h.
 
-#include "app/ExperimentState.h"
+#include "state/ExperimentState.h"
 #include "params/ExperimentParameters.h"
 #include "results/ComparisonTest.h"
 #include "trial/TrialRecord.h"

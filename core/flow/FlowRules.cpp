@@ -1,6 +1,6 @@
 #include "flow/FlowRules.h"
 
-#include "app/ExperimentState.h"
+#include "state/ExperimentState.h"
 #include "platform/Conversions.h"
 
 SeriesEnding SeriesEndingFor(bool groupForm, std::int32_t subjectNo, std::int16_t seriesEnd) {

@@ -17,6 +17,9 @@ constexpr bool IsRowOrColumn(LayoutKind layout) {
     return layout == LayoutKind::Row || layout == LayoutKind::Column;
 }
 
+constexpr int kMaxExposureStep = 18; // 18 x 55 ms = 990 ms
+constexpr int kTimerTickMs = 55;     // one exposure step
+
 // A colour as the colour dialog stores it, 0xAARRGGBB.
 using StoredColour = std::uint32_t;
 

@@ -1,6 +1,6 @@
 #include "params/ParameterRules.h"
 
-#include "app/ExperimentState.h"
+#include "params/ExperimentParameters.h"
 #include "platform/Conversions.h"
 
 std::int32_t ExposureStepOf(std::int32_t milliseconds) {

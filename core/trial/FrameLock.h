@@ -1,6 +1,6 @@
 #pragma once
 
-#include "trial/ExposureOutcome.h"
+#include "state/TrueExposure.h"
 
 #include <cstdint>
 #include <optional>
@@ -12,39 +12,14 @@
 // reached the screen, an exposure is shown for the nearest whole number of
 // frames, onset and blank each at one refresh, and its true length is known.
 
-// Frames per second as a fraction, exact for the modes a screen reports
-// (pixel clock over pixels per frame).
-struct RefreshRate {
-    std::uint64_t numerator = 0;
-    std::uint64_t denominator = 1;
-    double hertz() const { return denominator ? double(numerator) / double(denominator) : 0; }
-    double periodMs() const {
-        return numerator ? 1000.0 * double(denominator) / double(numerator) : 0;
-    }
-};
-
 // The whole number of frames nearest to an exposure; a tie goes to the
 // longer. Never less than one frame.
 std::int64_t TargetFrames(std::int64_t exposureMs, RefreshRate rate);
-
-// How the exposures of a series are shown.
-enum class ExposurePath { Timed, FrameLocked };
-// What is asked for: the program's own choice, or one path (tests and the
-// benchmark force either).
-enum class ExposurePathRequest { Automatic, Timed, FrameLocked };
 
 // Frame-locked where presentation on frames is offered and, unless it is
 // forced, the screen reports its refresh rate; otherwise timed.
 ExposurePath ChooseExposurePath(ExposurePathRequest request, bool presentOffered,
                                 std::optional<RefreshRate> reportedRate);
-
-// One exposure as the screen showed it.
-struct TrueExposure {
-    std::int16_t step = 0;
-    std::int64_t frames = 0; // 0 where it was timed, not frame-locked
-    double lengthMs = 0;     // from onset to blank, as the window system reported them
-    ExposureOutcome outcome = ExposureOutcome::Ok;
-};
 
 // What an exposure should have lasted and how far off it may be.
 struct ExposureBound {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/ExperimentState.h"
+#include "state/ExperimentState.h"
 #include "params/ExperimentParameters.h"
-#include "trial/ExposureOutcome.h"
+#include "state/ExposureOutcome.h"
 #include "trial/FrameLock.h"
 #include "trial/RunLabel.h"
 

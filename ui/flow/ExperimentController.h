@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ExperimentState.h"
+#include "state/ExperimentState.h"
 #include "flow/FlowRules.h"
 #include "flow/FlowState.h"
 #include "flow/WorkAreaPicture.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ExperimentState.h"
+#include "state/ExperimentState.h"
 #include "params/FormPanel.h"
 #include "params/ParametersPanel.h"
 #include "results/ResultsPanel.h"

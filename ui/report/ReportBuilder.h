@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ExperimentState.h"
+#include "state/ExperimentState.h"
 #include "fit/PsychometricFit.h"
 #include "report/ReportContent.h"
 #include "trial/TrialRecord.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "trial/ExposureOutcome.h"
+#include "state/ExposureOutcome.h"
 
 #include <QDateTime>
 #include <QList>

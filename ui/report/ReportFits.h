@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ExperimentState.h"
+#include "state/ExperimentState.h"
 #include "fit/FitInputs.h"
 #include "report/ReportContent.h"
 #include "shown/ShownResults.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ExperimentState.h"
+#include "state/ExperimentState.h"
 #include "fit/FitText.h"
 #include "fit/PsychometricFit.h"
 #include "platform/Seams.h"

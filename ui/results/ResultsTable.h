@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ExperimentState.h"
+#include "state/ExperimentState.h"
 #include "results/ShareText.h"
 
 #include <QList>

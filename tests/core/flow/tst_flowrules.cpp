@@ -1,7 +1,7 @@
 // How a series ends and which subject numbers a comparison takes, without a
 // window.
 
-#include "app/ExperimentState.h"
+#include "state/ExperimentState.h"
 #include "flow/FlowRules.h"
 
 #include <QTest>

@@ -4,7 +4,7 @@
 // arithmetic and for the test through the window: the same table for both.
 
 #include "Shares.h"
-#include "app/ExperimentState.h"
+#include "state/ExperimentState.h"
 
 #include <QList>
 #include <QString>

@@ -5,7 +5,7 @@
 // area, its first stimuli and the graph's places in it, and how QCOMPARE
 // shows a rectangle and a stimulus line.
 
-#include "app/ExperimentState.h"
+#include "state/ExperimentState.h"
 #include "trial/StimulusLayout.h"
 
 #include <QMetaType>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "params/ExperimentParameters.h"
-#include "trial/FrameLock.h"
+#include "state/TrueExposure.h"
 
 #include <array>
 #include <cstdint>
@@ -57,10 +57,8 @@ private:
     std::array<char, Capacity> m_chars{};
 };
 
-constexpr int kMaxSubjects = 100;    // rows of the result matrix
-constexpr int kMaxExposureStep = 18; // 18 x 55 ms = 990 ms
+constexpr int kMaxSubjects = 100; // rows of the result matrix
 constexpr int kMaxWindows = 5;
-constexpr int kTimerTickMs = 55;
 constexpr std::uint8_t kNoSubject = 101; // "no subject" where two numbers are passed
 
 // Where the operator is in the flow of an experiment. Each state is one row of
