@@ -183,4 +183,13 @@ Estimate FitData(Optimiser& optimiser, const Observations& data,
     return optimiser.Best(data, starts, kThorough);
 }
 
+ResampleFitter::ResampleFitter(const Observations&, const Curve& dataFit) : m_dataFit(dataFit) {}
+
+Estimate ResampleFitter::Fit(Optimiser& optimiser, const Observations& drawn,
+                             const std::vector<Curve>& extraStarts) const {
+    std::vector<Curve> starts{m_dataFit};
+    starts.insert(starts.end(), extraStarts.begin(), extraStarts.end());
+    return optimiser.Best(drawn, starts, kResample);
+}
+
 } // namespace fit

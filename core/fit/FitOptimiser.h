@@ -76,4 +76,16 @@ private:
 Estimate FitData(Optimiser& optimiser, const Observations& data,
                  const std::vector<Curve>& extraStarts = {});
 
+// The fits of one series' resamples: each drawn with the series' steps and
+// trials, found from the data's fit (and `extraStarts`).
+class ResampleFitter {
+public:
+    ResampleFitter(const Observations& data, const Curve& dataFit);
+    Estimate Fit(Optimiser& optimiser, const Observations& drawn,
+                 const std::vector<Curve>& extraStarts = {}) const;
+
+private:
+    Curve m_dataFit;
+};
+
 } // namespace fit
