@@ -32,6 +32,7 @@ struct Effort {
 };
 constexpr Effort kThorough{1e-9, 1e-14, 500};
 constexpr Effort kResample{1e-6, 1e-10, 100};
+constexpr Effort kProbe{1e-6, 1e-10, 6};
 
 // The lapse rate is profiled out. At a given mu and sigma psi is linear in
 // lambda, so the log-likelihood is concave in it and its maximum over
@@ -69,6 +70,8 @@ private:
     gsl_root_fsolver* m_root;
     Tails m_tails;
     const Observations* m_data = nullptr;
+
+public:
 };
 
 // The fit of the data: the best of the grid's starts and `extraStarts`,
@@ -76,8 +79,19 @@ private:
 Estimate FitData(Optimiser& optimiser, const Observations& data,
                  const std::vector<Curve>& extraStarts = {});
 
+// The starts on the likelihood's ridges: sigma on either bound with mu at
+// every boundary between two steps run (and beyond the first and the last),
+// the lapse rate as its profile takes it. With a few trials a step the
+// maximum is often there, a step of a curve (or an all but flat one) whose
+// slope is zero across most of its neighbourhood, where no search from
+// inside finds it.
+std::vector<Curve> RidgeStarts(const Observations& data);
+
 // The fits of one series' resamples: each drawn with the series' steps and
-// trials, found from the data's fit (and `extraStarts`).
+// trials, found from the data's fit and from the few ridge starts that rank
+// best on that resample. The ranking is a cheap profile: the logarithms of
+// psi and 1 - psi at every ridge start and a few lapse rates, tabled once
+// per series, so a resample's is a sum of counts times logarithms.
 class ResampleFitter {
 public:
     ResampleFitter(const Observations& data, const Curve& dataFit);
@@ -86,6 +100,11 @@ public:
 
 private:
     Curve m_dataFit;
+    std::vector<Curve> m_candidates;
+    // Per ridge start and lapse rate (kRankLambdas), per step: ln psi and
+    // ln(1 - psi).
+    std::vector<double> m_logRight, m_logWrong;
+    std::size_t m_steps = 0;
 };
 
 } // namespace fit
