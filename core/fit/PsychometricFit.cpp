@@ -91,7 +91,7 @@ FitResult FitSeries(const SeriesCounts& counts, double guessRate, std::uint64_t 
         Resample(generator.rng, estimate.curve, drawn);
         const Estimate e = fitter.Fit(optimiser, drawn);
         const double deviance = 2 * (SaturatedLogLikelihood(drawn) - e.logLikelihood);
-        if (deviance >= r.deviance)
+        if (Reached(deviance, r.deviance))
             ++devianceReached;
         t50s.push_back(HeldWithin(ThresholdMs(e.curve, 0.5), r.shortestMs, r.longestMs, r.t50));
         t75s.push_back(HeldWithin(ThresholdMs(e.curve, 0.75), r.shortestMs, r.longestMs, r.t75));
@@ -178,7 +178,7 @@ CurveComparison CompareCurves(const SeriesData& first, const SeriesData& second,
                                   optimiser.Run(drawnA, s.curve, kResample).logLikelihood);
         const double b = std::max(LogLikelihood(drawnB, s.curve, nullptr),
                                   optimiser.Run(drawnB, s.curve, kResample).logLikelihood);
-        if (statistic(a, b, s.logLikelihood) >= c.lrStatistic)
+        if (Reached(statistic(a, b, s.logLikelihood), c.lrStatistic))
             ++lrReached;
         // Each from its own curve: the difference's spread.
         Resample(generator.rng, fitA.curve, drawnA);
