@@ -141,7 +141,8 @@ int Speed(int argc, char** argv) {
     DotPrint(stdout, "speed: median %.1f ms, p95 %.1f ms, worst %.1f ms\n", s.median, s.p95,
              s.worst);
     // Series differ: one whose lapse rate is not 0 searches it as well.
-    const std::vector<SeriesCounts> others = SimulateMany(runs);
+    // Two at least: the comparison below takes the first two.
+    const std::vector<SeriesCounts> others = SimulateMany(std::max(runs, 2));
     std::vector<double> each;
     int withLapses = 0;
     for (int i = 0; i < runs; ++i) {

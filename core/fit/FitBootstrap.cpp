@@ -30,6 +30,11 @@ std::pair<double, double> PercentileInterval(std::vector<double> values) {
             gsl_stats_quantile_from_sorted_data(values.data(), 1, values.size(), 0.975)};
 }
 
+bool Reached(double statistic, double observed) {
+    constexpr double kTie = 1e-6;
+    return statistic >= observed - kTie;
+}
+
 double MonteCarloP(int reached, int resamples) {
     return resamples > 0 ? (1.0 + reached) / (1.0 + resamples) : kNaN;
 }

@@ -34,6 +34,11 @@ void Resample(const gsl_rng* rng, const Curve& curve, Observations& data);
 // The 2.5 % and 97.5 % points; NaN for none.
 std::pair<double, double> PercentileInterval(std::vector<double> values);
 
+// Whether a resample's statistic reached the observed one. Within 1e-6 of it
+// counts as reached: the two are found to about that, and a tie (a perfect
+// fit, a series compared with itself) is no matter of round-off.
+bool Reached(double statistic, double observed);
+
 // The share of resamples whose statistic reached the observed one, as
 // (1 + reached) / (1 + resamples); NaN without resamples.
 double MonteCarloP(int reached, int resamples);

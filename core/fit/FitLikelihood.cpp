@@ -14,24 +14,6 @@
 
 namespace fit {
 
-namespace {
-
-// Probabilities are kept off 0 and 1 by this much, so that a logarithm is
-// always finite.
-constexpr double kTiny = 1e-300;
-
-// psi and 1 - psi, the latter written as lambda + scale * Q so that it
-// keeps its digits where psi is close to 1.
-struct Chances {
-    double right, wrong;
-};
-Chances ChancesAt(const Observation& o, const Tails& t, std::size_t i, double lambda) {
-    const double scale = 1 - o.guess - lambda;
-    return {std::max(o.guess + scale * t.p[i], kTiny), std::max(lambda + scale * t.q[i], kTiny)};
-}
-
-} // namespace
-
 Observations ObservationsOf(const SeriesCounts& counts, double guess) {
     std::map<int, std::pair<double, double>> byStep;
     for (const StepCounts& c : counts)

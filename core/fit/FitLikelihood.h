@@ -7,6 +7,7 @@
 
 #include "fit/FitInputs.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <vector>
@@ -41,6 +42,18 @@ struct Tails {
     std::vector<double> p, q, density;
 };
 void TailsAt(const Observations& data, double mu, double sigma, Tails& t);
+
+// psi and 1 - psi at step i and lambda, each kept off 0 so that its
+// logarithm is finite; the latter written as lambda + scale * Q so that it
+// keeps its digits where psi is close to 1.
+struct Chances {
+    double right, wrong;
+};
+inline Chances ChancesAt(const Observation& o, const Tails& t, std::size_t i, double lambda) {
+    constexpr double kTiny = 1e-300;
+    const double scale = 1 - o.guess - lambda;
+    return {std::max(o.guess + scale * t.p[i], kTiny), std::max(lambda + scale * t.q[i], kTiny)};
+}
 
 // The log-likelihood at mu, sigma (through the tails) and lambda, and, when
 // asked, its gradient in (mu, sigma, lambda).

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <limits>
+#include <utility>
 
 namespace fit {
 
@@ -95,6 +98,12 @@ Estimate Optimiser::Run(const Observations& data, const Curve& start, Effort eff
         // (the line search found no lower point): its point is the answer.
         if (gsl_multimin_fdfminimizer_iterate(m_minimiser) != GSL_SUCCESS)
             break;
+        // Not judged at the first iterate: from a start on a flat stretch
+        // (a step of a curve far from the steps run) it has barely moved.
+        if (i == 0) {
+            previous = m_minimiser->f;
+            continue;
+        }
         if (gsl_multimin_test_gradient(m_minimiser->gradient, effort.gradient) == GSL_SUCCESS)
             break;
         if (previous - m_minimiser->f < effort.change)
@@ -155,32 +164,149 @@ double Optimiser::BestLambda(const Observations& data) {
 
 namespace {
 
-// The starts of a fit of the data: the best few points of a coarse grid
-// over thresholds from below the shortest to above the longest exposure and
-// slopes from steep to flat, each with its best lapse rate.
-std::vector<Curve> GridStarts(Optimiser& optimiser, const Observations& data, int count) {
+// A coarse grid over thresholds from below the shortest to above the
+// longest exposure and slopes from steep to flat, leaving out the points
+// where the curve is one flat stretch over every step run: there the
+// likelihood is a plateau whose gradient is nothing, which no search leaves,
+// and its points, all equal, would crowd out the grid's informative ones.
+std::vector<Curve> GridPoints(const Observations& data) {
     static const std::array<double, 11> kMs{30, 55, 110, 165, 220, 330, 440, 550, 770, 990, 1600};
     static const std::array<double, 6> kSigma{0.03, 0.1, 0.25, 0.5, 1.0, 2.5};
-    std::vector<Estimate> grid;
+    constexpr double kFlatZ = 6;
+    std::vector<Curve> points;
     for (double ms : kMs)
-        for (double sigma : kSigma)
-            grid.push_back(optimiser.Profile(data, std::log(ms), sigma));
+        for (double sigma : kSigma) {
+            const double mu = std::log(ms);
+            const bool flat =
+                std::all_of(data.begin(), data.end(),
+                            [&](const Observation& o) { return o.logMs - mu > kFlatZ * sigma; }) ||
+                std::all_of(data.begin(), data.end(),
+                            [&](const Observation& o) { return mu - o.logMs > kFlatZ * sigma; });
+            if (!flat)
+                points.push_back({mu, sigma, 0});
+        }
+    return points;
+}
+
+// The starts of a fit of the data: the best few points of the grid, each
+// with its best lapse rate.
+std::vector<Curve> GridStarts(Optimiser& optimiser, const Observations& data, std::size_t count) {
+    std::vector<Estimate> grid;
+    for (const Curve& c : GridPoints(data))
+        grid.push_back(optimiser.Profile(data, c.mu, c.sigma));
+    count = std::min(count, grid.size());
     std::partial_sort(
-        grid.begin(), grid.begin() + count, grid.end(),
+        grid.begin(), grid.begin() + std::ptrdiff_t(count), grid.end(),
         [](const Estimate& a, const Estimate& b) { return a.logLikelihood > b.logLikelihood; });
     std::vector<Curve> starts;
-    for (int i = 0; i < count; ++i)
-        starts.push_back(grid[static_cast<std::size_t>(i)].curve);
+    for (std::size_t i = 0; i < count; ++i)
+        starts.push_back(grid[i].curve);
     return starts;
 }
 
 } // namespace
 
+std::vector<Curve> RidgeStarts(const Observations& data) {
+    std::vector<double> x;
+    for (const Observation& o : data)
+        x.push_back(o.logMs);
+    std::sort(x.begin(), x.end());
+    x.erase(std::unique(x.begin(), x.end()), x.end());
+    // The steps themselves, where a steep curve passes through one step's
+    // share, and the boundaries between them, where it is a step between
+    // two; beyond the ends by half a step's width.
+    std::vector<double> places;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const double below = i > 0 ? x[i] - x[i - 1] : x.size() > 1 ? x[1] - x[0] : 0.1;
+        places.push_back(x[i] - below / 2);
+        places.push_back(x[i]);
+    }
+    if (!x.empty())
+        places.push_back(x.back() + (x.size() > 1 ? x.back() - x[x.size() - 2] : 0.1) / 2);
+    std::vector<Curve> starts;
+    for (double sigma : {std::exp(kLogSigmaLow), std::exp(kLogSigmaHigh)})
+        for (double mu : places)
+            starts.push_back({std::clamp(mu, kMuLow, kMuHigh), sigma, 0});
+    return starts;
+}
+
 Estimate FitData(Optimiser& optimiser, const Observations& data,
                  const std::vector<Curve>& extraStarts) {
-    std::vector<Curve> starts = GridStarts(optimiser, data, 4);
+    std::vector<Curve> starts = GridStarts(optimiser, data, 12);
+    const std::vector<Curve> ridge = RidgeStarts(data);
+    starts.insert(starts.end(), ridge.begin(), ridge.end());
     starts.insert(starts.end(), extraStarts.begin(), extraStarts.end());
     return optimiser.Best(data, starts, kThorough);
+}
+
+namespace {
+
+constexpr std::array<double, 3> kRankLambdas{0, 0.05, kLambdaHigh};
+// How many ridge starts a resample is searched from besides the data's fit.
+constexpr std::size_t kRidgeStartsPerResample = 2;
+// How far below the best found a ridge start may begin and still be searched.
+constexpr double kRidgeMargin = 1.0;
+
+} // namespace
+
+ResampleFitter::ResampleFitter(const Observations& data, const Curve& dataFit)
+    : m_dataFit(dataFit), m_candidates(RidgeStarts(data)), m_steps(data.size()) {
+    const std::vector<Curve> grid = GridPoints(data);
+    m_candidates.insert(m_candidates.end(), grid.begin(), grid.end());
+    Tails tails;
+    for (const Curve& c : m_candidates) {
+        TailsAt(data, c.mu, c.sigma, tails);
+        for (double lambda : kRankLambdas)
+            for (std::size_t i = 0; i < m_steps; ++i) {
+                const Chances chance = ChancesAt(data[i], tails, i, lambda);
+                m_logRight.push_back(std::log(chance.right));
+                m_logWrong.push_back(std::log(chance.wrong));
+            }
+    }
+}
+
+Estimate ResampleFitter::Fit(Optimiser& optimiser, const Observations& drawn,
+                             const std::vector<Curve>& extraStarts) const {
+    // Each ridge start's best log-likelihood over the tabled lapse rates.
+    std::vector<std::pair<double, std::size_t>> ranked;
+    ranked.reserve(m_candidates.size());
+    const double* right = m_logRight.data();
+    const double* wrong = m_logWrong.data();
+    for (std::size_t c = 0; c < m_candidates.size(); ++c) {
+        double best = -std::numeric_limits<double>::infinity();
+        for (std::size_t l = 0; l < kRankLambdas.size(); ++l) {
+            double ll = 0;
+            for (std::size_t i = 0; i < m_steps; ++i)
+                ll += drawn[i].right * right[i] + (drawn[i].trials - drawn[i].right) * wrong[i];
+            best = std::max(best, ll);
+            right += m_steps;
+            wrong += m_steps;
+        }
+        ranked.emplace_back(best, c);
+    }
+    const std::size_t count = std::min(kRidgeStartsPerResample, ranked.size());
+    std::partial_sort(ranked.begin(), ranked.begin() + std::ptrdiff_t(count), ranked.end(),
+                      [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<Curve> starts{m_dataFit};
+    starts.insert(starts.end(), extraStarts.begin(), extraStarts.end());
+    Estimate best = optimiser.Best(drawn, starts, kResample);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Curve& start = m_candidates[ranked[i].second];
+        // A ridge start well below the best found is no other peak: along a
+        // ridge the likelihood barely climbs.
+        if (optimiser.Profile(drawn, start.mu, start.sigma).logLikelihood <
+            best.logLikelihood - kRidgeMargin)
+            continue;
+        // A few iterations tell whether it leads higher; only then is it
+        // searched to the end.
+        const Estimate probe = optimiser.Run(drawn, start, kProbe);
+        if (probe.logLikelihood > best.logLikelihood)
+            best = std::max(probe, optimiser.Run(drawn, probe.curve, kResample),
+                            [](const Estimate& a, const Estimate& b) {
+                                return a.logLikelihood < b.logLikelihood;
+                            });
+    }
+    return best;
 }
 
 } // namespace fit

@@ -2,8 +2,8 @@
 
 // The search for the curve of most likelihood within its bounds: GSL's BFGS
 // over mu and sigma with the lapse rate profiled out by GSL's Brent solver,
-// started from the best points of a coarse grid. Used by the fit's own files
-// alone; not part of its interface.
+// started from the best points of a coarse grid and on the likelihood's
+// ridges. Used by the fit's own files alone; not part of its interface.
 
 #include "fit/FitLikelihood.h"
 
@@ -32,6 +32,8 @@ struct Effort {
 };
 constexpr Effort kThorough{1e-9, 1e-14, 500};
 constexpr Effort kResample{1e-6, 1e-10, 100};
+// A few iterations: whether a start leads higher than the best found.
+constexpr Effort kProbe{1e-6, 1e-10, 6};
 
 // The lapse rate is profiled out. At a given mu and sigma psi is linear in
 // lambda, so the log-likelihood is concave in it and its maximum over
@@ -44,8 +46,7 @@ constexpr Effort kResample{1e-6, 1e-10, 100};
 // towards a bound.
 //
 // The search: GSL's vector BFGS (bfgs2, Fletcher's line search) with the
-// analytic gradient of the profile, lambda by GSL's Brent root solver. A
-// resample is found from the fit of the data in a few iterations.
+// analytic gradient of the profile, lambda by GSL's Brent root solver.
 class Optimiser {
 public:
     Optimiser();
@@ -69,11 +70,43 @@ private:
     gsl_root_fsolver* m_root;
     Tails m_tails;
     const Observations* m_data = nullptr;
+
+public:
 };
 
-// The fit of the data: the best of the grid's starts and `extraStarts`,
-// searched thoroughly.
+// The fit of the data: the best of the grid's best starts, the ridge starts
+// (RidgeStarts) and `extraStarts`, each searched thoroughly.
 Estimate FitData(Optimiser& optimiser, const Observations& data,
                  const std::vector<Curve>& extraStarts = {});
+
+// The starts on the likelihood's ridges: sigma on either bound with mu at
+// every boundary between two steps run (and beyond the first and the last),
+// the lapse rate as its profile takes it. With a few trials a step the
+// maximum is often there, a step of a curve (or an all but flat one) whose
+// slope is zero across most of its neighbourhood, where no search from
+// inside finds it.
+std::vector<Curve> RidgeStarts(const Observations& data);
+
+// The fits of one series' resamples: each drawn with the series' steps and
+// trials, found from the data's fit and from the two ridge starts or grid
+// points (none on a plateau) that rank best on that resample, each of those
+// searched on only where it begins within a nat of the best found and a few
+// iterations lead higher. The ranking is a cheap profile: the logarithms of
+// psi and 1 - psi at every such start and a few lapse rates, tabled once per
+// series, so a resample's is a sum of counts times logarithms.
+class ResampleFitter {
+public:
+    ResampleFitter(const Observations& data, const Curve& dataFit);
+    Estimate Fit(Optimiser& optimiser, const Observations& drawn,
+                 const std::vector<Curve>& extraStarts = {}) const;
+
+private:
+    Curve m_dataFit;
+    std::vector<Curve> m_candidates;
+    // Per candidate start and lapse rate (kRankLambdas), per step: ln psi and
+    // ln(1 - psi).
+    std::vector<double> m_logRight, m_logWrong;
+    std::size_t m_steps = 0;
+};
 
 } // namespace fit

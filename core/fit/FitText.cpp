@@ -51,7 +51,11 @@ QString Placed(const FitResult& fit, const ThresholdEstimate& t, QChar separator
     return text;
 }
 
+// Below a thousandth three places would show nothing but zeros.
 QString PValue(double p, QChar separator) {
+    constexpr double kSmallest = 0.001;
+    if (p < kSmallest)
+        return QStringLiteral("p < ") + FitNumberText(kSmallest, 3, separator);
     return QStringLiteral("p = ") + FitNumberText(p, 3, separator);
 }
 

@@ -80,6 +80,7 @@ FitResult FitSeries(const SeriesCounts& counts, double guessRate, std::uint64_t 
     if (!r.fitted() || resamples == 0)
         return r;
 
+    const ResampleFitter fitter(data, estimate.curve);
     Generator generator(seed);
     Observations drawn = data;
     std::vector<double> t50s, t75s;
@@ -88,9 +89,9 @@ FitResult FitSeries(const SeriesCounts& counts, double guessRate, std::uint64_t 
     int devianceReached = 0;
     for (int i = 0; i < resamples; ++i) {
         Resample(generator.rng, estimate.curve, drawn);
-        const Estimate e = optimiser.Run(drawn, estimate.curve, kResample);
+        const Estimate e = fitter.Fit(optimiser, drawn);
         const double deviance = 2 * (SaturatedLogLikelihood(drawn) - e.logLikelihood);
-        if (deviance >= r.deviance)
+        if (Reached(deviance, r.deviance))
             ++devianceReached;
         t50s.push_back(HeldWithin(ThresholdMs(e.curve, 0.5), r.shortestMs, r.longestMs, r.t50));
         t75s.push_back(HeldWithin(ThresholdMs(e.curve, 0.75), r.shortestMs, r.longestMs, r.t75));
@@ -158,6 +159,8 @@ CurveComparison CompareCurves(const SeriesData& first, const SeriesData& second,
     if (resamples == 0)
         return c;
 
+    const ResampleFitter sharedFitter(both, shared.curve);
+    const ResampleFitter fitterA(dataA, fitA.curve), fitterB(dataB, fitB.curve);
     Generator generator(seed);
     Observations drawnA = dataA, drawnB = dataB, drawnBoth;
     int lrReached = 0;
@@ -170,22 +173,20 @@ CurveComparison CompareCurves(const SeriesData& first, const SeriesData& second,
         Resample(generator.rng, shared.curve, drawnB);
         drawnBoth = drawnA;
         drawnBoth.insert(drawnBoth.end(), drawnB.begin(), drawnB.end());
-        const Estimate s = optimiser.Run(drawnBoth, shared.curve, kResample);
+        const Estimate s = sharedFitter.Fit(optimiser, drawnBoth);
         const double a = std::max(LogLikelihood(drawnA, s.curve, nullptr),
                                   optimiser.Run(drawnA, s.curve, kResample).logLikelihood);
         const double b = std::max(LogLikelihood(drawnB, s.curve, nullptr),
                                   optimiser.Run(drawnB, s.curve, kResample).logLikelihood);
-        if (statistic(a, b, s.logLikelihood) >= c.lrStatistic)
+        if (Reached(statistic(a, b, s.logLikelihood), c.lrStatistic))
             ++lrReached;
         // Each from its own curve: the difference's spread.
         Resample(generator.rng, fitA.curve, drawnA);
         Resample(generator.rng, fitB.curve, drawnB);
-        const double t50A =
-            HeldWithin(ThresholdMs(optimiser.Run(drawnA, fitA.curve, kResample).curve, 0.5),
-                       c.first.shortestMs, c.first.longestMs, heldA);
-        const double t50B =
-            HeldWithin(ThresholdMs(optimiser.Run(drawnB, fitB.curve, kResample).curve, 0.5),
-                       c.second.shortestMs, c.second.longestMs, heldB);
+        const double t50A = HeldWithin(ThresholdMs(fitterA.Fit(optimiser, drawnA).curve, 0.5),
+                                       c.first.shortestMs, c.first.longestMs, heldA);
+        const double t50B = HeldWithin(ThresholdMs(fitterB.Fit(optimiser, drawnB).curve, 0.5),
+                                       c.second.shortestMs, c.second.longestMs, heldB);
         differences.push_back(t50B - t50A);
     }
     c.lrP = MonteCarloP(lrReached, resamples);

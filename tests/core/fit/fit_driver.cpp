@@ -6,9 +6,17 @@
 //       "comparisons": [{"name": "...", "first": {...}, "second": {...},
 //                        "seed": 1, "resamples": 200}, ...]}
 // Out: the same names with the figures of FitSeries and CompareCurves.
+//
+// A series with "check_resamples": M also gives its first M bootstrap
+// resamples as FitSeries draws them, each with the log-likelihood the
+// program's fit of it reached: {"resample_fits": [{"counts": [...],
+// "loglik": -12.3}, ...]}.
 
+#include "fit/FitBootstrap.h"
+#include "fit/FitOptimiser.h"
 #include "fit/FitText.h"
 #include "fit/PsychometricFit.h"
+#include "params/ParameterRules.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -58,6 +66,29 @@ QJsonObject Fit(const FitResult& f) {
             {"t75", Threshold(f, f.t75)}};
 }
 
+// The resamples as FitSeries draws them from the data's fit, and the
+// log-likelihood of the program's fit of each.
+QJsonArray ResampleFits(const SeriesCounts& counts, double guess, std::uint64_t seed, int count) {
+    const fit::Observations data = fit::ObservationsOf(counts, guess);
+    fit::Optimiser optimiser;
+    const fit::Estimate dataFit = fit::FitData(optimiser, data);
+    const fit::ResampleFitter fitter(data, dataFit.curve);
+    fit::Generator generator(seed);
+    fit::Observations drawn = data;
+    QJsonArray out;
+    for (int i = 0; i < count; ++i) {
+        fit::Resample(generator.rng, dataFit.curve, drawn);
+        QJsonArray drawnCounts;
+        for (const fit::Observation& o : drawn)
+            drawnCounts.append(
+                QJsonArray{ExposureStepOf(std::int32_t(std::lround(std::exp(o.logMs)))),
+                           int(o.right), int(o.trials)});
+        out.append(QJsonObject{{"counts", drawnCounts},
+                               {"loglik", Real(fitter.Fit(optimiser, drawn).logLikelihood)}});
+    }
+    return out;
+}
+
 } // namespace
 
 int main() {
@@ -74,9 +105,13 @@ int main() {
     QJsonObject series;
     for (const QJsonValue& v : request["series"].toArray()) {
         const QJsonObject s = v.toObject();
-        series[s["name"].toString()] =
-            Fit(FitSeries(CountsOf(s["counts"].toArray()), s["guess"].toDouble(),
-                          std::uint64_t(s["seed"].toInteger()), s["resamples"].toInt()));
+        const SeriesCounts counts = CountsOf(s["counts"].toArray());
+        const double guess = s["guess"].toDouble();
+        const auto seed = std::uint64_t(s["seed"].toInteger());
+        QJsonObject fit = Fit(FitSeries(counts, guess, seed, s["resamples"].toInt()));
+        if (const int check = s["check_resamples"].toInt(); check > 0 && fit["fitted"].toBool())
+            fit["resample_fits"] = ResampleFits(counts, guess, seed, check);
+        series[s["name"].toString()] = fit;
     }
     out["series"] = series;
     QJsonObject comparisons;

@@ -234,6 +234,56 @@ private slots:
         QCOMPARE(bad.devianceP, 1.0 / 401);
     }
 
+    // Statistics equal but for round-off count as reached: a curve through
+    // every step's share (three steps in geometric progression, shares
+    // symmetric about a half) has nothing a resample could fall short of,
+    // nor has a comparison of a series with itself.
+    void tiesAreDecidedWithATolerance() {
+        const SeriesCounts exact{{2, 2, 10}, {4, 5, 10}, {8, 8, 10}};
+        const FitResult f = FitSeries(exact, 0, 3, 400);
+        QVERIFY(f.fitted());
+        QVERIFY2(f.deviance < 1e-6, qPrintable(QString::number(f.deviance)));
+        QCOMPARE(f.devianceP, 1.0);
+        const SeriesCounts a = Rise(300, 0.5, 10, 0.02);
+        const CurveComparison same = CompareCurves({a, 0}, {a, 0}, 9, 300);
+        QVERIFY(same.lrStatistic < 1e-6);
+        QCOMPARE(same.lrP, 1.0);
+    }
+
+    // The smallest p-values read "p < 0,001" in the window (a thousandth
+    // and above keep their digits); the file keeps the number.
+    void smallPValuesInWords_data() {
+        QTest::addColumn<double>("p");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("the smallest of 2000") << 1.0 / 2001 << QStringLiteral("p < 0,001");
+        QTest::newRow("the smallest of 1000") << 1.0 / 1001 << QStringLiteral("p < 0,001");
+        QTest::newRow("two of 2000") << 2.0 / 2001 << QStringLiteral("p < 0,001");
+        QTest::newRow("a thousandth") << 0.001 << QStringLiteral("p = 0,001");
+        QTest::newRow("three of 2000") << 3.0 / 2001 << QStringLiteral("p = 0,001");
+        QTest::newRow("all") << 1.0 << QStringLiteral("p = 1,000");
+    }
+    void smallPValuesInWords() {
+        QFETCH(double, p);
+        QFETCH(QString, text);
+        FitResult f = FitSeries(Rise(300, 0.5, 10), 0, 3, 20);
+        f.devianceP = p;
+        QCOMPARE(FitFigures(f, u',').back().value,
+                 FitNumberText(f.deviance, 2, u',') + QStringLiteral("; ") + text);
+        QCOMPARE(FitFigures(f, u'.').back().value, FitNumberText(f.deviance, 2, u'.') +
+                                                       QStringLiteral("; ") +
+                                                       QString(text).replace(u',', u'.'));
+        CurveComparison c;
+        c.possible = true;
+        c.lrStatistic = 31.4;
+        c.lrP = p;
+        c.resamples = 2000;
+        QCOMPARE(
+            ComparisonFigures(c, QStringLiteral("I"), QStringLiteral("II"), u',').front().value,
+            QStringLiteral("χ² = 31,40; ") + text);
+        const QList<QStringList> rows = FitCsvRows({{QStringLiteral("1"), f}});
+        QCOMPARE(rows[1][FitCsvHeader().indexOf(QStringLiteral("deviance_p"))].toDouble(), p);
+    }
+
     void withoutResamplesThereIsNoInterval() {
         const FitResult f = FitSeries(Rise(300, 0.5, 10), 0, 3, 0);
         QVERIFY(f.fitted());
