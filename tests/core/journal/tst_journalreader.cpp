@@ -45,9 +45,28 @@ SeriesRecord seriesRecord(const ExperimentParameters& p) {
     return r;
 }
 
-QByteArray seriesFile(ExperimentForm form) {
-    const ExperimentParameters p = JournalParams(form, "110", "165", "2");
+QByteArray seriesFile(const ExperimentParameters& p) {
     return CsvLine(SeriesRecordHeader()) + CsvLine(SeriesRecordCells(seriesRecord(p)));
+}
+
+QByteArray seriesFile(ExperimentForm form) {
+    return seriesFile(JournalParams(form, "110", "165", "2"));
+}
+
+// A group of all steps, 5 trials each (90 lines a subject), as a lab's PC
+// writes it, its stimuli needing no quotes: the header, then line k + 1
+// holds trial k.
+const ExperimentParameters kAllSteps = JournalParams(ExperimentForm::Group, "55", "990", "5");
+QList<QByteArray> groupLines(int subjects) {
+    QList<QByteArray> lines{CsvLine(TrialRecordHeader())};
+    for (int subject = 1; subject <= subjects; ++subject)
+        for (int step = 1; step <= kMaxExposureStep; ++step)
+            for (int no = 1; no <= 5; ++no) {
+                TrialRecord r = trial(step, no, (subject + step + no) % 3 != 0);
+                r.subject = subject;
+                lines << trialLine(r);
+            }
+    return lines;
 }
 
 // Replaces one cell of a CSV line (no quoted cells) by name.
@@ -219,6 +238,47 @@ private slots:
         QCOMPARE(reading.journal->notes[0],
                  QStringLiteral("Файл «t.csv», строка 4: строка оборвана (нет конца строки), "
                                 "она не учтена."));
+    }
+
+    // A quote opened and never closed runs to the end of the file. Only on
+    // the last line is that a line cut off; further up it would hide every
+    // line below it, so the file is refused at the quote's line.
+    void unclosedQuote_data() {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("trials"); // -1: refused
+        QTest::addColumn<QString>("text");
+        QTest::newRow("line 100 of 271") << 100 << -1
+                                         << "Файл «j.csv», строка 100: кавычка ячейки, открытая в "
+                                            "этой строке, не закрыта до конца строки.";
+        QTest::newRow("the line before the last")
+            << 270 << -1
+            << "Файл «j.csv», строка 270: кавычка ячейки, открытая в этой строке, не закрыта до "
+               "конца строки.";
+        QTest::newRow("the last line")
+            << 271 << 269
+            << "Файл «j.csv», строка 271: строка оборвана (нет конца строки), она не учтена.";
+    }
+    void unclosedQuote() {
+        QFETCH(int, line);
+        QFETCH(int, trials);
+        QFETCH(QString, text);
+        QList<QByteArray> lines = groupLines(3);
+        QCOMPARE(lines.size(), 271);
+        // A stray quote before the step's cell.
+        QByteArray& bad = lines[line - 1];
+        bad.insert(bad.indexOf(',', bad.indexOf(',') + 1) + 1, '"');
+        write(path("j.csv"), lines.join());
+        write(path("j_series.csv"), seriesFile(kAllSteps));
+        const JournalReading reading = ReadJournal(path("j.csv"));
+        if (trials < 0) {
+            QVERIFY(!reading.journal);
+            QCOMPARE(reading.error->line, line);
+            QCOMPARE(reading.error->text(), text);
+        } else {
+            QVERIFY2(reading.journal, qPrintable(reading.error->text()));
+            QCOMPARE(int(reading.journal->trials.size()), trials);
+            QCOMPARE(reading.journal->notes, QStringList{text});
+        }
     }
 
     void badInput_data() {
