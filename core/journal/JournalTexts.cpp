@@ -25,6 +25,16 @@ QString what(JournalProblem problem, const QStringList& d) {
         return QStringLiteral("в заголовке нет столбца «%1»").arg(arg(d, 0));
     case JournalProblem::BrokenQuotes:
         return QStringLiteral("кавычки ячейки нарушены");
+    case JournalProblem::UnclosedQuote:
+        return QStringLiteral("кавычка ячейки, открытая в этой строке, не закрыта до конца строки");
+    case JournalProblem::InvalidText:
+        return QStringLiteral("текст строки не в кодировке UTF-8");
+    case JournalProblem::DuplicateColumn:
+        return QStringLiteral("столбец «%1» в заголовке дважды").arg(arg(d, 0));
+    case JournalProblem::CellTooLong:
+        return QStringLiteral("ячейка длиннее %1 байт").arg(arg(d, 0));
+    case JournalProblem::LineTooLong:
+        return QStringLiteral("строка длиннее %1 байт").arg(arg(d, 0));
     case JournalProblem::CellCount:
         return QStringLiteral("в строке %1 ячеек, а в заголовке %2").arg(arg(d, 0), arg(d, 1));
     case JournalProblem::StepOutOfRange:
