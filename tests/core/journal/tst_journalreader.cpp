@@ -333,6 +333,12 @@ private slots:
             "Файл «j.csv», строка 2: в строке 13 ячеек, а в заголовке 14.");
         row("broken quotes", header + good + "group,1,2,\"3\"x\r\n", series, "j.csv",
             JournalProblem::BrokenQuotes, 3, "Файл «j.csv», строка 3: кавычки ячейки нарушены.");
+        // A second verdict column of all right, where the last one would win.
+        row("a column twice",
+            CsvLine(h + QStringList{"verdict"}) + withCell(good, h, "verdict", "wrong").chopped(2) +
+                ",right\r\n",
+            series, "j.csv", JournalProblem::DuplicateColumn, 1,
+            "Файл «j.csv», строка 1: столбец «verdict» в заголовке дважды.");
         row("torn header", header.left(30), series, "j.csv", JournalProblem::NotAJournal, 0,
             "Файл «j.csv»: это не журнал опытов.");
         row("no series file", header + good, QByteArray("(none)"), "j_series.csv",
