@@ -339,6 +339,13 @@ private slots:
                 ",right\r\n",
             series, "j.csv", JournalProblem::DuplicateColumn, 1,
             "Файл «j.csv», строка 1: столбец «verdict» в заголовке дважды.");
+        row("a byte that is not UTF-8",
+            header + good +
+                withCell(good, h, "answer",
+                         "47\xff"
+                         "1"),
+            series, "j.csv", JournalProblem::InvalidText, 3,
+            "Файл «j.csv», строка 3: текст строки не в кодировке UTF-8.");
         row("torn header", header.left(30), series, "j.csv", JournalProblem::NotAJournal, 0,
             "Файл «j.csv»: это не журнал опытов.");
         row("no series file", header + good, QByteArray("(none)"), "j_series.csv",
