@@ -281,6 +281,27 @@ private slots:
         }
     }
 
+    // A cell of 4 KiB, and a line of 64 KiB, are still read.
+    void longestCellAndLineAreRead() {
+        const QStringList h = TrialRecordHeader();
+        const QByteArray good = trialLine(trial(2, 1, true));
+        QByteArray line = withCell(good, h, "stimulus", QByteArray(4096, '7')).chopped(2);
+        const int more = (65536 - int(line.size())) / 4097;
+        QStringList header = h;
+        for (int i = 0; i < more; ++i) {
+            header << QStringLiteral("more%1").arg(i);
+            line += ',' + QByteArray(4096, 'x');
+        }
+        header << QStringLiteral("last");
+        line += ',' + QByteArray(65536 - int(line.size()) - 1, 'y');
+        QCOMPARE(line.size(), 65536);
+        write(path("j.csv"), CsvLine(header) + line + "\r\n");
+        write(path("j_series.csv"), seriesFile(ExperimentForm::Group));
+        const JournalReading reading = ReadJournal(path("j.csv"));
+        QVERIFY2(reading.journal, qPrintable(reading.error->text()));
+        QCOMPARE(reading.journal->trials.front().record.stimulus, QString(4096, u'7'));
+    }
+
     void badInput_data() {
         QTest::addColumn<QByteArray>("trials");
         QTest::addColumn<QByteArray>("series");
@@ -346,6 +367,17 @@ private slots:
                          "1"),
             series, "j.csv", JournalProblem::InvalidText, 3,
             "Файл «j.csv», строка 3: текст строки не в кодировке UTF-8.");
+        // The most a cell and a line may hold, and a byte more.
+        const QStringList wide = h + QStringList(16, "more");
+        QByteArray wideLine = good.chopped(2);
+        for (int i = 0; i < 16; ++i)
+            wideLine += ',' + QByteArray(4096, 'x');
+        const QByteArray four = QByteArray(4096, '7');
+        row("a cell of 4 KiB and one byte",
+            header + good + withCell(good, h, "stimulus", four + "7"), series, "j.csv",
+            JournalProblem::CellTooLong, 3, "Файл «j.csv», строка 3: ячейка длиннее 4096 байт.");
+        row("a line over 64 KiB", CsvLine(wide) + wideLine + "\r\n", series, "j.csv",
+            JournalProblem::LineTooLong, 2, "Файл «j.csv», строка 2: строка длиннее 65536 байт.");
         row("torn header", header.left(30), series, "j.csv", JournalProblem::NotAJournal, 0,
             "Файл «j.csv»: это не журнал опытов.");
         row("no series file", header + good, QByteArray("(none)"), "j_series.csv",
