@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include <random>
+
 using namespace TestSupport;
 
 namespace {
@@ -302,6 +304,23 @@ private slots:
         QCOMPARE(reading.journal->trials.front().record.stimulus, QString(4096, u'7'));
     }
 
+    // A trial out of place is refused at its line as the file is read: what
+    // comes after it (here a byte that is not text) is never looked at.
+    void trialOutOfOrderStopsTheReading() {
+        QList<QByteArray> lines = groupLines(25);
+        const QList<QByteArray> expected = lines[328].split(',');
+        lines[328] = lines[327]; // a trial repeated
+        lines[1999].insert(20, "\xff");
+        write(path("j.csv"), lines.join());
+        write(path("j_series.csv"), seriesFile(kAllSteps));
+        const JournalReading reading = ReadJournal(path("j.csv"));
+        QVERIFY(!reading.journal);
+        QCOMPARE(reading.error->text(),
+                 QStringLiteral("Файл «j.csv», строка 329: опыт не на своём месте: ожидался "
+                                "испытуемый (серия) %1, шаг %2, опыт %3.")
+                     .arg(expected[1], expected[2], expected[3]));
+    }
+
     void badInput_data() {
         QTest::addColumn<QByteArray>("trials");
         QTest::addColumn<QByteArray>("series");
@@ -340,8 +359,10 @@ private slots:
         row("step not a number", header + withCell(good, h, "step", "x"), series, "j.csv",
             JournalProblem::StepOutOfRange, 2,
             "Файл «j.csv», строка 2: шаг экспозиции «x» вне 1..18.");
-        row("verdict", header + good + good + withCell(good, h, "verdict", "RIGHT"), series,
-            "j.csv", JournalProblem::BadVerdict, 4,
+        row("verdict",
+            header + good + trialLine(trial(2, 2, false)) +
+                withCell(trialLine(trial(3, 1, true)), h, "verdict", "RIGHT"),
+            series, "j.csv", JournalProblem::BadVerdict, 4,
             "Файл «j.csv», строка 4: ответ оценён «RIGHT», а не right или wrong.");
         row("nominal exposure of another step", header + withCell(good, h, "nominal_ms", "165"),
             series, "j.csv", JournalProblem::BadValue, 2,
