@@ -321,6 +321,41 @@ private slots:
                      .arg(expected[1], expected[2], expected[3]));
     }
 
+    // Files that are no journal at all get that one answer, not an account
+    // of their quotes or their bytes.
+    void otherFilesAreNoJournals_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("SVG") << QByteArray(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg "
+            "xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"/>\n");
+        QTest::newRow("SVG on one line")
+            << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\"><path d=\"M0 0\"/></svg>");
+        QTest::newRow("PDF") << QByteArray("%PDF-1.7\n%\xe2\xe3\xcf\xd3\n1 0 obj\n<< /Type "
+                                           "/Catalog >>\nendobj\n");
+        QTest::newRow("PNG") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01", 24);
+        QTest::newRow("ELF") << QByteArray("\x7f"
+                                           "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0",
+                                           20);
+        QByteArray noise(200000, '\0');
+        std::mt19937 random(7);
+        for (char& c : noise)
+            c = char(random());
+        QTest::newRow("random bytes") << noise;
+        QTest::newRow("a journal's header with the rest of a PNG")
+            << "\"" + CsvLine(TrialRecordHeader()) + "\x89PNG\r\n";
+        QTest::newRow("UTF-16") << QByteArray("\xff\xfe"
+                                              "f\0o\0r\0m\0,\0s\0\r\0\n\0",
+                                              20);
+    }
+    void otherFilesAreNoJournals() {
+        QFETCH(QByteArray, bytes);
+        write(path("j.csv"), bytes);
+        write(path("j_series.csv"), seriesFile(ExperimentForm::Group));
+        const JournalReading reading = ReadJournal(path("j.csv"));
+        QVERIFY(!reading.journal);
+        QCOMPARE(reading.error->text(), QStringLiteral("Файл «j.csv»: это не журнал опытов."));
+    }
+
     void badInput_data() {
         QTest::addColumn<QByteArray>("trials");
         QTest::addColumn<QByteArray>("series");
