@@ -296,7 +296,15 @@ private slots:
         QTest::addColumn<bool>("inSeriesFile");
         QTest::addColumn<int>("line");
         QTest::addColumn<QString>("message");
-        enum Edit { DropTrial, DropSeriesII, OtherSteps, OtherForm, FirstIncomplete, NoneComplete };
+        enum Edit {
+            DropTrial,
+            DropSeriesII,
+            OtherSteps,
+            OtherForm,
+            FirstIncomplete,
+            NoneComplete,
+            OneStep
+        };
         QTest::newRow("a trial missing")
             << "group" << int(DropTrial) << int(JournalProblem::OutOfOrder) << false << 3
             << "строка 3: опыт не на своём месте: ожидался испытуемый (серия) 1, шаг 1, опыт 2.";
@@ -308,6 +316,11 @@ private slots:
             << 3
             << "строка 3: вторая серия проведена не с теми же экспозициями и количеством "
                "опытов, что первая (разные экспозиции (55–165 мс и 55–220 мс)).";
+        // A range of one step is named by that step alone.
+        QTest::newRow("series II at one step")
+            << "individual" << int(OneStep) << int(JournalProblem::SecondSeriesDiffers) << true << 3
+            << "строка 3: вторая серия проведена не с теми же экспозициями и количеством "
+               "опытов, что первая (разные экспозиции (55–165 мс и 55 мс)).";
         QTest::newRow("a trial of the other form")
             << "group" << int(OtherForm) << int(JournalProblem::FormDiffers) << false << 3
             << "строка 3: форма опыта не совпадает с формой его серии.";
@@ -353,6 +366,10 @@ private slots:
             break;
         case 3:
             replaceText(run.trialPath(), "\r\ngroup,1,1,2,", "\r\nindividual,1,1,2,");
+            break;
+        case 6:
+            setSeriesCell(run.seriesPath(), 3, "max_exposure_ms", "55");
+            setSeriesCell(run.seriesPath(), 3, "max_exposure_value_ms", "55");
             break;
         default:
             break;
