@@ -128,11 +128,13 @@ QString NoFilesText() {
 }
 
 QString StepsDifferenceText(int firstMinMs, int firstMaxMs, int secondMinMs, int secondMaxMs) {
-    return QStringLiteral("разные экспозиции (%1–%2 мс и %3–%4 мс)")
-        .arg(firstMinMs)
-        .arg(firstMaxMs)
-        .arg(secondMinMs)
-        .arg(secondMaxMs);
+    // A range of one step is that step.
+    const auto range = [](int minMs, int maxMs) {
+        return minMs == maxMs ? QStringLiteral("%1 мс").arg(minMs)
+                              : QStringLiteral("%1–%2 мс").arg(minMs).arg(maxMs);
+    };
+    return QStringLiteral("разные экспозиции (%1 и %2)")
+        .arg(range(firstMinMs, firstMaxMs), range(secondMinMs, secondMaxMs));
 }
 
 QString TrialsDifferenceText(int first, int second) {
