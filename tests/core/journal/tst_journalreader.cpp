@@ -424,7 +424,9 @@ private slots:
             series, "j.csv", JournalProblem::InvalidText, 3,
             "Файл «j.csv», строка 3: текст строки не в кодировке UTF-8.");
         // The most a cell and a line may hold, and a byte more.
-        const QStringList wide = h + QStringList(16, "more");
+        QStringList wide = h;
+        for (int i = 0; i < 16; ++i)
+            wide << QStringLiteral("more%1").arg(i);
         QByteArray wideLine = good.chopped(2);
         for (int i = 0; i < 16; ++i)
             wideLine += ',' + QByteArray(4096, 'x');

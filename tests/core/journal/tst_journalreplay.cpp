@@ -31,6 +31,15 @@ Journal read(const QString& path) {
     return std::move(*r.journal);
 }
 
+// A replay of a journal, or the reading's refusal: the trials' order is
+// checked as they are read.
+ReplayReading replayOf(const QString& path) {
+    JournalReading r = ReadJournal(path);
+    if (!r.journal)
+        return {std::nullopt, r.error};
+    return ReplayJournal(*r.journal);
+}
+
 bool sameCells(const ExperimentState& a, const ExperimentState& b) {
     return std::memcmp(&a.ResultMatrix, &b.ResultMatrix, sizeof a.ResultMatrix) == 0;
 }
@@ -374,7 +383,7 @@ private slots:
         default:
             break;
         }
-        const ReplayReading replay = ReplayJournal(read(run.trialPath()));
+        const ReplayReading replay = replayOf(run.trialPath());
         QVERIFY(!replay.results);
         QVERIFY(replay.error);
         QCOMPARE(int(replay.error->problem), problem);
