@@ -13,8 +13,8 @@ QString guarded(QString cell) {
 }
 
 // The line, from `line` on, of a cell's first byte that is not UTF-8.
-int badTextLine(const QByteArray& cell, int line) {
-    for (const QByteArrayView piece : cell.split('\n')) {
+int badTextLine(QByteArrayView cell, int line) {
+    for (const QByteArrayView piece : cell.toByteArray().split('\n')) {
         if (!piece.isValidUtf8())
             return line;
         ++line;
@@ -60,11 +60,10 @@ bool CsvReader::end(int tornLine) {
     return false;
 }
 
-bool CsvReader::cell(CsvRow& row, QByteArray& bytes, int line) {
-    if (!QByteArrayView(bytes).isValidUtf8())
+bool CsvReader::cell(CsvRow& row, QByteArrayView bytes, int line) {
+    if (!bytes.isValidUtf8())
         return fail(CsvTable::Status::NotText, badTextLine(bytes, line));
     row.cells << guarded(QString::fromUtf8(bytes));
-    bytes.clear();
     return true;
 }
 
@@ -90,6 +89,7 @@ bool CsvReader::next(CsvRow& row) {
     qsizetype lineBytes = bytes.size();
     while (true) {
         const int cellLine = m_line;
+        QByteArrayView text;
         int c = peek();
         if (c == '"' && bytes.isEmpty()) {
             // Quoted: up to the lone closing quote, doubled quotes kept once.
@@ -115,6 +115,7 @@ bool CsvReader::next(CsvRow& row) {
                                                      : CsvTable::Status::CellTooLong,
                                 cellLine);
             }
+            text = bytes;
             if (!closed) {
                 // Open to the end: the last line cut off, unless it swallowed
                 // lines below its own.
@@ -137,29 +138,32 @@ bool CsvReader::next(CsvRow& row) {
                 return fail(CsvTable::Status::BrokenQuotes, m_line);
             }
         } else {
+            // Up to a comma, a line end or the end; most cells lie whole in
+            // the chunk at hand and are read in place.
             while (true) {
-                if (m_at == m_size && !fill())
-                    break;
                 const char* const from = m_chunk.data() + m_at;
                 const char* const to = m_chunk.data() + m_size;
                 const char* p = from;
                 while (p < to && *p != ',' && *p != '\n' && *p != '"')
                     ++p;
-                bytes.append(from, p - from);
-                lineBytes += p - from;
                 m_at += p - from;
-                // One byte more for the CR of a line end.
-                if (bytes.size() > kMaxCsvCellBytes + 1)
+                lineBytes += p - from;
+                if (p < to && bytes.isEmpty()) {
+                    text = QByteArrayView(from, p - from);
                     break;
-                if (p < to)
+                }
+                bytes.append(from, p - from);
+                text = bytes;
+                // One byte more for the CR of a line end.
+                if (p < to || bytes.size() > kMaxCsvCellBytes + 1 || !fill())
                     break;
             }
             c = peek();
-            if (c == '\n' && bytes.endsWith('\r')) {
-                bytes.chop(1);
+            if (c == '\n' && text.endsWith('\r')) {
+                text.chop(1);
                 --lineBytes;
             }
-            if (bytes.size() > kMaxCsvCellBytes)
+            if (text.size() > kMaxCsvCellBytes)
                 return fail(CsvTable::Status::CellTooLong, cellLine);
             if (c == '"')
                 return fail(CsvTable::Status::BrokenQuotes, m_line);
@@ -168,8 +172,9 @@ bool CsvReader::next(CsvRow& row) {
             return fail(CsvTable::Status::LineTooLong, row.line);
         if (c < 0)
             return end(row.line);
-        if (!cell(row, bytes, cellLine))
+        if (!cell(row, text, cellLine))
             return false;
+        bytes.clear();
         get(); // the comma or the LF
         if (c == '\n') {
             ++m_line;

@@ -64,7 +64,7 @@ private:
     }
     bool fail(CsvTable::Status status, int line);
     bool end(int tornLine);
-    bool cell(CsvRow& row, QByteArray& bytes, int line);
+    bool cell(CsvRow& row, QByteArrayView bytes, int line);
 
     QIODevice& m_device;
     std::vector<char> m_chunk;
