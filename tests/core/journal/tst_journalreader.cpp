@@ -304,6 +304,36 @@ private slots:
         QCOMPARE(reading.journal->trials.front().record.stimulus, QString(4096, u'7'));
     }
 
+    // A journal saved again by a spreadsheet or an editor: a byte order
+    // mark, LF alone, every cell quoted; and a long one, read in many chunks.
+    void journalSavedAgainOpens_data() {
+        QTest::addColumn<int>("subjects");
+        QTest::addColumn<bool>("resaved");
+        QTest::newRow("as written, 30 subjects") << 30 << false;
+        QTest::newRow("saved again, 30 subjects") << 30 << true;
+    }
+    void journalSavedAgainOpens() {
+        QFETCH(int, subjects);
+        QFETCH(bool, resaved);
+        QList<QByteArray> lines = groupLines(subjects);
+        if (resaved) {
+            for (QByteArray& line : lines)
+                line = '"' + line.chopped(2).replace(",", "\",\"") + "\"\n";
+            lines.front().prepend("\xEF\xBB\xBF");
+        }
+        write(path("j.csv"), lines.join());
+        write(path("j_series.csv"), seriesFile(kAllSteps));
+        const JournalReading reading = ReadJournal(path("j.csv"));
+        QVERIFY2(reading.journal, qPrintable(reading.error->text()));
+        QVERIFY(reading.journal->notes.isEmpty());
+        QCOMPARE(int(reading.journal->trials.size()), subjects * 90);
+        const JournalTrial& last = reading.journal->trials.back();
+        QCOMPARE(last.line, subjects * 90 + 1);
+        QCOMPARE(last.record.subject, subjects);
+        QCOMPARE(last.record.step, kMaxExposureStep);
+        QCOMPARE(last.record.trial, 5);
+    }
+
     // A trial out of place is refused at its line as the file is read: what
     // comes after it (here a byte that is not text) is never looked at.
     void trialOutOfOrderStopsTheReading() {
