@@ -55,6 +55,11 @@ QByteArray seriesFile(ExperimentForm form) {
     return seriesFile(JournalParams(form, "110", "165", "2"));
 }
 
+// The bytes of a literal, its NULs included.
+template <std::size_t N> QByteArray literal(const char (&bytes)[N]) {
+    return QByteArray(bytes, qsizetype(N - 1));
+}
+
 // A group of all steps, 5 trials each (90 lines a subject), as a lab's PC
 // writes it, its stimuli needing no quotes: the header, then line k + 1
 // holds trial k.
@@ -362,10 +367,9 @@ private slots:
             << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\"><path d=\"M0 0\"/></svg>");
         QTest::newRow("PDF") << QByteArray("%PDF-1.7\n%\xe2\xe3\xcf\xd3\n1 0 obj\n<< /Type "
                                            "/Catalog >>\nendobj\n");
-        QTest::newRow("PNG") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01", 24);
-        QTest::newRow("ELF") << QByteArray("\x7f"
-                                           "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0",
-                                           20);
+        QTest::newRow("PNG") << literal("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01");
+        QTest::newRow("ELF") << literal("\x7f"
+                                        "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0");
         QByteArray noise(200000, '\0');
         std::mt19937 random(7);
         for (char& c : noise)
@@ -373,9 +377,8 @@ private slots:
         QTest::newRow("random bytes") << noise;
         QTest::newRow("a journal's header with the rest of a PNG")
             << "\"" + CsvLine(TrialRecordHeader()) + "\x89PNG\r\n";
-        QTest::newRow("UTF-16") << QByteArray("\xff\xfe"
-                                              "f\0o\0r\0m\0,\0s\0\r\0\n\0",
-                                              20);
+        QTest::newRow("UTF-16") << literal("\xff\xfe"
+                                           "f\0o\0r\0m\0,\0s\0\r\0\n\0");
     }
     void otherFilesAreNoJournals() {
         QFETCH(QByteArray, bytes);
