@@ -86,10 +86,14 @@ struct JournalReading {
 };
 
 // Reads a journal from either of its two files (<start>.csv or
-// <start>_series.csv). Nothing is written. Every line is checked: a step
-// outside 1..18, a verdict neither right nor wrong, a value a column cannot
-// hold, a header without a column that is needed, broken quotes, text that is
-// no CSV at all: each is an error naming the file and the line.
+// <start>_series.csv). Nothing is written. Every line is checked as it is
+// read, and the first bad one ends the reading: a step outside 1..18, a
+// verdict neither right nor wrong, a value a column cannot hold, a trial out
+// of the order the experiment runs them (as ReplayJournal has it), a header
+// without a column that is needed or with one twice, broken quotes or a
+// quote left open over the lines below, bytes that are not UTF-8, a cell or
+// a line too long (see CsvReader.h): each is an error naming the file and the
+// line. A file that is no CSV text at all is no journal.
 JournalReading ReadJournal(const QString& path);
 
 // The two files of a journal, from the path of either.

@@ -2,10 +2,6 @@
 
 #include "journal/JournalTable.h"
 
-#include <QFile>
-
-#include <optional>
-
 namespace journal {
 
 void Fail(JournalProblem problem, const QString& file, int line, const QStringList& detail) {
@@ -25,16 +21,6 @@ int Cells::integer(const QString& name, int least, int most) const {
 }
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        Fail(JournalProblem::Unreadable, path, 0, {file.errorString()});
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        Fail(JournalProblem::Unreadable, path, 0, {file.errorString()});
-    return bytes;
-}
 
 int digits(QStringView text, qsizetype from, qsizetype count) {
     int value = 0;
@@ -69,43 +55,74 @@ QDateTime isoTime(const QString& text) {
 
 } // namespace
 
+TableReader::TableReader(const QString& path, const QStringList& required)
+    : m_path(path), m_file(path) {
+    if (!m_file.open(QIODevice::ReadOnly))
+        Fail(JournalProblem::Unreadable, path, 0, {m_file.errorString()});
+    m_csv.emplace(m_file);
+    if (!m_csv->next(m_row)) {
+        if (m_csv->result().status == CsvTable::Status::Unreadable)
+            fail();
+        // Empty, one line cut off, or no CSV text.
+        Fail(JournalProblem::NotAJournal, path, 0);
+    }
+    const QStringList& header = m_row.cells;
+    m_columns.emplace(header);
+    int known = 0;
+    for (const QString& name : required)
+        known += m_columns->find(name) >= 0;
+    if (known == 0) {
+        const QString first = header.front();
+        if (first == u"individual" || first == u"group" || (!first.isEmpty() && first[0].isDigit()))
+            Fail(JournalProblem::NoHeader, path, 1);
+        Fail(JournalProblem::NotAJournal, path, 0);
+    }
+    if (!m_columns->twice().isNull())
+        Fail(JournalProblem::DuplicateColumn, path, 1, {m_columns->twice()});
+    for (const QString& name : required)
+        if (m_columns->find(name) < 0)
+            Fail(JournalProblem::MissingColumn, path, 1, {name});
+}
+
+bool TableReader::next() {
+    if (!m_csv->next(m_row)) {
+        if (m_csv->result().status != CsvTable::Status::Ok)
+            fail();
+        return false;
+    }
+    if (m_row.cells.size() != m_columns->count())
+        Fail(JournalProblem::CellCount, m_path, m_row.line,
+             {QString::number(m_row.cells.size()), QString::number(m_columns->count())});
+    return true;
+}
+
+void TableReader::fail() const {
+    const CsvTable& csv = m_csv->result();
+    const int line = csv.errorLine;
+    switch (csv.status) {
+    case CsvTable::Status::Unreadable:
+        Fail(JournalProblem::Unreadable, m_path, 0, {csv.errorText});
+    case CsvTable::Status::NotText:
+        Fail(JournalProblem::InvalidText, m_path, line);
+    case CsvTable::Status::UnclosedQuote:
+        Fail(JournalProblem::UnclosedQuote, m_path, line);
+    case CsvTable::Status::CellTooLong:
+        Fail(JournalProblem::CellTooLong, m_path, line, {QString::number(kMaxCsvCellBytes)});
+    case CsvTable::Status::LineTooLong:
+        Fail(JournalProblem::LineTooLong, m_path, line, {QString::number(kMaxCsvLineBytes)});
+    case CsvTable::Status::BrokenQuotes:
+    case CsvTable::Status::Ok:
+        break;
+    }
+    Fail(JournalProblem::BrokenQuotes, m_path, line);
+}
+
 int ReadTable(const QString& path, const QStringList& required,
               const std::function<void(const Cells&)>& each) {
-    const QByteArray bytes = ReadAll(path);
-    std::optional<Columns> columns;
-    bool empty = true;
-    const CsvTable csv = ReadCsvRows(bytes, [&](CsvRow& row) {
-        empty = false;
-        if (columns) {
-            if (row.cells.size() != columns->count())
-                Fail(JournalProblem::CellCount, path, row.line,
-                     {QString::number(row.cells.size()), QString::number(columns->count())});
-            each(Cells(*columns, row, path));
-            return;
-        }
-        const QStringList& header = row.cells;
-        columns.emplace(header);
-        int known = 0;
-        for (const QString& name : required)
-            known += columns->find(name) >= 0;
-        if (known == 0) {
-            const QString first = header.front();
-            if (first == u"individual" || first == u"group" ||
-                (!first.isEmpty() && first[0].isDigit()))
-                Fail(JournalProblem::NoHeader, path, 1);
-            Fail(JournalProblem::NotAJournal, path, 0);
-        }
-        for (const QString& name : required)
-            if (columns->find(name) < 0)
-                Fail(JournalProblem::MissingColumn, path, 1, {name});
-    });
-    if (csv.status == CsvTable::Status::NotText)
-        Fail(JournalProblem::NotAJournal, path, 0);
-    if (csv.status == CsvTable::Status::BrokenQuotes)
-        Fail(JournalProblem::BrokenQuotes, path, csv.errorLine);
-    if (empty)
-        Fail(JournalProblem::NotAJournal, path, 0);
-    return csv.tornLine;
+    TableReader table(path, required);
+    while (table.next())
+        each(table.cells());
+    return table.tornLine();
 }
 
 ExperimentForm ReadForm(const Cells& c) {

@@ -10,11 +10,13 @@
 #include "journal/JournalReader.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace journal {
 
@@ -26,19 +28,25 @@ struct Failure {
 [[noreturn]] void Fail(JournalProblem problem, const QString& file, int line,
                        const QStringList& detail = {});
 
-// The columns of a header, by name; a name met twice counts where first met.
+// The columns of a header, by name.
 class Columns {
 public:
     Columns(const QStringList& header) : m_count(header.size()) {
         for (qsizetype i = 0; i < header.size(); ++i)
-            m_index.insert(header[i], int(i));
+            if (m_index.contains(header[i]) && m_twice.isNull())
+                m_twice = header[i];
+            else
+                m_index.insert(header[i], int(i));
     }
     int count() const { return int(m_count); }
     int find(const QString& name) const { return m_index.value(name, -1); }
+    // The first name met twice; null when none is.
+    const QString& twice() const { return m_twice; }
 
 private:
     qsizetype m_count;
     QHash<QString, int> m_index;
+    QString m_twice;
 };
 
 // One row's cells by column name.
@@ -65,8 +73,30 @@ private:
     const QString& m_file;
 };
 
-// The rows of a file whose header names every one of `required`, each handed
-// to `each` as it is read; the line of a last row cut off, or 0.
+// A file whose header names every one of `required`, read a row at a time:
+// opening it reads and checks the header, each next() a row, checked for its
+// count of cells. A fault fails at its line; one before the header is whole
+// (a picture, a PDF, any file that is not CSV text) makes the file no journal.
+class TableReader {
+public:
+    TableReader(const QString& path, const QStringList& required);
+    bool next(); // false at the end of the file
+    Cells cells() const { return Cells(*m_columns, m_row, m_path); }
+    // The line of a last row cut off, or 0; known at the end.
+    int tornLine() const { return m_csv->result().tornLine; }
+
+private:
+    [[noreturn]] void fail() const;
+
+    QString m_path;
+    QFile m_file;
+    std::optional<CsvReader> m_csv;
+    std::optional<Columns> m_columns;
+    CsvRow m_row;
+};
+
+// The rows of a file read by a TableReader, each handed to `each`; the line
+// of a last row cut off, or 0.
 int ReadTable(const QString& path, const QStringList& required,
               const std::function<void(const Cells&)>& each);
 

@@ -25,6 +25,16 @@ QString what(JournalProblem problem, const QStringList& d) {
         return QStringLiteral("в заголовке нет столбца «%1»").arg(arg(d, 0));
     case JournalProblem::BrokenQuotes:
         return QStringLiteral("кавычки ячейки нарушены");
+    case JournalProblem::UnclosedQuote:
+        return QStringLiteral("кавычка ячейки, открытая в этой строке, не закрыта до конца строки");
+    case JournalProblem::InvalidText:
+        return QStringLiteral("текст строки не в кодировке UTF-8");
+    case JournalProblem::DuplicateColumn:
+        return QStringLiteral("столбец «%1» в заголовке дважды").arg(arg(d, 0));
+    case JournalProblem::CellTooLong:
+        return QStringLiteral("ячейка длиннее %1 байт").arg(arg(d, 0));
+    case JournalProblem::LineTooLong:
+        return QStringLiteral("строка длиннее %1 байт").arg(arg(d, 0));
     case JournalProblem::CellCount:
         return QStringLiteral("в строке %1 ячеек, а в заголовке %2").arg(arg(d, 0), arg(d, 1));
     case JournalProblem::StepOutOfRange:
@@ -118,11 +128,13 @@ QString NoFilesText() {
 }
 
 QString StepsDifferenceText(int firstMinMs, int firstMaxMs, int secondMinMs, int secondMaxMs) {
-    return QStringLiteral("разные экспозиции (%1–%2 мс и %3–%4 мс)")
-        .arg(firstMinMs)
-        .arg(firstMaxMs)
-        .arg(secondMinMs)
-        .arg(secondMaxMs);
+    // A range of one step is that step.
+    const auto range = [](int minMs, int maxMs) {
+        return minMs == maxMs ? QStringLiteral("%1 мс").arg(minMs)
+                              : QStringLiteral("%1–%2 мс").arg(minMs).arg(maxMs);
+    };
+    return QStringLiteral("разные экспозиции (%1 и %2)")
+        .arg(range(firstMinMs, firstMaxMs), range(secondMinMs, secondMaxMs));
 }
 
 QString TrialsDifferenceText(int first, int second) {

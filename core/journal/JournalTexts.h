@@ -12,6 +12,11 @@ enum class JournalProblem {
     NoHeader,            // the first line is a trial or a series, not the header
     MissingColumn,       // detail: the column
     BrokenQuotes,        // a quote inside an unquoted cell, or text after a closing quote
+    UnclosedQuote,       // a quote never closed that swallows the lines below its own
+    InvalidText,         // bytes that are not UTF-8
+    DuplicateColumn,     // detail: the column named twice in the header
+    CellTooLong,         // detail: the most bytes a cell may have
+    LineTooLong,         // detail: the most bytes a line may have
     CellCount,           // detail: the cells of the line, then the header's
     StepOutOfRange,      // detail: the cell
     BadVerdict,          // detail: the cell

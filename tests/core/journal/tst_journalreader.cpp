@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include <random>
+
 using namespace TestSupport;
 
 namespace {
@@ -45,9 +47,33 @@ SeriesRecord seriesRecord(const ExperimentParameters& p) {
     return r;
 }
 
-QByteArray seriesFile(ExperimentForm form) {
-    const ExperimentParameters p = JournalParams(form, "110", "165", "2");
+QByteArray seriesFile(const ExperimentParameters& p) {
     return CsvLine(SeriesRecordHeader()) + CsvLine(SeriesRecordCells(seriesRecord(p)));
+}
+
+QByteArray seriesFile(ExperimentForm form) {
+    return seriesFile(JournalParams(form, "110", "165", "2"));
+}
+
+// The bytes of a literal, its NULs included.
+template <std::size_t N> QByteArray literal(const char (&bytes)[N]) {
+    return QByteArray(bytes, qsizetype(N - 1));
+}
+
+// A group of all steps, 5 trials each (90 lines a subject), as a lab's PC
+// writes it, its stimuli needing no quotes: the header, then line k + 1
+// holds trial k.
+const ExperimentParameters kAllSteps = JournalParams(ExperimentForm::Group, "55", "990", "5");
+QList<QByteArray> groupLines(int subjects) {
+    QList<QByteArray> lines{CsvLine(TrialRecordHeader())};
+    for (int subject = 1; subject <= subjects; ++subject)
+        for (int step = 1; step <= kMaxExposureStep; ++step)
+            for (int no = 1; no <= 5; ++no) {
+                TrialRecord r = trial(step, no, (subject + step + no) % 3 != 0);
+                r.subject = subject;
+                lines << trialLine(r);
+            }
+    return lines;
 }
 
 // Replaces one cell of a CSV line (no quoted cells) by name.
@@ -221,6 +247,148 @@ private slots:
                                 "она не учтена."));
     }
 
+    // A quote opened and never closed runs to the end of the file. Only on
+    // the last line is that a line cut off; further up it would hide every
+    // line below it, so the file is refused at the quote's line.
+    void unclosedQuote_data() {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("trials"); // -1: refused
+        QTest::addColumn<QString>("text");
+        QTest::newRow("line 100 of 271") << 100 << -1
+                                         << "Файл «j.csv», строка 100: кавычка ячейки, открытая в "
+                                            "этой строке, не закрыта до конца строки.";
+        QTest::newRow("the line before the last")
+            << 270 << -1
+            << "Файл «j.csv», строка 270: кавычка ячейки, открытая в этой строке, не закрыта до "
+               "конца строки.";
+        QTest::newRow("the last line")
+            << 271 << 269
+            << "Файл «j.csv», строка 271: строка оборвана (нет конца строки), она не учтена.";
+    }
+    void unclosedQuote() {
+        QFETCH(int, line);
+        QFETCH(int, trials);
+        QFETCH(QString, text);
+        QList<QByteArray> lines = groupLines(3);
+        QCOMPARE(lines.size(), 271);
+        // A stray quote before the step's cell.
+        QByteArray& bad = lines[line - 1];
+        bad.insert(bad.indexOf(',', bad.indexOf(',') + 1) + 1, '"');
+        write(path("j.csv"), lines.join());
+        write(path("j_series.csv"), seriesFile(kAllSteps));
+        const JournalReading reading = ReadJournal(path("j.csv"));
+        if (trials < 0) {
+            QVERIFY(!reading.journal);
+            QCOMPARE(reading.error->line, line);
+            QCOMPARE(reading.error->text(), text);
+        } else {
+            QVERIFY2(reading.journal, qPrintable(reading.error->text()));
+            QCOMPARE(int(reading.journal->trials.size()), trials);
+            QCOMPARE(reading.journal->notes, QStringList{text});
+        }
+    }
+
+    // A cell of 4 KiB, and a line of 64 KiB, are still read.
+    void longestCellAndLineAreRead() {
+        const QStringList h = TrialRecordHeader();
+        const QByteArray good = trialLine(trial(2, 1, true));
+        QByteArray line = withCell(good, h, "stimulus", QByteArray(4096, '7')).chopped(2);
+        const int more = (65536 - int(line.size())) / 4097;
+        QStringList header = h;
+        for (int i = 0; i < more; ++i) {
+            header << QStringLiteral("more%1").arg(i);
+            line += ',' + QByteArray(4096, 'x');
+        }
+        header << QStringLiteral("last");
+        line += ',' + QByteArray(65536 - int(line.size()) - 1, 'y');
+        QCOMPARE(line.size(), 65536);
+        write(path("j.csv"), CsvLine(header) + line + "\r\n");
+        write(path("j_series.csv"), seriesFile(ExperimentForm::Group));
+        const JournalReading reading = ReadJournal(path("j.csv"));
+        QVERIFY2(reading.journal, qPrintable(reading.error->text()));
+        QCOMPARE(reading.journal->trials.front().record.stimulus, QString(4096, u'7'));
+    }
+
+    // A journal saved again by a spreadsheet or an editor: a byte order
+    // mark, LF alone, every cell quoted; and a long one, read in many chunks.
+    void journalSavedAgainOpens_data() {
+        QTest::addColumn<int>("subjects");
+        QTest::addColumn<bool>("resaved");
+        QTest::newRow("as written, 30 subjects") << 30 << false;
+        QTest::newRow("saved again, 30 subjects") << 30 << true;
+    }
+    void journalSavedAgainOpens() {
+        QFETCH(int, subjects);
+        QFETCH(bool, resaved);
+        QList<QByteArray> lines = groupLines(subjects);
+        if (resaved) {
+            for (QByteArray& line : lines)
+                line = '"' + line.chopped(2).replace(",", "\",\"") + "\"\n";
+            lines.front().prepend("\xEF\xBB\xBF");
+        }
+        write(path("j.csv"), lines.join());
+        write(path("j_series.csv"), seriesFile(kAllSteps));
+        const JournalReading reading = ReadJournal(path("j.csv"));
+        QVERIFY2(reading.journal, qPrintable(reading.error->text()));
+        QVERIFY(reading.journal->notes.isEmpty());
+        QCOMPARE(int(reading.journal->trials.size()), subjects * 90);
+        const JournalTrial& last = reading.journal->trials.back();
+        QCOMPARE(last.line, subjects * 90 + 1);
+        QCOMPARE(last.record.subject, subjects);
+        QCOMPARE(last.record.step, kMaxExposureStep);
+        QCOMPARE(last.record.trial, 5);
+    }
+
+    // A trial out of place is refused at its line as the file is read: what
+    // comes after it (here a byte that is not text) is never looked at.
+    void trialOutOfOrderStopsTheReading() {
+        QList<QByteArray> lines = groupLines(25);
+        const QList<QByteArray> expected = lines[328].split(',');
+        lines[328] = lines[327]; // a trial repeated
+        lines[1999].insert(20, "\xff");
+        write(path("j.csv"), lines.join());
+        write(path("j_series.csv"), seriesFile(kAllSteps));
+        const JournalReading reading = ReadJournal(path("j.csv"));
+        QVERIFY(!reading.journal);
+        QCOMPARE(reading.error->text(),
+                 QStringLiteral("Файл «j.csv», строка 329: опыт не на своём месте: ожидался "
+                                "испытуемый (серия) %1, шаг %2, опыт %3.")
+                     .arg(expected[1], expected[2], expected[3]));
+    }
+
+    // Files that are no journal at all get that one answer, not an account
+    // of their quotes or their bytes.
+    void otherFilesAreNoJournals_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("SVG") << QByteArray(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg "
+            "xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"/>\n");
+        QTest::newRow("SVG on one line")
+            << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\"><path d=\"M0 0\"/></svg>");
+        QTest::newRow("PDF") << QByteArray("%PDF-1.7\n%\xe2\xe3\xcf\xd3\n1 0 obj\n<< /Type "
+                                           "/Catalog >>\nendobj\n");
+        QTest::newRow("PNG") << literal("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01");
+        QTest::newRow("ELF") << literal("\x7f"
+                                        "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0");
+        QByteArray noise(200000, '\0');
+        std::mt19937 random(7);
+        for (char& c : noise)
+            c = char(random());
+        QTest::newRow("random bytes") << noise;
+        QTest::newRow("a journal's header with the rest of a PNG")
+            << "\"" + CsvLine(TrialRecordHeader()) + "\x89PNG\r\n";
+        QTest::newRow("UTF-16") << literal("\xff\xfe"
+                                           "f\0o\0r\0m\0,\0s\0\r\0\n\0");
+    }
+    void otherFilesAreNoJournals() {
+        QFETCH(QByteArray, bytes);
+        write(path("j.csv"), bytes);
+        write(path("j_series.csv"), seriesFile(ExperimentForm::Group));
+        const JournalReading reading = ReadJournal(path("j.csv"));
+        QVERIFY(!reading.journal);
+        QCOMPARE(reading.error->text(), QStringLiteral("Файл «j.csv»: это не журнал опытов."));
+    }
+
     void badInput_data() {
         QTest::addColumn<QByteArray>("trials");
         QTest::addColumn<QByteArray>("series");
@@ -259,8 +427,10 @@ private slots:
         row("step not a number", header + withCell(good, h, "step", "x"), series, "j.csv",
             JournalProblem::StepOutOfRange, 2,
             "Файл «j.csv», строка 2: шаг экспозиции «x» вне 1..18.");
-        row("verdict", header + good + good + withCell(good, h, "verdict", "RIGHT"), series,
-            "j.csv", JournalProblem::BadVerdict, 4,
+        row("verdict",
+            header + good + trialLine(trial(2, 2, false)) +
+                withCell(trialLine(trial(3, 1, true)), h, "verdict", "RIGHT"),
+            series, "j.csv", JournalProblem::BadVerdict, 4,
             "Файл «j.csv», строка 4: ответ оценён «RIGHT», а не right или wrong.");
         row("nominal exposure of another step", header + withCell(good, h, "nominal_ms", "165"),
             series, "j.csv", JournalProblem::BadValue, 2,
@@ -273,6 +443,32 @@ private slots:
             "Файл «j.csv», строка 2: в строке 13 ячеек, а в заголовке 14.");
         row("broken quotes", header + good + "group,1,2,\"3\"x\r\n", series, "j.csv",
             JournalProblem::BrokenQuotes, 3, "Файл «j.csv», строка 3: кавычки ячейки нарушены.");
+        // A second verdict column of all right, where the last one would win.
+        row("a column twice",
+            CsvLine(h + QStringList{"verdict"}) + withCell(good, h, "verdict", "wrong").chopped(2) +
+                ",right\r\n",
+            series, "j.csv", JournalProblem::DuplicateColumn, 1,
+            "Файл «j.csv», строка 1: столбец «verdict» в заголовке дважды.");
+        row("a byte that is not UTF-8",
+            header + good +
+                withCell(good, h, "answer",
+                         "47\xff"
+                         "1"),
+            series, "j.csv", JournalProblem::InvalidText, 3,
+            "Файл «j.csv», строка 3: текст строки не в кодировке UTF-8.");
+        // The most a cell and a line may hold, and a byte more.
+        QStringList wide = h;
+        for (int i = 0; i < 16; ++i)
+            wide << QStringLiteral("more%1").arg(i);
+        QByteArray wideLine = good.chopped(2);
+        for (int i = 0; i < 16; ++i)
+            wideLine += ',' + QByteArray(4096, 'x');
+        const QByteArray four = QByteArray(4096, '7');
+        row("a cell of 4 KiB and one byte",
+            header + good + withCell(good, h, "stimulus", four + "7"), series, "j.csv",
+            JournalProblem::CellTooLong, 3, "Файл «j.csv», строка 3: ячейка длиннее 4096 байт.");
+        row("a line over 64 KiB", CsvLine(wide) + wideLine + "\r\n", series, "j.csv",
+            JournalProblem::LineTooLong, 2, "Файл «j.csv», строка 2: строка длиннее 65536 байт.");
         row("torn header", header.left(30), series, "j.csv", JournalProblem::NotAJournal, 0,
             "Файл «j.csv»: это не журнал опытов.");
         row("no series file", header + good, QByteArray("(none)"), "j_series.csv",

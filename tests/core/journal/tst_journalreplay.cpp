@@ -31,6 +31,15 @@ Journal read(const QString& path) {
     return std::move(*r.journal);
 }
 
+// A replay of a journal, or the reading's refusal: the trials' order is
+// checked as they are read.
+ReplayReading replayOf(const QString& path) {
+    JournalReading r = ReadJournal(path);
+    if (!r.journal)
+        return {std::nullopt, r.error};
+    return ReplayJournal(*r.journal);
+}
+
 bool sameCells(const ExperimentState& a, const ExperimentState& b) {
     return std::memcmp(&a.ResultMatrix, &b.ResultMatrix, sizeof a.ResultMatrix) == 0;
 }
@@ -296,7 +305,15 @@ private slots:
         QTest::addColumn<bool>("inSeriesFile");
         QTest::addColumn<int>("line");
         QTest::addColumn<QString>("message");
-        enum Edit { DropTrial, DropSeriesII, OtherSteps, OtherForm, FirstIncomplete, NoneComplete };
+        enum Edit {
+            DropTrial,
+            DropSeriesII,
+            OtherSteps,
+            OtherForm,
+            FirstIncomplete,
+            NoneComplete,
+            OneStep
+        };
         QTest::newRow("a trial missing")
             << "group" << int(DropTrial) << int(JournalProblem::OutOfOrder) << false << 3
             << "строка 3: опыт не на своём месте: ожидался испытуемый (серия) 1, шаг 1, опыт 2.";
@@ -308,6 +325,11 @@ private slots:
             << 3
             << "строка 3: вторая серия проведена не с теми же экспозициями и количеством "
                "опытов, что первая (разные экспозиции (55–165 мс и 55–220 мс)).";
+        // A range of one step is named by that step alone.
+        QTest::newRow("series II at one step")
+            << "individual" << int(OneStep) << int(JournalProblem::SecondSeriesDiffers) << true << 3
+            << "строка 3: вторая серия проведена не с теми же экспозициями и количеством "
+               "опытов, что первая (разные экспозиции (55–165 мс и 55 мс)).";
         QTest::newRow("a trial of the other form")
             << "group" << int(OtherForm) << int(JournalProblem::FormDiffers) << false << 3
             << "строка 3: форма опыта не совпадает с формой его серии.";
@@ -354,10 +376,14 @@ private slots:
         case 3:
             replaceText(run.trialPath(), "\r\ngroup,1,1,2,", "\r\nindividual,1,1,2,");
             break;
+        case 6:
+            setSeriesCell(run.seriesPath(), 3, "max_exposure_ms", "55");
+            setSeriesCell(run.seriesPath(), 3, "max_exposure_value_ms", "55");
+            break;
         default:
             break;
         }
-        const ReplayReading replay = ReplayJournal(read(run.trialPath()));
+        const ReplayReading replay = replayOf(run.trialPath());
         QVERIFY(!replay.results);
         QVERIFY(replay.error);
         QCOMPARE(int(replay.error->problem), problem);
