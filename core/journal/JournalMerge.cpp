@@ -62,10 +62,13 @@ SubjectSource sourceOf(const Journal& j, const SubjectTrials& s) {
         }
         if (!from.file.isEmpty())
             out.file = from.file;
-        for (const JournalSeries& series : group ? j.series : std::vector<JournalSeries>{})
-            if (from.runId.isEmpty() ? series.source.file == from.file && !from.file.isEmpty()
-                                     : series.source.runId == from.runId)
-                own = &series;
+        // A group's subjects ran under the line of their own run; an
+        // individual experiment's series keep their own numbers.
+        if (group)
+            for (const JournalSeries& series : j.series)
+                if (from.runId.isEmpty() ? series.source.file == from.file && !from.file.isEmpty()
+                                         : series.source.runId == from.runId)
+                    own = &series;
     }
     if (own)
         out.series = own->record;

@@ -39,9 +39,10 @@ TfmForm::TfmForm(WindowOptions options, QWidget* parent) : QWidget(parent) {
         Panels{*m_form, *m_parameters, *m_work, *m_results, *m_strip}, seams.message,
         std::move(options.experiment));
     m_seams = seams;
-    m_results->setSource({[this]() -> const ExperimentState& { return m_controller->state(); },
+    m_results->setSource({[this]() -> const ExperimentState& { return m_controller->shownState(); },
                           [this] { return m_controller->started(); },
-                          [this] { return m_controller->journal().folder(); }});
+                          [this] { return m_controller->journal().folder(); },
+                          [this]() -> const ExperimentState& { return m_controller->state(); }});
     addMenuActions();
     connectPanels();
     chainTabs();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "state/ExperimentState.h"
 #include "flow/FlowRules.h"
 #include "flow/FlowState.h"
 #include "flow/WorkAreaPicture.h"
@@ -8,6 +7,7 @@
 #include "platform/MessageBox.h"
 #include "results/TrialJournal.h"
 #include "shown/ShownResults.h"
+#include "state/ExperimentState.h"
 
 #include <QDateTime>
 #include <QList>
@@ -115,6 +115,9 @@ public:
     // The results on show: made once when they come on show (an experiment's
     // end, journals opened), read by every view of them; none before.
     ShownResultsPtr shown() const { return m_shown; }
+    // The state of the results on show (the table's and the graph's shares);
+    // the flow's own where none are.
+    const ExperimentState& shownState() const { return m_shown ? m_shown->state : m_state; }
     // When the experiment whose results are on show began; before any, this
     // window's journal's start.
     QDateTime started() const;

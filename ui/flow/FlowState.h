@@ -1,9 +1,9 @@
 #pragma once
 
-#include "state/ExperimentState.h"
 #include "params/FormPanel.h"
 #include "params/ParametersPanel.h"
 #include "results/ResultsPanel.h"
+#include "state/ExperimentState.h"
 #include "trial/QuestionStrip.h"
 #include "trial/WorkArea.h"
 

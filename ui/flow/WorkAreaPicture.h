@@ -1,8 +1,8 @@
 #pragma once
 
-#include "state/ExperimentState.h"
 #include "flow/FlowState.h"
 #include "platform/MessageBox.h"
+#include "state/ExperimentState.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,8 +18,11 @@ using GraphOverlay =
 // the parameters as typed, or the results' graph in the states that have it.
 class WorkAreaPicture {
 public:
+    // `shown` gives the results on show, whose shares the graph draws; where
+    // none are, the flow's state stands for them.
     WorkAreaPicture(const Panels& panels, const ExperimentState& state,
-                    const MessageBox::Handler& message);
+                    const MessageBox::Handler& message,
+                    std::function<const ExperimentState*()> shown = {});
 
     // The work area as the state has it: the results, or the preview.
     void draw();
@@ -35,10 +38,13 @@ public:
 
 private:
     void drawPreview();
+    // What the graph draws: the results on show.
+    const ExperimentState& drawn() const;
 
     const Panels& m_panels;
     const ExperimentState& m_state;
     const MessageBox::Handler& m_message;
+    std::function<const ExperimentState*()> m_shown;
     GraphOverlay m_overlay;
     // While the complaint about the symbol size is on screen: the box is
     // modal but paints still arrive, and each would find the same bad text

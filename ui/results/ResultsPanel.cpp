@@ -90,7 +90,7 @@ void ResultsPanel::showFiles(const QStringList& files) {
 bool ResultsPanel::graphShown() const {
     if (!m_source.results)
         return false;
-    const ExperimentState& s = m_source.results();
+    const ExperimentState& s = m_source.flow ? m_source.flow() : m_source.results();
     switch (s.Flow) {
     case FlowState::Graph:
     case FlowState::GraphResultsQuestion:

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "state/ExperimentState.h"
 #include "platform/Seams.h"
+#include "state/ExperimentState.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -39,12 +39,14 @@ public:
 class ResultsPanel : public QObject, public ResultsView {
     Q_OBJECT
 public:
-    // Where the results come from: the experiment's state with its
-    // parameters, when it started, and the folder of its journal.
+    // Where the results come from: the results on show, when they started,
+    // the folder of the journal, and the flow's state (where the window is;
+    // where not given, the results' own).
     struct Source {
         std::function<const ExperimentState&()> results;
         std::function<QDateTime()> started;
         std::function<QString()> journalFolder;
+        std::function<const ExperimentState&()> flow;
     };
 
     // The grid goes over the work area into `cover`; the graph's image is

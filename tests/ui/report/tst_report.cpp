@@ -352,8 +352,17 @@ private slots:
         const ReportContent all = ReportFromShown(*ShownFromJournals(merged));
         const ReportContent own[2] = {ReportFromShown(*ShownFromJournals(first)),
                                       ReportFromShown(*ShownFromJournals(second))};
+        // The merge saved as one journal and opened again: the same figures.
+        const QString saved = here.filePath("merged.csv");
+        QCOMPARE(WriteMergedJournal(*ShownFromJournals(merged), saved), std::nullopt);
+        const OpenedJournals reopened = OpenJournals({saved});
+        QVERIFY2(reopened.results, qPrintable(reopened.error));
+        const ReportContent again = ReportFromShown(*ShownFromJournals(reopened));
         QCOMPARE(all.fits.size(), 4);
+        QCOMPARE(again.fits.size(), 4);
         for (int k = 0; k < 4; ++k) {
+            QCOMPARE(again.fits[k].value(QStringLiteral("t50")),
+                     all.fits[k].value(QStringLiteral("t50")));
             const ReportFit& mine = own[k / 2].fits[k % 2];
             QCOMPARE(all.fits[k].label, QString::number(k + 1));
             QCOMPARE(all.fits[k].value(QStringLiteral("t50")), mine.value(QStringLiteral("t50")));

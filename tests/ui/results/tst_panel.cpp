@@ -70,7 +70,8 @@ private slots:
         results = twoSeries(false);
         panel->setSource({[this]() -> const ExperimentState& { return results; },
                           [] { return QDateTime(QDate(2026, 12, 23), QTime(13, 5, 7)); },
-                          [this] { return dir.path() + QStringLiteral("/journal"); }});
+                          [this] { return dir.path() + QStringLiteral("/journal"); },
+                          {}});
     }
     void cleanup() {
         panel.reset();
