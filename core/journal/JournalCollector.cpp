@@ -37,6 +37,7 @@ struct JournalCollector::Shared {
     };
     std::mutex mutex;
     QString folder;
+    CollectTimes times;
     std::vector<Entry> owed; // asked for and not yet arrived, oldest first
     unsigned generation = 0;
     bool running = false;
@@ -117,9 +118,10 @@ void work(const std::shared_ptr<JournalCollector::Shared>& shared) {
 
 } // namespace
 
-JournalCollector::JournalCollector(const QString& folder, QObject* parent)
+JournalCollector::JournalCollector(const QString& folder, CollectTimes times, QObject* parent)
     : QObject(parent), m_shared(std::make_shared<Shared>()) {
     m_shared->folder = folder;
+    m_shared->times = times;
     m_shared->receiver = this;
 }
 

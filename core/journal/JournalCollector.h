@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 
 // A lab's collection folder: a folder (a network share mounted on every PC)
@@ -16,6 +17,15 @@
 //
 // Empty when none is set.
 QString CollectionFolder();
+
+// How long the collection waits: a copy's bound (past it a copy counts as
+// failed and its worker is left behind), the end of a subject's wait for its
+// copy, and closing's wait for the copies still owed. Tests shorten them.
+struct CollectTimes {
+    std::chrono::milliseconds copy{30000};
+    std::chrono::milliseconds subjectEnd{1000};
+    std::chrono::milliseconds closing{3000};
+};
 
 // What is copied: an experiment's two journal files.
 struct CollectRequest {
@@ -48,7 +58,8 @@ CollectedNames CollectedNamesOf(const CollectRequest& request);
 class JournalCollector : public QObject {
     Q_OBJECT
 public:
-    explicit JournalCollector(const QString& folder, QObject* parent = nullptr);
+    explicit JournalCollector(const QString& folder, CollectTimes times = {},
+                              QObject* parent = nullptr);
     ~JournalCollector() override;
 
     QString folder() const;

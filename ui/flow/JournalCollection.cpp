@@ -13,7 +13,7 @@ JournalCollection::JournalCollection(const QString& folder, MessageBox::Handler 
       m_betweenExperiments(std::move(betweenExperiments)) {
     if (folder.isEmpty())
         return;
-    m_collector = new JournalCollector(folder, this);
+    m_collector = new JournalCollector(folder, {}, this);
     connect(m_collector, &JournalCollector::failed, this, &JournalCollection::failed);
     connect(m_collector, &JournalCollector::copied, this, [this] { m_failure.clear(); });
 }

@@ -210,6 +210,39 @@ private slots:
         QVERIFY(release >= 0);
         ::close(release);
     }
+
+    // A copy past its bound counts as failed, whatever the share still does;
+    // the next copy does not wait behind it, and one more past its bound is
+    // left behind as well.
+    void aHungCopyIsLeftBehindAtItsBound() {
+        const QString share = path("share");
+        QDir().mkpath(share);
+        CollectRequest hung = experiment(path("local"), kStart, "run-1");
+        hung.trialPath = path("fifo");
+        QCOMPARE(::mkfifo(QFile::encodeName(hung.trialPath).constData(), 0600), 0);
+        const CollectRequest next = experiment(path("local"), kStart.addSecs(60), "run-2", 1);
+        CollectTimes times;
+        times.copy = std::chrono::milliseconds(200);
+        JournalCollector collector(share, times);
+        QSignalSpy failed(&collector, &JournalCollector::failed);
+        QSignalSpy copied(&collector, &JournalCollector::copied);
+        collector.collect(hung);
+        QTRY_COMPARE(failed.size(), 1);
+        QVERIFY(collector.failure().startsWith(CollectFailedText(QString())));
+        collector.collect(next);
+        QTRY_COMPARE(copied.size(), 1);
+        QCOMPARE(copied[0][0].toString(), share + "/" + CollectedNamesOf(next).trials);
+        QCOMPARE(contents(share + "/" + CollectedNamesOf(next).trials), contents(next.trialPath));
+        // The hung one was tried again and is past its bound once more.
+        QTRY_COMPARE(failed.size(), 2);
+        QVERIFY(!QFile::exists(share + "/" + CollectedNamesOf(hung).trials));
+        // Both workers left behind are let go.
+        for (int k = 0; k < 2; ++k) {
+            const int release = ::open(QFile::encodeName(hung.trialPath).constData(), O_WRONLY);
+            QVERIFY(release >= 0);
+            ::close(release);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestJournalCollector)
