@@ -143,7 +143,8 @@ private slots:
         QTRY_COMPARE(failed.size(), 1);
         QTRY_VERIFY(!collector.busy());
         QCOMPARE(collector.failure(), failed[0][0].toString());
-        QVERIFY2(collector.failure().startsWith(CollectFailedText(QString())),
+        QVERIFY2(collector.failure().contains(share) &&
+                     collector.failure().contains(first.trialPath),
                  qPrintable(collector.failure()));
         QVERIFY(collector.failure().contains(CollectedNamesOf(first).series));
         QVERIFY(!QDir(share).exists() || QDir(share).isEmpty(QDir::Files | QDir::Hidden));
@@ -228,7 +229,8 @@ private slots:
         QSignalSpy copied(&collector, &JournalCollector::copied);
         collector.collect(hung);
         QTRY_COMPARE(failed.size(), 1);
-        QVERIFY(collector.failure().startsWith(CollectFailedText(QString())));
+        QCOMPARE(collector.failure(),
+                 CollectFailedText(share, hung.trialPath, CollectNoAnswerText(1)));
         collector.collect(next);
         QTRY_COMPARE(copied.size(), 1);
         QCOMPARE(copied[0][0].toString(), share + "/" + CollectedNamesOf(next).trials);

@@ -686,10 +686,12 @@ private slots:
             QCOMPARE(collectFailures(w->messages()).size(), 1);
         }
         w->fixture.form->close();
-        // The worker left behind is let go.
+        // The workers left behind are let go, and what they do is over
+        // before the folders go.
         const int release = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
         if (release >= 0)
             ::close(release);
+        QTRY_VERIFY(!f.controller.collector()->busy());
     }
 };
 
