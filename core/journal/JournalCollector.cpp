@@ -11,6 +11,8 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -79,6 +81,9 @@ std::optional<QString> copyWhole(const QString& from, const QString& to, const J
     if (source.error() != QFileDevice::NoError)
         return from + QStringLiteral(": ") + source.errorString();
     bytes.truncate(bytes.lastIndexOf('\n') + 1);
+    // A worker given up while it read writes nothing.
+    if (job.givenUp)
+        return to + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(ECANCELED));
     // Reading the last copy is where a share that does not answer holds the
     // worker: at its first touch of the share.
     QFile held(to);
