@@ -22,7 +22,8 @@ QString reason(const QString& path, int error) {
 } // namespace
 
 std::optional<QString> WriteFileAtomically(const QString& path, const QByteArray& bytes,
-                                           unsigned mode) {
+                                           unsigned mode,
+                                           const std::function<bool()>& stillWanted) {
     static std::atomic<unsigned> counter{0};
     const QFileInfo info(path);
     const QString temporary = info.absolutePath() + QStringLiteral("/.") + info.fileName() +
@@ -36,6 +37,10 @@ std::optional<QString> WriteFileAtomically(const QString& path, const QByteArray
     if (::close(fd) != 0 || !written) {
         ::unlink(name.constData());
         return reason(path, written ? errno : error);
+    }
+    if (stillWanted && !stillWanted()) {
+        ::unlink(name.constData());
+        return reason(path, ECANCELED);
     }
     if (::rename(name.constData(), QFile::encodeName(path).constData()) != 0) {
         const int renameError = errno;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "state/ExperimentState.h"
 #include "journal/JournalReader.h"
+#include "state/ExperimentState.h"
 
 #include <QString>
 #include <QStringList>

@@ -180,10 +180,39 @@ QString GuessRatesDifferenceText() {
     return QStringLiteral("вероятность угадывания (каждый испытуемый аппроксимирован со своей)");
 }
 
-QString CollectFailedText(const QString& reason) {
-    return QStringLiteral("Журнал не скопирован в общую папку, копия будет повторена после "
-                          "следующего испытуемого: %1")
-        .arg(reason);
+namespace {
+
+QString collectRetriedText() {
+    return QStringLiteral("Журнал сохранён на этом компьютере. Копирование будет повторено после "
+                          "следующего испытуемого или серии, при закрытии окна и при следующем "
+                          "запуске программы.");
+}
+
+} // namespace
+
+QString CollectFailedText(const QString& folder, const QString& trialPath, const QString& reason) {
+    return QStringLiteral("Журнал не скопирован в общую папку «%1»: %2.\nЖурнал опыта: %3.\n%4")
+        .arg(folder, reason, trialPath, collectRetriedText());
+}
+
+QString CollectPendingText(const QString& folder, const QStringList& lines) {
+    return QStringLiteral("Журнал не скопирован в общую папку «%1» при прошлых запусках "
+                          "программы:\n%2\n%3")
+        .arg(folder, lines.join(QLatin1Char('\n')), collectRetriedText());
+}
+
+QString CollectPendingLine(const QString& trialPath, const QDateTime& since,
+                           const QString& reason) {
+    return QStringLiteral("%1 (не скопирован с %2: %3)")
+        .arg(trialPath, since.toString(QStringLiteral("yyyy-MM-dd HH:mm")), reason);
+}
+
+QString CollectNoAnswerText(int seconds) {
+    return QStringLiteral("общая папка не ответила за %1 с").arg(seconds);
+}
+
+QString CollectUnfinishedText() {
+    return QStringLiteral("программа закрыта до конца копирования");
 }
 
 QString SaveOverJournalText(const QString& fileName) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -66,8 +67,16 @@ QString FilesLeftOutText();
 // Subjects of several symbol sets: each is fitted with its own guess rate.
 QString GuessRatesDifferenceText();
 
-// The collection folder.
-QString CollectFailedText(const QString& reason);
+// The collection folder: a journal's copy that failed, with the folder, the
+// journal kept on this PC and when it is tried again.
+QString CollectFailedText(const QString& folder, const QString& trialPath, const QString& reason);
+// At the program's start: the copies still owed from before, one line each
+// (CollectPendingLine).
+QString CollectPendingText(const QString& folder, const QStringList& lines);
+QString CollectPendingLine(const QString& trialPath, const QDateTime& since, const QString& reason);
+// Why: a copy past its bound; one the program ended before it arrived.
+QString CollectNoAnswerText(int seconds);
+QString CollectUnfinishedText();
 
 // A save refused: the name chosen is a file of a journal on show.
 QString SaveOverJournalText(const QString& fileName);

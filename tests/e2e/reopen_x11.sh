@@ -11,10 +11,8 @@
 #   subjects, in the order of their start times (worked out the same way);
 # - the same run under two names: counted once (a message, then the table of
 #   one); an individual journal with a group's, and groups of other steps:
-#   refused with a message, no table;
-# - a collection folder that is not there (a share not mounted): the program
-#   says so at the next subject's end; once it is there the next copy brings
-#   both files whole, mode 640.
+#   refused with a message, no table.
+# (The collection folder has its own test, collect_x11.sh.)
 #
 # Usage: reopen_x11.sh PROGRAM XWD_PIXEL [KILLS [SEED]]   (KILLS at least 3 for the merge)
 set -euo pipefail
@@ -253,42 +251,4 @@ table_shown && fail "a table came up for journals of other steps"
 stop_program
 step "an individual journal with a group's, and groups of other steps: refused, no table"
 
-# --- the collection folder ----------------------------------------------------------------
-data=$work/collect
-config=$work/xdg
-share=$work/share/journals
-mkdir -p "$config/perception"
-printf '[journal]\ncollect=%s\n' "$share" >"$config/perception/perception.conf"
-rng=0
-start_experiment group 55 55 2
-subject 1 0
-answer_message "the subject's end"
-# The share is not there: the first copy fails, told at the next subject's end.
-click "${lbOk4[@]}"
-subject 0 1
-answer_message "the subject's end"
-answer_message "the copy failed"
-[[ ! -e $work/share ]] || fail "the collection folder was made"
-mkdir -p "$share"
-click "${lbOk4[@]}"
-subject 1 1
-answer_message "the subject's end"
-# The copy after the second subject failed as well: told, and made now.
-answer_message "the copy failed again"
-one_journal
-copy_of() { find "$share" -name "$1" -newer "$config/perception/perception.conf"; }
-wait_until "the copies in the share" 15 eval '[[ -n $(copy_of "*[0-9a-f]_series.csv") && -n $(copy_of "*[0-9a-f].csv") ]]'
-trials_copy=$(copy_of "*[0-9a-f].csv")
-series_copy=$(copy_of "*[0-9a-f]_series.csv")
-cmp "$trials_copy" "$journal" || fail "the trials' copy is not whole"
-cmp "$series_copy" "${journal%.csv}_series.csv" || fail "the series' copy is not whole"
-[[ $(stat -c %a "$trials_copy") == 640 && $(stat -c %a "$series_copy") == 640 ]] ||
-    fail "the copies are $(stat -c '%a %n' "$trials_copy" "$series_copy")"
-[[ $(basename "$trials_copy") == $(basename "${journal%.csv}")_$(python3 -c 'import csv,sys; print(next(csv.DictReader(open(sys.argv[1], newline=""), strict=True))["run_id"])' "${journal%.csv}_series.csv").csv ]] ||
-    fail "the copy is named $(basename "$trials_copy")"
-(($(find "$share" -type f | wc -l) == 2)) || fail "the share holds $(ls -a "$share")"
-has_dialog && fail "a message box more came up after the copy"
-stop_program
-config=
-step "collection folder: a failed copy told at the next subject's end, then both files whole, mode 640"
 step "passed (seed $seed)"

@@ -50,14 +50,17 @@ all_windows() { xdotool search --onlyvisible --classname '' 2>/dev/null | wc -l;
 {
     rbFoEx2=(168 40)
     btOk1=(84 72)
+    btClose1=(188 72)
     cbPaEx2=(218 180)
     cbPaEx3=(218 204)
     cbPaEx4=(218 228)
     btOk2=(84 432)
+    btClose2=(188 432)
     btOk3=(468 436)
     lbOk4=(468 436)
     btClose4=(572 436)
     btOk6=(460 436)
+    btClose6=(564 436)
 }
 
 # Once the program (program_pid) is started: its reminder answered, its main

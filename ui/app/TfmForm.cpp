@@ -174,6 +174,8 @@ void TfmForm::chainTabs() {
 }
 
 void TfmForm::closeEvent(QCloseEvent* event) {
+    // Gone from the screen at once, while the copies owed get their last while.
+    hide();
     m_controller->windowClosing();
     QWidget::closeEvent(event);
 }

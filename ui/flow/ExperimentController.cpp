@@ -29,9 +29,13 @@ ExperimentController::ExperimentController(Panels panels, MessageBox::Handler me
     m_timer->setInterval(kTimerTickMs);
     m_timer->OnTimer = [this] { exposureDue(); };
     m_collection = new JournalCollection(
-        m_options.collectFolder, m_message,
+        m_options.collectFolder, m_options.collectTimes, [this] { return m_journal.folder(); },
+        m_message,
+        // Outside a subject or series.
         [this] {
-            return m_state.Flow == FlowState::FormChoice || m_state.Flow == FlowState::Parameters;
+            const FlowState flow = m_state.Flow;
+            return flow != FlowState::Ready && flow != FlowState::Exposure &&
+                   flow != FlowState::Answer;
         },
         this);
     EnterState(FlowState::FormChoice);
@@ -58,6 +62,8 @@ void ExperimentController::created() {
         DrawWorkArea();
         m_message(QStringLiteral(
             "Перед проведением лабораторной работы ознакомтесь с методическими указаниями"));
+        // Copies owed to the collection folder from an earlier run.
+        m_collection->started();
     });
 }
 
@@ -227,6 +233,7 @@ void ExperimentController::windowClosing() {
     // Nothing runs after the window has gone: a pending exposure is dropped.
     m_timer->setEnabled(false);
     m_exposure.reset();
+    m_collection->closing();
 }
 
 // The end of a series and the results.

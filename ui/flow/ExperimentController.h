@@ -3,6 +3,7 @@
 #include "flow/FlowRules.h"
 #include "flow/FlowState.h"
 #include "flow/WorkAreaPicture.h"
+#include "journal/JournalCollector.h"
 #include "journal/JournalMerge.h"
 #include "platform/MessageBox.h"
 #include "results/TrialJournal.h"
@@ -38,6 +39,7 @@ struct ExperimentOptions {
     // experiment's journal is copied after each subject or series; none when
     // empty.
     QString collectFolder;
+    CollectTimes collectTimes;
     // Whether an exposure runs the presenting thread raised (the exposure
     // benchmark compares both).
     bool raisePriority = true;

@@ -5,14 +5,17 @@
 #include "TestFiles.h"
 #include "journal/JournalCollector.h"
 #include "journal/JournalTexts.h"
+#include "journal/PendingCopies.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
+#include <QUuid>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -143,7 +146,8 @@ private slots:
         QTRY_COMPARE(failed.size(), 1);
         QTRY_VERIFY(!collector.busy());
         QCOMPARE(collector.failure(), failed[0][0].toString());
-        QVERIFY2(collector.failure().startsWith(CollectFailedText(QString())),
+        QVERIFY2(collector.failure().contains(share) &&
+                     collector.failure().contains(first.trialPath),
                  qPrintable(collector.failure()));
         QVERIFY(collector.failure().contains(CollectedNamesOf(first).series));
         QVERIFY(!QDir(share).exists() || QDir(share).isEmpty(QDir::Files | QDir::Hidden));
@@ -209,6 +213,168 @@ private slots:
         const int release = ::open(QFile::encodeName(hung.trialPath).constData(), O_WRONLY);
         QVERIFY(release >= 0);
         ::close(release);
+    }
+
+    // A copy past its bound counts as failed, whatever the share still does;
+    // the next copy does not wait behind it, and one more past its bound is
+    // left behind as well.
+    void aHungCopyIsLeftBehindAtItsBound() {
+        const QString share = path("share");
+        QDir().mkpath(share);
+        CollectRequest hung = experiment(path("local"), kStart, "run-1");
+        hung.trialPath = path("fifo");
+        QCOMPARE(::mkfifo(QFile::encodeName(hung.trialPath).constData(), 0600), 0);
+        const CollectRequest next = experiment(path("local"), kStart.addSecs(60), "run-2", 1);
+        CollectTimes times;
+        times.copy = std::chrono::milliseconds(200);
+        JournalCollector collector(share, times);
+        QSignalSpy failed(&collector, &JournalCollector::failed);
+        QSignalSpy copied(&collector, &JournalCollector::copied);
+        collector.collect(hung);
+        QTRY_COMPARE(failed.size(), 1);
+        QCOMPARE(collector.failure(),
+                 CollectFailedText(share, hung.trialPath, CollectNoAnswerText(1)));
+        collector.collect(next);
+        QTRY_COMPARE(copied.size(), 1);
+        QCOMPARE(copied[0][0].toString(), share + "/" + CollectedNamesOf(next).trials);
+        QCOMPARE(contents(share + "/" + CollectedNamesOf(next).trials), contents(next.trialPath));
+        // The hung one was tried again and is past its bound once more.
+        QTRY_COMPARE(failed.size(), 2);
+        QVERIFY(!QFile::exists(share + "/" + CollectedNamesOf(hung).trials));
+        // Both workers left behind are let go.
+        for (int k = 0; k < 2; ++k) {
+            const int release = ::open(QFile::encodeName(hung.trialPath).constData(), O_WRONLY);
+            QVERIFY(release >= 0);
+            ::close(release);
+        }
+    }
+
+    // A copy that fails is kept in the record (which journal, since when,
+    // the latest reason), readable by the user alone; a later start tries it
+    // again, and once it arrives it leaves the record. Lines a hand has
+    // spoiled, and journals removed since, are dropped.
+    void pendingCopiesKeptInTheRecord() {
+        const QString share = path("share");
+        const QString record = PendingRecordPath(path("local"));
+        const CollectRequest first = experiment(path("local"), kStart, "run-1");
+        const CollectRequest gone = experiment(path("local"), kStart.addSecs(60), "run-2", 1);
+        QDateTime since;
+        {
+            JournalCollector collector(share);
+            collector.setRecord(record);
+            QSignalSpy failed(&collector, &JournalCollector::failed);
+            collector.collect(first);
+            collector.collect(gone);
+            QVERIFY(collector.wait(std::chrono::seconds(5)));
+            QCOMPARE(failed.size(), 2);
+            QCOMPARE(failed[0][1].toString(), first.trialPath);
+            std::vector<PendingCopy> kept = ReadPendingCopies(record);
+            QCOMPARE(kept.size(), std::size_t(2));
+            QCOMPARE(kept[0].request.trialPath, first.trialPath);
+            QCOMPARE(kept[0].request.seriesPath, first.seriesPath);
+            QCOMPARE(kept[0].request.runId, first.runId);
+            QCOMPARE(kept[0].request.started, first.started);
+            QVERIFY(kept[0].reason.contains(CollectedNamesOf(first).series));
+            QVERIFY(kept[0].since.isValid());
+            QCOMPARE(mode(record), 0600);
+            since = kept[0].since;
+            // Failed again: the time it has been owed since stays.
+            QTest::qWait(20);
+            collector.collect(first);
+            QVERIFY(collector.wait(std::chrono::seconds(5)));
+            kept = ReadPendingCopies(record);
+            QCOMPARE(kept.size(), std::size_t(2));
+            QCOMPARE(kept[0].since, since);
+        }
+        QVERIFY(QFile::remove(gone.trialPath));
+        QFile edited(record);
+        QVERIFY(edited.open(QIODevice::Append));
+        edited.write("\"never closed\r\n,,,\r\n");
+        edited.close();
+
+        QDir().mkpath(share);
+        JournalCollector next(share);
+        next.setRecord(record);
+        QSignalSpy copied(&next, &JournalCollector::copied);
+        next.retry();
+        QVERIFY(next.wait(std::chrono::seconds(5)));
+        QCOMPARE(copied.size(), 1);
+        QCOMPARE(copied[0][1].toString(), first.trialPath);
+        QCOMPARE(contents(share + "/" + CollectedNamesOf(first).trials), contents(first.trialPath));
+        QVERIFY(ReadPendingCopies(record).empty());
+        QVERIFY(!QFile::exists(record));
+    }
+
+    // The share holds the copy already, or a later one of the same journal
+    // (a worker left behind that answered late, another PC's retry): it is
+    // left as it is, and that counts as arrived.
+    void nothingCopiedOverTheSameOrALaterCopy_data() {
+        QTest::addColumn<bool>("later");
+        QTest::newRow("the same") << false;
+        QTest::newRow("a later one") << true;
+    }
+    void nothingCopiedOverTheSameOrALaterCopy() {
+        QFETCH(bool, later);
+        const QString share = path("share");
+        QDir().mkpath(share);
+        const CollectRequest r = experiment(path("local"), kStart, "run-1");
+        const CollectedNames names = CollectedNamesOf(r);
+        QByteArray held = contents(r.trialPath);
+        if (later)
+            held += "group,3,1,1,55,timed,,55.2\r\n";
+        QFile copy(share + "/" + names.trials);
+        QVERIFY(copy.open(QIODevice::WriteOnly));
+        copy.write(held);
+        copy.close();
+        QVERIFY(QFile::copy(r.seriesPath, share + "/" + names.series));
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(copy.fileName()).constData(), &before), 0);
+        JournalCollector collector(share);
+        QSignalSpy copied(&collector, &JournalCollector::copied);
+        collector.collect(r);
+        QVERIFY(collector.wait(std::chrono::seconds(5)));
+        QCOMPARE(copied.size(), 1);
+        QVERIFY(collector.failure().isEmpty());
+        QCOMPARE(contents(copy.fileName()), held);
+        struct stat after {};
+        QCOMPARE(::stat(QFile::encodeName(copy.fileName()).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(QDir(share).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+
+    // Thirty lab PCs (cloned: the same start time, their own run ids) copy
+    // into the folder at once: every file arrives whole, none takes
+    // another's place, no temporary file is left.
+    void thirtyAtOnce() {
+        const QString share = path("share");
+        QDir().mkpath(share);
+        std::vector<CollectRequest> requests;
+        for (int k = 0; k < 30; ++k)
+            requests.push_back(experiment(path("pc%1").arg(k), kStart,
+                                          QUuid::createUuid().toString(QUuid::WithoutBraces),
+                                          1 + k % 7));
+        const QString go = path("go");
+        std::vector<std::unique_ptr<QProcess>> copies;
+        for (const CollectRequest& r : requests) {
+            copies.push_back(std::make_unique<QProcess>());
+            copies.back()->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            copies.back()->start(COLLECT_COPY, {share, r.trialPath, r.seriesPath,
+                                                r.started.toString(Qt::ISODate), r.runId, go});
+        }
+        for (const auto& p : copies)
+            QVERIFY(p->waitForStarted());
+        QFile(go).open(QIODevice::WriteOnly);
+        for (const auto& p : copies) {
+            QVERIFY(p->waitForFinished(60000));
+            QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(p->exitCode(), 0);
+        }
+        QCOMPARE(QDir(share).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 60);
+        for (const CollectRequest& r : requests) {
+            const CollectedNames names = CollectedNamesOf(r);
+            QCOMPARE(contents(share + "/" + names.trials), contents(r.trialPath));
+            QCOMPARE(contents(share + "/" + names.series), contents(r.seriesPath));
+        }
     }
 };
 

@@ -26,10 +26,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 using TestSupport::contents;
+
+// What the operator reads of a copy that failed: that it failed, and when
+// it is tried again.
+const QString kCollectFailure = QStringLiteral("Журнал не скопирован в общую папку");
+const QString kCollectRetried = QStringLiteral("при следующем запуске программы");
 
 // What an experiment showed at its end: the table, the messages from the
 // table on, and the graph after "Показать график ?".
@@ -505,53 +512,186 @@ private slots:
         QCOMPARE(w->dialogFolders.size(), 3);
     }
 
-    // A group's subject ends: its journal goes to the collection folder; a
-    // folder that is not there is told at the next subject's end, and once
-    // it is there the copy is made again, whole.
-    void collectionFolder() {
-        QTemporaryDir share;
-        const QString absent = share.path() + QStringLiteral("/journals");
+    // What the collection folder tells: its failures in the operator's box.
+    static QStringList collectFailures(const QStringList& messages) {
+        QStringList failures;
+        for (const QString& m : messages)
+            if (m.contains(kCollectFailure))
+                failures << m;
+        return failures;
+    }
+    static CollectRequest requestOf(const TrialJournal& journal) {
+        return {journal.trialPath(), journal.seriesPath(), journal.started(),
+                journal.runId().toString(QUuid::WithoutBraces)};
+    }
+    // The share holds the journal as it is now, whole, readable by its group.
+    static void holdsWhole(const QString& share, const CollectRequest& request) {
+        const CollectedNames names = CollectedNamesOf(request);
+        QTRY_COMPARE(contents(share + QLatin1Char('/') + names.trials),
+                     contents(request.trialPath));
+        QCOMPARE(contents(share + QLatin1Char('/') + names.series), contents(request.seriesPath));
+        struct stat st {};
+        QCOMPARE(
+            ::stat(QFile::encodeName(share + QLatin1Char('/') + names.trials).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, 0640u);
+    }
+    static ExperimentOptions collecting(const QString& share) {
         ExperimentOptions options = Window::timed();
-        options.collectFolder = absent;
-        auto w = makeWindow(options);
-        FormView& f = w->f();
-        QVERIFY(f.controller.collector());
+        options.collectFolder = share;
+        return options;
+    }
+    static FlowDriver::Parameters groupOf55() {
         FlowDriver::Parameters p;
         p.group = true;
         p.maxExposure = QStringLiteral("55");
-        QSignalSpy failed(f.controller.collector(), &JournalCollector::failed);
-        FlowDriver::startExperiment(f, p);
+        return p;
+    }
+
+    // A group of three, the folder missing, then made between subjects 2
+    // and 3: told once, at the end of subject 1, in words that say which
+    // folder, where the journal is kept and when the copy is tried again;
+    // nothing after subject 3, and the share holds all three.
+    void collectionFailureToldAtItsSubjectsEnd() {
+        QTemporaryDir share;
+        const QString absent = share.path() + QStringLiteral("/journals");
+        auto w = makeWindow(collecting(absent));
+        FormView& f = w->f();
+        QVERIFY(f.controller.collector());
+        FlowDriver::startExperiment(f, groupOf55());
         FlowDriver::runSubject(f, {true, false});
-        // The window hears of it between the subjects.
-        QTRY_COMPARE(failed.size(), 1);
-        const QString failure = f.controller.collector()->failure();
-        QVERIFY(failure.startsWith(CollectFailedText(QString())));
-        QVERIFY(!w->messages().contains(failure)); // not inside the next subject
+        QCOMPARE(f.state.Flow, FlowState::AnotherSubject);
+        const QStringList told = collectFailures(w->messages());
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told[0].contains(absent), qPrintable(told[0]));
+        QVERIFY2(told[0].contains(f.journal.trialPath()), qPrintable(told[0]));
+        QVERIFY2(told[0].contains(kCollectRetried), qPrintable(told[0]));
+        w->messages().clear();
         f.lbOk4->click();
-        FlowDriver::trial(f, true);
-        QVERIFY(!w->messages().contains(failure));
-        FlowDriver::trial(f, true);
-        QVERIFY(w->messages().contains(failure)); // at its end
+        FlowDriver::runSubject(f, {false, true});
+        QTest::qWait(50);
+        QCOMPARE(collectFailures(w->messages()), QStringList()); // told already
+        QVERIFY(!QDir(absent).exists());
         QVERIFY(QDir().mkpath(absent));
         f.lbOk4->click();
         FlowDriver::runSubject(f, {false, false});
-        const CollectRequest request{f.journal.trialPath(), f.journal.seriesPath(),
-                                     f.journal.started(),
-                                     f.journal.runId().toString(QUuid::WithoutBraces)};
-        const CollectedNames names = CollectedNamesOf(request);
-        QTRY_COMPARE(contents(absent + QLatin1Char('/') + names.trials),
-                     contents(request.trialPath));
-        QCOMPARE(contents(absent + QLatin1Char('/') + names.series), contents(request.seriesPath));
-        struct stat st {};
-        QCOMPARE(
-            ::stat(QFile::encodeName(absent + QLatin1Char('/') + names.trials).constData(), &st),
-            0);
-        QCOMPARE(st.st_mode & 0777, 0640u);
+        holdsWhole(absent, requestOf(f.journal));
+        QCOMPARE(f.state.SubjectNo, 3);
         QTRY_VERIFY(!f.controller.collector()->busy());
         QVERIFY(f.controller.collector()->failure().isEmpty());
+        f.btClose4->click(); // the results
+        FlowDriver::settle();
+        QCOMPARE(collectFailures(w->messages()), QStringList());
         // No folder set, no collector.
         auto plain = makeWindow();
         QVERIFY(!plain->f().controller.collector());
+    }
+
+    // The last subject's copy failed, "Нет" to the graph: it is tried again
+    // when the window closes and at the program's next start; told there only
+    // while it is still owed, and not a second time in the same run.
+    void lastCopyRetried_data() {
+        QTest::addColumn<bool>("madeBeforeClosing");
+        QTest::addColumn<bool>("madeBeforeStart");
+        QTest::newRow("the folder there when the window closes") << true << false;
+        QTest::newRow("there at the next start") << false << true;
+        QTest::newRow("still missing at the next start") << false << false;
+    }
+    void lastCopyRetried() {
+        QFETCH(bool, madeBeforeClosing);
+        QFETCH(bool, madeBeforeStart);
+        QTemporaryDir share;
+        const QString absent = share.path() + QStringLiteral("/journals");
+        ExperimentOptions options = collecting(absent);
+        CollectRequest request;
+        {
+            auto w = makeWindow(options);
+            FormView& f = w->f();
+            FlowDriver::startExperiment(f, groupOf55());
+            FlowDriver::runSubject(f, {true, false});
+            request = requestOf(f.journal);
+            QCOMPARE(collectFailures(w->messages()).size(), 1);
+            f.btClose4->click(); // "Нет": the results of one
+            FlowDriver::settle();
+            f.btClose6->click(); // "Нет" to the graph
+            FlowDriver::settle();
+            QCOMPARE(f.state.Flow, FlowState::Parameters);
+            QCOMPARE(collectFailures(w->messages()).size(), 1);
+            if (madeBeforeClosing)
+                QVERIFY(QDir().mkpath(absent));
+            w->fixture.form->close();
+            if (madeBeforeClosing) {
+                // Closing waited for it.
+                const CollectedNames names = CollectedNamesOf(request);
+                QCOMPARE(contents(absent + QLatin1Char('/') + names.trials),
+                         contents(request.trialPath));
+            }
+            QCOMPARE(collectFailures(w->messages()).size(), 1);
+        }
+        if (madeBeforeStart)
+            QVERIFY(QDir().mkpath(absent));
+        // The program started again.
+        TestSupport::FormFixture again(TestSupport::UnexpectedSeams(), options);
+        const QStringList told = collectFailures(again.recorder.messages);
+        if (madeBeforeClosing || madeBeforeStart) {
+            holdsWhole(absent, request);
+            QCOMPARE(told, QStringList());
+        } else {
+            QCOMPARE(told.size(), 1);
+            QVERIFY2(told[0].contains(request.trialPath), qPrintable(told[0]));
+            QVERIFY2(told[0].contains(absent), qPrintable(told[0]));
+            QVERIFY(!QDir(absent).exists());
+        }
+    }
+
+    // A share that never answers (a FIFO where the trials' copy goes): the
+    // end of a subject waits its short while and goes on, the copy counts as
+    // failed once its bound is past, told once at the next moment the flow
+    // may tell it, never once a retry has brought the copy, and closing
+    // waits no longer than its own bound.
+    void hungShare_data() {
+        QTest::addColumn<bool>("answersAgain");
+        QTest::newRow("its bound past between subjects") << false;
+        QTest::newRow("past inside the next subject, the share back at its end") << true;
+    }
+    void hungShare() {
+        QFETCH(bool, answersAgain);
+        QTemporaryDir share;
+        ExperimentOptions options = collecting(share.path());
+        options.collectTimes.copy = std::chrono::milliseconds(400);
+        options.collectTimes.subjectEnd = std::chrono::milliseconds(50);
+        options.collectTimes.closing = std::chrono::milliseconds(100);
+        auto w = makeWindow(options);
+        FormView& f = w->f();
+        FlowDriver::startExperiment(f, groupOf55());
+        FlowDriver::trial(f, true);
+        const CollectedNames names = CollectedNamesOf(requestOf(f.journal));
+        const QString fifo = share.path() + QLatin1Char('/') + names.trials;
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        FlowDriver::trial(f, false);
+        QCOMPARE(f.state.Flow, FlowState::AnotherSubject);
+        QCOMPARE(collectFailures(w->messages()), QStringList()); // not yet past its bound
+        if (answersAgain) {
+            f.lbOk4->click();
+            FlowDriver::trial(f, true);
+            QTest::qWait(800); // the bound passes inside the subject
+            QCOMPARE(collectFailures(w->messages()), QStringList());
+            QVERIFY(QFile::remove(fifo));
+            FlowDriver::trial(f, true);
+            holdsWhole(share.path(), requestOf(f.journal));
+            QTest::qWait(800);
+            QCOMPARE(collectFailures(w->messages()), QStringList());
+        } else {
+            QTRY_COMPARE(collectFailures(w->messages()).size(), 1);
+            QTest::qWait(800);
+            QCOMPARE(collectFailures(w->messages()).size(), 1);
+        }
+        w->fixture.form->close();
+        // The workers left behind are let go, and what they do is over
+        // before the folders go.
+        const int release = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+        if (release >= 0)
+            ::close(release);
+        QTRY_VERIFY(!f.controller.collector()->busy());
     }
 };
 

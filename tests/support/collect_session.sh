@@ -1,0 +1,87 @@
+# Sourced (after x_session.sh and window_driver.sh) by the collection
+# folder's end-to-end test and its benchmark: the program started with a
+# lab's collection folder set, a group experiment driven, and the window
+# closed through its own buttons. The caller sets program, work, data (the
+# XDG data folder), share and config, and defines fail() and step().
+
+collect_config() {
+    mkdir -p "$config/perception"
+    printf '[journal]\ncollect=%s\n' "$share" >"$config/perception/perception.conf"
+}
+start_program() {
+    env QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 XDG_DATA_HOME="$data" XDG_CONFIG_DIRS="$config" \
+        "$program" "$@" >"$work/program.log" 2>&1 &
+    program_pid=$!
+    await_main_window
+}
+# The parameters: MIN..MAX ms, TRIALS per step, "Далее".
+parameters() {
+    type_into_combo "${cbPaEx2[@]}" "$1"
+    type_into_combo "${cbPaEx3[@]}" "$2"
+    type_into_combo "${cbPaEx4[@]}" "$3"
+    click "${btOk2[@]}"
+    wait_until "the parameters accepted" 15 eval '[[ $(pb 100 150) == 000000 ]]'
+    has_dialog && fail "the parameters were refused (a message box came up)"
+    return 0
+}
+# A group of one step at 55 ms, two trials a subject.
+start_group() {
+    start_program
+    click "${rbFoEx2[@]}"
+    click "${btOk1[@]}"
+    parameters 55 55 2
+}
+# One trial, answered right (1) or wrong (0); Enter confirms it.
+trial() {
+    next_stimulus
+    click "${btOk3[@]}"
+    wait_until "answer panel" 30 answer_panel_shown
+    if (($1)); then xdotool type --delay 20 "$stimulus"; else xdotool type --delay 20 "x$stimulus"; fi
+    xdotool key Return
+    wait_until "the verdict" 15 eval 'question_panel_shown || has_dialog'
+}
+# No message box comes up within a while.
+no_more_messages() {
+    local _
+    for _ in $(seq 30); do
+        has_dialog && fail "a message box more came up ($1)"
+        sleep 0.05
+    done
+}
+one_journal() {
+    local found=("$data"/perception/*[0-9].csv)
+    ((${#found[@]} == 1)) || fail "expected one journal in $data/perception, found ${#found[@]}"
+    journal=${found[0]}
+}
+# The journal (journal) and the names of its copies in the share, from its
+# start and run id (stem).
+copy_stem() {
+    one_journal
+    local run_id
+    run_id=$(python3 -c 'import csv,sys; print(next(csv.DictReader(open(sys.argv[1], newline=""), strict=True))["run_id"])' "${journal%.csv}_series.csv")
+    stem=$share/$(basename "${journal%.csv}")_$run_id
+}
+# From "Другой человек ?": "Нет", "Нет" to the graph, back to the form and
+# "Выход"; sets closed_at (nanoseconds) to the moment "Выход" was clicked.
+close_through_buttons() {
+    click "${btClose4[@]}"
+    wait_until "the graph's question" 15 table_shown
+    click "${btClose6[@]}"
+    wait_until "the parameters again" 15 eval '! table_shown'
+    click "${btClose2[@]}"
+    sleep 0.3
+    closed_at=$(date +%s%N)
+    xdotool mousemove $((win_x + btClose1[0])) $((win_y + btClose1[1])) click 1
+}
+# Waits for the program to end, for at most a number of seconds; sets
+# exited_after (milliseconds since closed_at).
+await_exit() {
+    local deadline=$((SECONDS + $1))
+    while kill -0 "$program_pid" 2>/dev/null; do
+        ((SECONDS < deadline)) || fail "the program still runs $1 s after its window was closed"
+        sleep 0.01
+    done
+    exited_after=$((($(date +%s%N) - closed_at) / 1000000))
+    wait "$program_pid" 2>/dev/null || true
+    program_pid=
+}
