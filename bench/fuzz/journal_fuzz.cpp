@@ -9,6 +9,7 @@
 #include "journal/JournalMerge.h"
 #include "journal/JournalReader.h"
 #include "journal/JournalReplay.h"
+#include "shown/ShownResults.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,5 +86,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const OpenedJournals merged = OpenJournals({a, b});
     if (bool(one.results) != bool(replay.results) || (!merged.results && merged.error.isEmpty()))
         std::abort();
+
+    // What is on show, saved as one journal and opened again with the
+    // journals it was made of: every subject counted once.
+    for (const OpenedJournals* opened : {&one, &merged}) {
+        const ShownResultsPtr shown = ShownFromJournals(*opened);
+        if (!shown)
+            continue;
+        if (int(shown->rows.size()) != shown->state.SubjectNo)
+            std::abort();
+        const QString m = g_folder + QStringLiteral("/m.csv");
+        if (WriteMergedJournal(*shown, m))
+            continue;
+        const OpenedJournals again = OpenJournals({m, a, b});
+        if (!again.results && again.error.isEmpty())
+            std::abort();
+        if (again.results && shown->group() &&
+            again.results->state.SubjectNo > shown->state.SubjectNo)
+            std::abort();
+        if (const ShownResultsPtr back = ShownFromJournals(again))
+            (void)back->trials();
+    }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "JournalFuzzInput.h"
 #include "JournalRuns.h"
 #include "journal/JournalReader.h"
+#include "shown/ShownResults.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -67,5 +68,15 @@ int main(int argc, char** argv) {
     cut.nextSubject();
     cut.partOfSubject(3, 0.5);
     seed(corpus, QStringLiteral("group_cut_short"), cut.trialPath());
+
+    // A merged journal, with the columns that say where each trial was recorded.
+    const QString x = GroupJournal(dir.path() + QStringLiteral("/x"), start, 2,
+                                   JournalParams(ExperimentForm::Group, "55", "165", "2"), 7);
+    const QString y = GroupJournal(dir.path() + QStringLiteral("/y"), start.addSecs(60), 1,
+                                   JournalParams(ExperimentForm::Group, "55", "165", "2"), 8);
+    const QString merged = dir.path() + QStringLiteral("/merged.csv");
+    if (const ShownResultsPtr shown = ShownFromJournals(OpenJournals({x, y}));
+        shown && !WriteMergedJournal(*shown, merged))
+        seed(corpus, QStringLiteral("group_merged"), merged);
     return 0;
 }

@@ -282,6 +282,12 @@ OpenedJournals OpenJournals(const QStringList& paths) {
         out.subjects.push_back(s);
         out.sources.push_back(sourceOf(j, s));
     }
+    if (out.sources.size() == 2 && !out.results->state.Params.groupForm()) {
+        const QStringList what =
+            allowedDifferences(out.sources[0].series.params, out.sources[1].series.params);
+        if (!what.isEmpty())
+            out.results->notes << SeriesDifferenceText(what.join(QStringLiteral(", ")));
+    }
     out.journals = std::move(journals);
     return out;
 }

@@ -176,6 +176,10 @@ QString FilesLeftOutText() {
     return QStringLiteral("Файлы, которые не удалось прочитать, не открыты:");
 }
 
+QString SeriesDifferenceText(const QString& what) {
+    return QStringLiteral("Серии I и II различаются: %1; параметры на панели — серии I.").arg(what);
+}
+
 QString GuessRatesDifferenceText() {
     return QStringLiteral("вероятность угадывания (каждый испытуемый аппроксимирован со своей)");
 }

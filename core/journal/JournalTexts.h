@@ -64,6 +64,9 @@ QString ConfidenceDifferenceText();
 QString SubjectsOverlapText(const QString& fileName, const QStringList& countedIn);
 // Before the errors of the files left out of those opened together.
 QString FilesLeftOutText();
+// The two series of an individual experiment shown differ in these; the
+// parameter boxes hold series I's.
+QString SeriesDifferenceText(const QString& what);
 // Subjects of several symbol sets: each is fitted with its own guess rate.
 QString GuessRatesDifferenceText();
 

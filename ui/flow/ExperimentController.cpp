@@ -321,6 +321,7 @@ bool ExperimentController::OpenJournals(const QStringList& paths) {
         takeResults(m_state, shown->state);
         // The parameters on show are those of what is shown: a new
         // experiment starts from them, as after one of the operator's own.
+        m_panels.form.setForm(shown->series.front().form);
         m_panels.parameters.showParameters(shown->series.front());
         showResults(false, std::move(shown));
     });

@@ -26,6 +26,10 @@ ExperimentForm FormPanel::form() const {
     return rbFoEx2->isChecked() ? ExperimentForm::Group : ExperimentForm::Individual;
 }
 
+void FormPanel::setForm(ExperimentForm form) {
+    (form == ExperimentForm::Group ? rbFoEx2 : rbFoEx1)->setChecked(true);
+}
+
 void FormPanel::setShown(bool shown) {
     gbMenu1->setVisible(shown);
 }

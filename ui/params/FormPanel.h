@@ -15,6 +15,8 @@ public:
     virtual ~FormChoiceView() = default;
     // The form of experiment chosen; read whenever it matters.
     virtual ExperimentForm form() const = 0;
+    // Chooses a form (results read back are of theirs).
+    virtual void setForm(ExperimentForm form) = 0;
     virtual void setShown(bool shown) = 0;
     // Whether the keyboard is in the panel.
     virtual bool holdsFocus() const = 0;
@@ -29,6 +31,7 @@ public:
     explicit FormPanel(QWidget* window);
 
     ExperimentForm form() const override;
+    void setForm(ExperimentForm form) override;
     void setShown(bool shown) override;
     bool holdsFocus() const override;
 

@@ -225,6 +225,10 @@ private slots:
         QCOMPARE(TestSupport::gridTexts(f), before.table);
         if (run == Run::GroupCutShort)
             QCOMPARE(w->messages(), QStringList{SubjectLeftOutText(before.trialPath, 4)});
+        else if (run == Run::Individual)
+            // Series II showed letters: said, before the verdict as the experiment gave it.
+            QCOMPARE(w->messages(), QStringList{SeriesDifferenceText(SymbolSetDifferenceText())} +
+                                        before.messages);
         else
             QCOMPARE(w->messages(), before.messages);
         const bool compared =
@@ -325,7 +329,8 @@ private slots:
             ReadJournal(journal).journal->series.front().record.params;
         auto w = dialogWindow();
         FormView& f = w->f();
-        // Leftover texts, other than the journal's.
+        // Leftover texts and form, other than the journal's.
+        f.rbFoEx1->setChecked(true);
         f.cbPaEx2->setEditText(QStringLiteral("440"));
         f.cbPaEx4->setEditText(QStringLiteral("7"));
         f.window.openJournals({journal});
@@ -337,6 +342,7 @@ private slots:
                               f.cbPaEx7->currentText(), f.cbPaEx8->currentText()}),
                  (QStringList{t.symbolSize, t.minExposure, t.maxExposure, t.trialsPerStep,
                               t.symbolSet, t.layout, t.symbolCount, t.confidence}));
+        QVERIFY(f.rbFoEx2->isChecked());
         const ParameterInputs typed = TestSupport::typed(f);
         QCOMPARE(typed.texts, t);
         QCOMPARE(typed.windows, shown.windows);

@@ -18,6 +18,7 @@ struct FakeForm : FormChoiceView {
     ExperimentForm chosen = ExperimentForm::Individual;
     bool shown = true;
     ExperimentForm form() const override { return chosen; }
+    void setForm(ExperimentForm form) override { chosen = form; }
     void setShown(bool on) override { shown = on; }
     bool holdsFocus() const override { return false; }
 };
