@@ -101,8 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const OpenedJournals again = OpenJournals({m, a, b});
         if (!again.results && again.error.isEmpty())
             std::abort();
-        if (again.results && shown->group() &&
-            again.results->state.SubjectNo > shown->state.SubjectNo)
+        // Its subjects are all among those of the two journals merged.
+        if (again.results && merged.results &&
+            again.results->state.SubjectNo > merged.results->state.SubjectNo)
             std::abort();
         if (const ShownResultsPtr back = ShownFromJournals(again))
             (void)back->trials();
