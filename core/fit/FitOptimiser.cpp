@@ -227,6 +227,16 @@ std::vector<Curve> RidgeStarts(const Observations& data) {
     for (double sigma : {std::exp(kLogSigmaLow), std::exp(kLogSigmaHigh)})
         for (double mu : places)
             starts.push_back({std::clamp(mu, kMuLow, kMuHigh), sigma, 0});
+    // mu on either bound, where a flat curve leans over all the steps (all
+    // but one trial right, say): sigma such that the nearest step lies 1, 2
+    // and 4 of them away. A steeper curve there is a plateau.
+    if (!x.empty())
+        for (const auto& [mu, distance] :
+             {std::pair{kMuLow, x.front() - kMuLow}, std::pair{kMuHigh, kMuHigh - x.back()}})
+            for (double z : {1.0, 2.0, 4.0})
+                starts.push_back(
+                    {mu, std::clamp(distance / z, std::exp(kLogSigmaLow), std::exp(kLogSigmaHigh)),
+                     0});
     return starts;
 }
 

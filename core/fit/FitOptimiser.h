@@ -81,7 +81,8 @@ Estimate FitData(Optimiser& optimiser, const Observations& data,
 
 // The starts on the likelihood's ridges: sigma on either bound with mu at
 // every boundary between two steps run (and beyond the first and the last),
-// the lapse rate as its profile takes it. With a few trials a step the
+// and mu on either bound with a few flat curves, the lapse rate as its
+// profile takes it. With a few trials a step the
 // maximum is often there, a step of a curve (or an all but flat one) whose
 // slope is zero across most of its neighbourhood, where no search from
 // inside finds it.
