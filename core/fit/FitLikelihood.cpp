@@ -37,7 +37,7 @@ double ThresholdMs(const Curve& c, double level) {
     return std::exp(c.mu + c.sigma * gsl_cdf_ugaussian_Pinv(level));
 }
 
-void TailsAt(const Observations& data, double mu, double sigma, Tails& t) {
+void TailsAt(const Observations& data, double mu, double sigma, Tails& t, bool density) {
     t.p.resize(data.size());
     t.q.resize(data.size());
     t.density.resize(data.size());
@@ -52,7 +52,8 @@ void TailsAt(const Observations& data, double mu, double sigma, Tails& t) {
             t.q[i] = gsl_cdf_ugaussian_Q(z);
             t.p[i] = 1 - t.q[i];
         }
-        t.density[i] = gsl_ran_ugaussian_pdf(z);
+        if (density)
+            t.density[i] = gsl_ran_ugaussian_pdf(z);
     }
 }
 
@@ -88,13 +89,22 @@ double LogLikelihood(const Observations& data, const Curve& c, std::array<double
     return LogLikelihoodAt(data, t, c, gradient);
 }
 
-double LambdaSlope(const Observations& data, const Tails& t, double lambda) {
-    double slope = 0;
+double LambdaSlope(const Observations& data, const Tails& t, double lambda, double* curvature) {
+    // d psi / d lambda = -P and d (1 - psi) / d lambda = P. Each term is
+    // written so that a count of 0 makes it 0 where psi or 1 - psi is all
+    // but 0 (and P / (1 - psi) beyond what its square can hold).
+    double slope = 0, second = 0;
     for (std::size_t i = 0; i < data.size(); ++i) {
         const Observation& o = data[i];
         const Chances chance = ChancesAt(o, t, i, lambda);
-        slope += t.p[i] * ((o.trials - o.right) / chance.wrong - o.right / chance.right);
+        const double perWrong = t.p[i] / chance.wrong, perRight = t.p[i] / chance.right;
+        const double wrong = (o.trials - o.right) * perWrong, right = o.right * perRight;
+        slope += wrong - right;
+        if (curvature)
+            second -= wrong * perWrong + right * perRight;
     }
+    if (curvature)
+        *curvature = second;
     return slope;
 }
 

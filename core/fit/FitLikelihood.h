@@ -37,11 +37,12 @@ double PsiOf(const Curve& c, double logMs, double guess);
 double ThresholdMs(const Curve& c, double level);
 
 // Per step, at one mu and sigma: the normal's two tails and its density,
-// all a likelihood at any lambda needs.
+// all a likelihood at any lambda needs. The density only the gradient uses:
+// without `density` it is left as it was.
 struct Tails {
     std::vector<double> p, q, density;
 };
-void TailsAt(const Observations& data, double mu, double sigma, Tails& t);
+void TailsAt(const Observations& data, double mu, double sigma, Tails& t, bool density = true);
 
 // psi and 1 - psi at step i and lambda, each kept off 0 so that its
 // logarithm is finite; the latter written as lambda + scale * Q so that it
@@ -62,8 +63,10 @@ double LogLikelihoodAt(const Observations& data, const Tails& t, const Curve& c,
 double LogLikelihood(const Observations& data, const Curve& c,
                      std::array<double, 3>* gradient = nullptr);
 
-// d LL / d lambda at mu, sigma (through the tails).
-double LambdaSlope(const Observations& data, const Tails& t, double lambda);
+// d LL / d lambda at mu, sigma (through the tails) and, when asked, its own
+// derivative in lambda, which is never above 0: LL is concave in lambda.
+double LambdaSlope(const Observations& data, const Tails& t, double lambda,
+                   double* curvature = nullptr);
 
 // The saturated model: each step its own share.
 double SaturatedLogLikelihood(const Observations& data);

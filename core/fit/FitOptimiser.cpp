@@ -54,17 +54,17 @@ std::array<double, 2> ToUnbounded(const Curve& c) {
 
 Optimiser::Optimiser()
     : m_minimiser(gsl_multimin_fdfminimizer_alloc(gsl_multimin_fdfminimizer_vector_bfgs2, 2)),
-      m_start(gsl_vector_alloc(2)), m_root(gsl_root_fsolver_alloc(gsl_root_fsolver_brent)) {}
+      m_start(gsl_vector_alloc(2)), m_root(gsl_root_fdfsolver_alloc(gsl_root_fdfsolver_newton)) {}
 
 Optimiser::~Optimiser() {
-    gsl_root_fsolver_free(m_root);
+    gsl_root_fdfsolver_free(m_root);
     gsl_vector_free(m_start);
     gsl_multimin_fdfminimizer_free(m_minimiser);
 }
 
 Estimate Optimiser::Profile(const Observations& data, double mu, double sigma,
                             std::array<double, 3>* gradient) {
-    TailsAt(data, mu, sigma, m_tails);
+    TailsAt(data, mu, sigma, m_tails, gradient != nullptr);
     Estimate e;
     e.curve = {mu, sigma, BestLambda(data)};
     e.logLikelihood = LogLikelihoodAt(data, m_tails, e.curve, gradient);
@@ -134,32 +134,118 @@ void Optimiser::Evaluate(const gsl_vector* u, double* f, gsl_vector* g) {
             gsl_vector_set(g, i, -gradient[i] * m.slope[i]);
 }
 
-double Optimiser::BestLambda(const Observations& data) {
-    // Written so that a slope that is no number ends on a bound: the
-    // solver is only ever given an interval the root lies in.
-    if (!(LambdaSlope(data, m_tails, 0) > 0))
-        return 0;
-    if (!(LambdaSlope(data, m_tails, kLambdaHigh) < 0))
-        return kLambdaHigh;
-    struct Slope {
-        const Observations* data;
-        const Tails* tails;
-    } slope{&data, &m_tails};
-    gsl_function function{};
-    function.function = [](double lambda, void* s) {
-        const auto* sl = static_cast<const Slope*>(s);
-        return LambdaSlope(*sl->data, *sl->tails, lambda);
-    };
-    function.params = &slope;
-    gsl_root_fsolver_set(m_root, &function, 0, kLambdaHigh);
-    for (int i = 0; i < 100; ++i) {
-        if (gsl_root_fsolver_iterate(m_root) != GSL_SUCCESS)
-            break;
-        if (gsl_root_test_interval(gsl_root_fsolver_x_lower(m_root),
-                                   gsl_root_fsolver_x_upper(m_root), 1e-13, 0) == GSL_SUCCESS)
-            break;
+namespace {
+
+// Newton's steps in lambda end when one moves it by less than this share of
+// itself; relative, since near 0 the slope is all but a hyperbola, whose
+// steps are as small as lambda itself.
+constexpr double kLambdaTolerance = 1e-10;
+
+// The slope in lambda as GSL's Newton solver sees it, with its derivative.
+// Each evaluation within [0, 0.1] also narrows the bracket the root lies in,
+// since the slope falls with lambda; `low` and `high` stay beyond [0, 0.1]
+// until the slope there is known. The last point is kept: GSL asks for the
+// slope and its derivative apart at a start.
+struct LambdaBracket {
+    const Observations* data;
+    const Tails* tails;
+    double low = -1, high = 2;
+    double at = std::numeric_limits<double>::quiet_NaN();
+    double slope = 0, curvature = -1;
+    // Whether the slope at `at` is a number, and whether Newton's step from
+    // there means anything (the curvature is infinite where 1 - psi is 0).
+    bool number = false, steps = false;
+
+    void At(double lambda) {
+        if (lambda == at)
+            return;
+        at = lambda;
+        slope = LambdaSlope(*data, *tails, lambda, &curvature);
+        if (lambda >= 0 && lambda <= kLambdaHigh) {
+            if (slope > 0)
+                low = std::max(low, lambda);
+            else if (slope <= 0)
+                high = std::min(high, lambda);
+        }
+        number = !std::isnan(slope);
+        steps = std::isfinite(slope) && std::isfinite(curvature) && curvature < 0;
+        // GSL would stop the program on a slope that is no number or one
+        // without a curvature; it is shown a step of nothing instead.
+        if (!steps) {
+            slope = 0;
+            curvature = -1;
+        }
     }
-    return gsl_root_fsolver_root(m_root);
+};
+
+} // namespace
+
+double Optimiser::BestLambda(const Observations& data) {
+    LambdaBracket bracket{&data, &m_tails};
+    gsl_function_fdf function{};
+    function.f = [](double lambda, void* b) {
+        auto* bracket = static_cast<LambdaBracket*>(b);
+        bracket->At(lambda);
+        return bracket->slope;
+    };
+    function.df = [](double lambda, void* b) {
+        auto* bracket = static_cast<LambdaBracket*>(b);
+        bracket->At(lambda);
+        return bracket->curvature;
+    };
+    function.fdf = [](double lambda, void* b, double* slope, double* curvature) {
+        auto* bracket = static_cast<LambdaBracket*>(b);
+        bracket->At(lambda);
+        *slope = bracket->slope;
+        *curvature = bracket->curvature;
+    };
+    function.params = &bracket;
+    // Newton's steps from the last lapse rate found, which the search's
+    // next point barely moves. Instead of a step that would leave the
+    // bracket the bound not yet tried is taken, instead of one that would
+    // not halve the step before it (the slope is all but a hyperbola where
+    // 1 - psi nears 0) the bracket's middle. The maximum is a bound where
+    // the slope there points out of [0, 0.1]; a slope that is no number
+    // there ends on it.
+    double x = std::clamp(m_lambda, 0.0, kLambdaHigh);
+    double stepBefore = kLambdaHigh;
+    gsl_root_fdfsolver_set(m_root, &function, x);
+    for (int i = 0; i < 100; ++i) {
+        if (bracket.high <= 0 || (!bracket.number && x == 0))
+            return m_lambda = 0;
+        if (bracket.low >= kLambdaHigh || (!bracket.number && x == kLambdaHigh))
+            return m_lambda = kLambdaHigh;
+        const double low = std::max(bracket.low, 0.0);
+        const double high = std::min(bracket.high, kLambdaHigh);
+        if (high - low < 1e-13)
+            return m_lambda = (low + high) / 2;
+        if (bracket.steps && bracket.slope == 0)
+            return m_lambda = x;
+        // The step GSL's solver takes from x, taken only where it stays
+        // within the bracket and at least halves the step before it.
+        const double next = bracket.steps ? x - bracket.slope / bracket.curvature
+                                          : std::numeric_limits<double>::quiet_NaN();
+        if (gsl_root_test_delta(next, x, 0, kLambdaTolerance) == GSL_SUCCESS)
+            return m_lambda = x;
+        if (next > low && next < high && std::abs(next - x) < stepBefore / 2) {
+            gsl_root_fdfsolver_iterate(m_root);
+            const double reached = gsl_root_fdfsolver_root(m_root);
+            if (gsl_root_test_delta(reached, x, 0, kLambdaTolerance) == GSL_SUCCESS)
+                return m_lambda = reached;
+            stepBefore = std::abs(reached - x);
+            x = reached;
+            continue;
+        }
+        if (!(next > low) && bracket.low < 0)
+            x = 0;
+        else if (!(next < high) && bracket.high > kLambdaHigh)
+            x = kLambdaHigh;
+        else
+            x = (low + high) / 2;
+        stepBefore = (high - low) / 2;
+        gsl_root_fdfsolver_set(m_root, &function, x);
+    }
+    return m_lambda = x;
 }
 
 namespace {
@@ -227,6 +313,16 @@ std::vector<Curve> RidgeStarts(const Observations& data) {
     for (double sigma : {std::exp(kLogSigmaLow), std::exp(kLogSigmaHigh)})
         for (double mu : places)
             starts.push_back({std::clamp(mu, kMuLow, kMuHigh), sigma, 0});
+    // mu on either bound, where a flat curve leans over all the steps (all
+    // but one trial right, say): sigma such that the nearest step lies 1, 2
+    // and 4 of them away. A steeper curve there is a plateau.
+    if (!x.empty())
+        for (const auto& [mu, distance] :
+             {std::pair{kMuLow, x.front() - kMuLow}, std::pair{kMuHigh, kMuHigh - x.back()}})
+            for (double z : {1.0, 2.0, 4.0})
+                starts.push_back(
+                    {mu, std::clamp(distance / z, std::exp(kLogSigmaLow), std::exp(kLogSigmaHigh)),
+                     0});
     return starts;
 }
 
@@ -253,36 +349,43 @@ ResampleFitter::ResampleFitter(const Observations& data, const Curve& dataFit)
     : m_dataFit(dataFit), m_candidates(RidgeStarts(data)), m_steps(data.size()) {
     const std::vector<Curve> grid = GridPoints(data);
     m_candidates.insert(m_candidates.end(), grid.begin(), grid.end());
+    // Step by step, each step's row of all the candidates and lapse rates:
+    // a resample adds its count times a row, which runs in vector steps.
+    const std::size_t rows = m_candidates.size() * kRankLambdas.size();
+    m_logOdds.assign(rows * m_steps, 0);
+    m_logAllWrong.assign(rows, 0);
     Tails tails;
-    for (const Curve& c : m_candidates) {
-        TailsAt(data, c.mu, c.sigma, tails);
-        for (double lambda : kRankLambdas)
+    for (std::size_t c = 0; c < m_candidates.size(); ++c) {
+        TailsAt(data, m_candidates[c].mu, m_candidates[c].sigma, tails, false);
+        for (std::size_t l = 0; l < kRankLambdas.size(); ++l) {
+            const std::size_t row = c * kRankLambdas.size() + l;
             for (std::size_t i = 0; i < m_steps; ++i) {
-                const Chances chance = ChancesAt(data[i], tails, i, lambda);
-                m_logRight.push_back(std::log(chance.right));
-                m_logWrong.push_back(std::log(chance.wrong));
+                const Chances chance = ChancesAt(data[i], tails, i, kRankLambdas[l]);
+                m_logOdds[i * rows + row] = std::log(chance.right) - std::log(chance.wrong);
+                m_logAllWrong[row] += data[i].trials * std::log(chance.wrong);
             }
+        }
     }
 }
 
 Estimate ResampleFitter::Fit(Optimiser& optimiser, const Observations& drawn,
                              const std::vector<Curve>& extraStarts) const {
     // Each ridge start's best log-likelihood over the tabled lapse rates.
+    std::vector<double> ll = m_logAllWrong;
+    const std::size_t rows = ll.size();
+    for (std::size_t i = 0; i < m_steps; ++i) {
+        const double right = drawn[i].right;
+        if (right == 0)
+            continue;
+        const double* odds = m_logOdds.data() + i * rows;
+        for (std::size_t row = 0; row < rows; ++row)
+            ll[row] += right * odds[row];
+    }
     std::vector<std::pair<double, std::size_t>> ranked;
     ranked.reserve(m_candidates.size());
-    const double* right = m_logRight.data();
-    const double* wrong = m_logWrong.data();
     for (std::size_t c = 0; c < m_candidates.size(); ++c) {
-        double best = -std::numeric_limits<double>::infinity();
-        for (std::size_t l = 0; l < kRankLambdas.size(); ++l) {
-            double ll = 0;
-            for (std::size_t i = 0; i < m_steps; ++i)
-                ll += drawn[i].right * right[i] + (drawn[i].trials - drawn[i].right) * wrong[i];
-            best = std::max(best, ll);
-            right += m_steps;
-            wrong += m_steps;
-        }
-        ranked.emplace_back(best, c);
+        const auto lambdas = ll.begin() + std::ptrdiff_t(c * kRankLambdas.size());
+        ranked.emplace_back(*std::max_element(lambdas, lambdas + kRankLambdas.size()), c);
     }
     const std::size_t count = std::min(kRidgeStartsPerResample, ranked.size());
     std::partial_sort(ranked.begin(), ranked.begin() + std::ptrdiff_t(count), ranked.end(),

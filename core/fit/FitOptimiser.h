@@ -1,7 +1,7 @@
 #pragma once
 
 // The search for the curve of most likelihood within its bounds: GSL's BFGS
-// over mu and sigma with the lapse rate profiled out by GSL's Brent solver,
+// over mu and sigma with the lapse rate profiled out by GSL's Newton solver,
 // started from the best points of a coarse grid and on the likelihood's
 // ridges. Used by the fit's own files alone; not part of its interface.
 
@@ -38,15 +38,15 @@ constexpr Effort kProbe{1e-6, 1e-10, 6};
 // The lapse rate is profiled out. At a given mu and sigma psi is linear in
 // lambda, so the log-likelihood is concave in it and its maximum over
 // [0, 0.1] is a bound where the slope there points out of the interval, or
-// else the one root of the slope, which GSL's Brent solver brackets and
-// finds. The optimiser then works on mu and sigma alone: the profile's
-// gradient is the likelihood's own in mu and sigma at that lambda (where the
-// slope in lambda is zero, or lambda is held on a bound). So a series without
-// lapses (lambda = 0) is found as exactly as one with them, with no crawl
-// towards a bound.
+// else the one root of the slope, which GSL's Newton solver finds with the
+// slope's analytic derivative, from the last lapse rate found and within a
+// bracket that each evaluation narrows. The optimiser then works on mu and sigma alone: the
+// profile's gradient is the likelihood's own in mu and sigma at that lambda (where the slope in
+// lambda is zero, or lambda is held on a bound). So a series without lapses (lambda = 0) is found
+// as exactly as one with them, with no crawl towards a bound.
 //
 // The search: GSL's vector BFGS (bfgs2, Fletcher's line search) with the
-// analytic gradient of the profile, lambda by GSL's Brent root solver.
+// analytic gradient of the profile, lambda by GSL's Newton root solver.
 class Optimiser {
 public:
     Optimiser();
@@ -67,7 +67,9 @@ private:
 
     gsl_multimin_fdfminimizer* m_minimiser;
     gsl_vector* m_start;
-    gsl_root_fsolver* m_root;
+    gsl_root_fdfsolver* m_root;
+    // Where the lapse rate was last found: the next search starts there.
+    double m_lambda = 0;
     Tails m_tails;
     const Observations* m_data = nullptr;
 
@@ -81,7 +83,8 @@ Estimate FitData(Optimiser& optimiser, const Observations& data,
 
 // The starts on the likelihood's ridges: sigma on either bound with mu at
 // every boundary between two steps run (and beyond the first and the last),
-// the lapse rate as its profile takes it. With a few trials a step the
+// and mu on either bound with a few flat curves, the lapse rate as its
+// profile takes it. With a few trials a step the
 // maximum is often there, a step of a curve (or an all but flat one) whose
 // slope is zero across most of its neighbourhood, where no search from
 // inside finds it.
@@ -103,9 +106,12 @@ public:
 private:
     Curve m_dataFit;
     std::vector<Curve> m_candidates;
-    // Per candidate start and lapse rate (kRankLambdas), per step: ln psi and
-    // ln(1 - psi).
-    std::vector<double> m_logRight, m_logWrong;
+    // Per step, then per candidate start and lapse rate (kRankLambdas):
+    // ln (psi / (1 - psi)); per candidate and lapse rate, the
+    // log-likelihood were every trial wrong.
+    // A resample keeps the series' trials, so its log-likelihood there is
+    // the latter plus its counts times the former.
+    std::vector<double> m_logOdds, m_logAllWrong;
     std::size_t m_steps = 0;
 };
 

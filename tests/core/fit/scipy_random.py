@@ -30,6 +30,14 @@ USERS_SERIES = ([[s, k, 2] for s, k in zip(range(1, 19),
                                            [0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 2, 1, 1, 1, 2, 2])],
                 1 / 36)
 
+# All right but one trial, a step left out, a four-digit matrix: the maximum
+# lies on mu's lower bound with a flat curve (sigma 2.55, lambda 0), which the
+# fit once missed by 0.017 nats for the curve of lapses alone.
+LOWER_MU_RIDGE = ([[6, 14, 14], [7, 14, 14], [8, 14, 14], [9, 14, 14], [10, 13, 14], [11, 14, 14],
+                   [12, 14, 14], [13, 14, 14], [14, 0, 0], [15, 14, 14], [16, 14, 14],
+                   [17, 14, 14]],
+                  1e-4)
+
 
 def scipy_ll(case):
     return scipy_maximum.maximum(*case)[1]
@@ -50,7 +58,7 @@ def main():
     parser.add_argument("--jobs", type=int, default=4)
     args = parser.parse_args()
 
-    sets = [USERS_SERIES] + scipy_maximum.random_sets(args.seed, args.sets)
+    sets = [USERS_SERIES] + scipy_maximum.random_sets(args.seed, args.sets) + [LOWER_MU_RIDGE]
     # The sparsest sets (fewest trials in all) have their resamples checked.
     sparse = sorted(range(len(sets)), key=lambda i: sum(c[2] for c in sets[i][0]))
     checked = set(sparse[:args.resample_sets])
