@@ -9,10 +9,10 @@
 // journals go), removed afterwards.
 #include "Statistics.h"
 
-#include "state/ExperimentState.h"
 #include "params/ParameterRules.h"
 #include "platform/DotFormat.h"
 #include "results/TrialJournal.h"
+#include "state/ExperimentState.h"
 #include "trial/TrialRecord.h"
 
 #include <QCoreApplication>

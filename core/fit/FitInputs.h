@@ -5,9 +5,9 @@
 // shown, and the seed of its bootstrap. Part of the fit's interface; included
 // by PsychometricFit.h.
 
-#include "state/ExperimentState.h"
 #include "params/ExperimentParameters.h"
 #include "results/ComparisonTest.h"
+#include "state/ExperimentState.h"
 #include "trial/TrialRecord.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #include "flow/FlowRules.h"
 
-#include "state/ExperimentState.h"
 #include "platform/Conversions.h"
+#include "state/ExperimentState.h"
 
 SeriesEnding SeriesEndingFor(bool groupForm, std::int32_t subjectNo, std::int16_t seriesEnd) {
     if (ResultsReady(groupForm, subjectNo))

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "state/ExperimentState.h"
 #include "params/ExperimentParameters.h"
+#include "state/ExperimentState.h"
 #include "state/ExposureOutcome.h"
 #include "trial/FrameLock.h"
 #include "trial/RunLabel.h"

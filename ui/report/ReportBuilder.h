@@ -1,8 +1,8 @@
 #pragma once
 
-#include "state/ExperimentState.h"
 #include "fit/PsychometricFit.h"
 #include "report/ReportContent.h"
+#include "state/ExperimentState.h"
 #include "trial/TrialRecord.h"
 
 #include <QImage>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "state/ExperimentState.h"
 #include "fit/FitInputs.h"
 #include "report/ReportContent.h"
 #include "shown/ShownResults.h"
+#include "state/ExperimentState.h"
 
 #include <QList>
 #include <QString>

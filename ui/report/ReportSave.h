@@ -1,10 +1,10 @@
 #pragma once
 
-#include "state/ExperimentState.h"
 #include "fit/FitInputs.h"
 #include "platform/Seams.h"
 #include "report/ReportContent.h"
 #include "shown/ShownResults.h"
+#include "state/ExperimentState.h"
 
 #include <QDateTime>
 #include <QImage>

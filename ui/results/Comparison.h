@@ -1,7 +1,7 @@
 #pragma once
 
-#include "state/ExperimentState.h"
 #include "results/ComparisonTest.h"
+#include "state/ExperimentState.h"
 
 #include <QString>
 

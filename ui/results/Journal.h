@@ -1,8 +1,8 @@
 #pragma once
 
-#include "state/ExperimentState.h"
 #include "platform/MessageBox.h"
 #include "results/TrialJournal.h"
+#include "state/ExperimentState.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "state/ExperimentState.h"
 #include "fit/FitText.h"
 #include "fit/PsychometricFit.h"
 #include "platform/Seams.h"
 #include "shown/ShownResults.h"
+#include "state/ExperimentState.h"
 
 #include <QDateTime>
 #include <QDialog>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "state/ExperimentState.h"
 #include "results/GraphGeometry.h"
+#include "state/ExperimentState.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "state/ExperimentState.h"
 #include "results/ShareText.h"
+#include "state/ExperimentState.h"
 
 #include <QList>
 #include <QStringList>

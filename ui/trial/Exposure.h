@@ -1,7 +1,7 @@
 #pragma once
 
-#include "state/ExperimentState.h"
 #include "platform/ThreadPriority.h"
+#include "state/ExperimentState.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,8 +1,8 @@
 // How a series ends and which subject numbers a comparison takes, without a
 // window.
 
-#include "state/ExperimentState.h"
 #include "flow/FlowRules.h"
+#include "state/ExperimentState.h"
 
 #include <QTest>
 

@@ -5,10 +5,10 @@
 // state before its answer is counted, the count of trial/AnswerCount. What
 // the journal then holds is what a reader must rebuild. Needs no window.
 
-#include "state/ExperimentState.h"
 #include "params/ParameterReader.h"
 #include "params/ParameterRules.h"
 #include "results/TrialJournal.h"
+#include "state/ExperimentState.h"
 #include "trial/AnswerCount.h"
 #include "trial/TrialRecord.h"
 
