@@ -153,7 +153,11 @@ for form in individual group; do
     one_journal
     cp "$journal" "$work/$form-journal.bytes"
     start_program "$journal"
-    [[ $form == individual ]] && answer_message "the comparison's conclusion, opened"
+    if [[ $form == individual ]]; then
+        # Series II showed smaller symbols: said first, then the verdict.
+        answer_message "the two series' differences, opened"
+        answer_message "the comparison's conclusion, opened"
+    fi
     save_table "$work/$form-again.csv"
     has_dialog && fail "$form: a message box more came up with the journal's results"
     cmp "$work/$form-first.csv" "$work/$form-again.csv" ||
