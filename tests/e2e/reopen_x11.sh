@@ -49,24 +49,6 @@ source "$here/../support/window_driver.sh"
 # The graph: a white ground with the vertical axis at x 24.
 graph_shown() { [[ $(pb 10 10) == FFFFFF && $(pb 24 200) == 000000 ]]; }
 
-# Starts the program (with journals to open, if given) in its data folder
-# and answers the reminder.
-start_program() {
-    env QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 XDG_DATA_HOME="$data" ${config:+XDG_CONFIG_DIRS="$config"} \
-        "$program" "$@" >"$work/program.log" 2>&1 &
-    program_pid=$!
-    await_main_window
-}
-# The parameters: MIN..MAX ms, TRIALS per step, "Далее".
-parameters() {
-    type_into_combo "${cbPaEx2[@]}" "$1"
-    type_into_combo "${cbPaEx3[@]}" "$2"
-    type_into_combo "${cbPaEx4[@]}" "$3"
-    click "${btOk2[@]}"
-    wait_until "the parameters accepted" 15 eval '[[ $(pb 100 150) == 000000 ]]'
-    has_dialog && fail "the parameters were refused (a message box came up)"
-    return 0
-}
 start_experiment() { # group|individual MIN MAX TRIALS
     start_program
     [[ $1 == group ]] && click "${rbFoEx2[@]}"

@@ -8,22 +8,6 @@ collect_config() {
     mkdir -p "$config/perception"
     printf '[journal]\ncollect=%s\n' "$share" >"$config/perception/perception.conf"
 }
-start_program() {
-    env QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 XDG_DATA_HOME="$data" XDG_CONFIG_DIRS="$config" \
-        "$program" "$@" >"$work/program.log" 2>&1 &
-    program_pid=$!
-    await_main_window
-}
-# The parameters: MIN..MAX ms, TRIALS per step, "Далее".
-parameters() {
-    type_into_combo "${cbPaEx2[@]}" "$1"
-    type_into_combo "${cbPaEx3[@]}" "$2"
-    type_into_combo "${cbPaEx4[@]}" "$3"
-    click "${btOk2[@]}"
-    wait_until "the parameters accepted" 15 eval '[[ $(pb 100 150) == 000000 ]]'
-    has_dialog && fail "the parameters were refused (a message box came up)"
-    return 0
-}
 # A group of one step at 55 ms, two trials a subject.
 start_group() {
     start_program

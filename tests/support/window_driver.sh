@@ -93,3 +93,23 @@ next_stimulus() {
     done
     rng=$(((rng * 134775813 + 1) & 0xFFFFFFFF))
 }
+
+# The program started on the session's display with its journal folder in
+# $data (and the administrator's configuration in $config, where set); the
+# main window awaited.
+start_program() {
+    env QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 XDG_DATA_HOME="$data" ${config:+XDG_CONFIG_DIRS="$config"} \
+        "$program" "$@" >"$work/program.log" 2>&1 &
+    program_pid=$!
+    await_main_window
+}
+# The parameters: MIN..MAX ms, TRIALS per step, "Далее".
+parameters() {
+    type_into_combo "${cbPaEx2[@]}" "$1"
+    type_into_combo "${cbPaEx3[@]}" "$2"
+    type_into_combo "${cbPaEx4[@]}" "$3"
+    click "${btOk2[@]}"
+    wait_until "the parameters accepted" 15 eval '[[ $(pb 100 150) == 000000 ]]'
+    has_dialog && fail "the parameters were refused (a message box came up)"
+    return 0
+}
