@@ -48,6 +48,22 @@ class TestJournalCollector : public QObject {
         return {run.trialPath(), run.seriesPath(), start, runId};
     }
 
+    // A share, a journal whose trials file nobody writes to (a FIFO, so its
+    // copy hangs until someone does) and a second journal queued behind it.
+    struct HungAndNext {
+        QString share;
+        CollectRequest hung, next;
+    };
+    HungAndNext hungAndNext() {
+        HungAndNext h{path("share"), experiment(path("local"), kStart, "run-1"),
+                      experiment(path("local"), kStart.addSecs(60), "run-2", 1)};
+        h.hung.trialPath = path("fifo");
+        if (!QDir().mkpath(h.share) ||
+            ::mkfifo(QFile::encodeName(h.hung.trialPath).constData(), 0600) != 0)
+            h.share.clear();
+        return h;
+    }
+
 private slots:
     void initTestCase() {
         // The system's settings, not this machine's: read once per process.
@@ -176,12 +192,8 @@ private slots:
     // the request nor the collector's end waits for it, and nothing more is
     // copied until it has answered.
     void aHungShareBlocksNothing() {
-        const QString share = path("share");
-        QDir().mkpath(share);
-        CollectRequest hung = experiment(path("local"), kStart, "run-1");
-        hung.trialPath = path("fifo");
-        QCOMPARE(::mkfifo(QFile::encodeName(hung.trialPath).constData(), 0600), 0);
-        const CollectRequest next = experiment(path("local"), kStart.addSecs(60), "run-2", 1);
+        const auto [share, hung, next] = hungAndNext();
+        QVERIFY(!share.isEmpty());
 
         auto collector = std::make_unique<JournalCollector>(share);
         QSignalSpy copied(collector.get(), &JournalCollector::copied);
@@ -219,12 +231,8 @@ private slots:
     // the next copy does not wait behind it, and one more past its bound is
     // left behind as well.
     void aHungCopyIsLeftBehindAtItsBound() {
-        const QString share = path("share");
-        QDir().mkpath(share);
-        CollectRequest hung = experiment(path("local"), kStart, "run-1");
-        hung.trialPath = path("fifo");
-        QCOMPARE(::mkfifo(QFile::encodeName(hung.trialPath).constData(), 0600), 0);
-        const CollectRequest next = experiment(path("local"), kStart.addSecs(60), "run-2", 1);
+        const auto [share, hung, next] = hungAndNext();
+        QVERIFY(!share.isEmpty());
         CollectTimes times;
         times.copy = std::chrono::milliseconds(200);
         JournalCollector collector(share, times);
