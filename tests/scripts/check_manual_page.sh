@@ -4,10 +4,12 @@
 # of the window's context menus somewhere in the page, and every environment
 # variable the program reads under ENVIRONMENT. The options, the items and the
 # variables are read from the sources, so a new one the page lacks fails here.
-# Usage: check_manual_page.sh SOURCE_DIR
+# Given the program, its --help has an entry for every option as well.
+# Usage: check_manual_page.sh SOURCE_DIR [PROGRAM]
 set -euo pipefail
 source_dir="${1:-$(dirname "$0")/../..}"
 page="$source_dir/data/perception.1"
+program="${2:-}"
 export LC_ALL=C.UTF-8
 
 warnings=$(MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null || true)
@@ -21,11 +23,12 @@ fi
 MANWIDTH=4000 man -l "$page" | col -b >"${TMPDIR:-/tmp}/perception-manual.$$"
 trap 'rm -f "${TMPDIR:-/tmp}/perception-manual.$$"' EXIT
 
-/usr/bin/python3 - "$source_dir" "${TMPDIR:-/tmp}/perception-manual.$$" <<'EOF'
-import pathlib, re, sys
+/usr/bin/python3 - "$source_dir" "${TMPDIR:-/tmp}/perception-manual.$$" "$program" <<'EOF'
+import pathlib, re, subprocess, sys
 
 source = pathlib.Path(sys.argv[1])
 rendered = pathlib.Path(sys.argv[2]).read_text(encoding="utf-8")
+program = sys.argv[3]
 
 # Sections: a heading stands alone at the start of its line.
 sections, name = {}, None
@@ -56,6 +59,12 @@ if not options:
 for option in options:
     if not named(sections.get("OPTIONS", ""), option):
         faults.append(f"OPTIONS lacks {option}")
+if program:
+    usage = subprocess.run([program, "--help"], capture_output=True, text=True, check=True).stdout
+    entries = " ".join(re.findall(r"^  (-\S.*?)(?:  |$)", usage, flags=re.M))
+    for option in options:
+        if not named(entries, option):
+            faults.append(f"--help has no entry for {option}")
 
 # Menu items: the text of every action the window makes.
 text = r'(?:QStringLiteral|tr)\("([^"]+)"\)'
@@ -67,7 +76,7 @@ for path, code in sources("ui"):
 if not items:
     faults.append("no menu item found under ui/")
 for item in sorted(items):
-    if item.replace("&", "") not in whole:
+    if not named(whole, item.replace("&", "")):
         faults.append(f"the page lacks the menu item \u201c{item}\u201d")
 
 # Environment variables: read by name, or by the Qt classes that read them.
