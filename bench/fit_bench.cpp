@@ -1,6 +1,6 @@
 // The psychometric fit's figures: how often its interval covers the truth,
-// and how long it takes. Not a test; run it by hand (README, "Fit
-// benchmarks").
+// and how long it takes. Not a test; run it by hand (doc/benchmarks.md,
+// "Fit benchmarks").
 //
 //   fit_bench coverage [--experiments N] [--threads T]
 //       N (1000) simulated experiments from mu = ln 300, sigma = 0.5,

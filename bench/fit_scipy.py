@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The fit against SciPy's maximum of its likelihood on many random sparse
 data sets (tests/core/fit/scipy_maximum.py). Not a test; run it by hand
-(README, "Fit benchmarks").
+(doc/benchmarks.md, "Fit benchmarks").
 
     fit_scipy.py FIT_DRIVER [--sets N] [--seed S] [--jobs J]
 

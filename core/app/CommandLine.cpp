@@ -2,6 +2,8 @@
 
 #include "journal/OutputGuard.h"
 
+#include <QCoreApplication>
+
 #include <array>
 
 namespace {
@@ -223,27 +225,73 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
 }
 
 QString UsageText() {
-    return QStringLiteral(
-        "Usage: perception [FILE.csv...] [Qt options]\n"
-        "       perception --check-timing [--trials N] [Qt options]\n"
-        "       perception --report FILE.csv... --output FILE.pdf\n"
-        "       perception --help | --version\n"
-        "\n"
-        "Without options the program's window opens for an experiment; the trial journals\n"
-        "FILE.csv given are opened in it and their results shown (several of the group form\n"
-        "are merged into one group).\n"
-        "\n"
-        "  --check-timing     show exposures of every step (55 to 990 ms) in the program's\n"
-        "                     window on the current display, as an experiment shows them, print\n"
-        "                     the display, the path chosen and each step's measured lengths, and\n"
-        "                     exit 0 when every exposure was within its bound, 1 otherwise\n"
-        "  --trials N         exposures per step for --check-timing (1 to 1000, default 3)\n"
-        "  --report           write a report of the journals FILE.csv given, to the file of\n"
-        "  --output FILE.pdf  (PDF)\n"
-        "  --help             this text\n"
-        "  --version          the program's version\n"
-        "\n"
-        "Qt's own options may stand anywhere and are taken as Qt takes them, among them\n"
-        "-platform NAME (e.g. xcb, offscreen) and -display :N (the X display, instead of\n"
-        "$DISPLAY). An unknown option, a value missing or given twice: one line, status 2.\n");
+    // One line of the text each, so a translation keeps its layout.
+    static constexpr const char* kLines[] = {
+        QT_TRANSLATE_NOOP("CommandLine", "Usage: perception [FILE.csv...] [Qt options]"),
+        QT_TRANSLATE_NOOP("CommandLine",
+                          "       perception --check-timing [--trials N] [Qt options]"),
+        QT_TRANSLATE_NOOP("CommandLine",
+                          "       perception --report FILE.csv... --output FILE.pdf"),
+        QT_TRANSLATE_NOOP("CommandLine", "       perception -h | --help | --version"),
+        "",
+        QT_TRANSLATE_NOOP(
+            "CommandLine",
+            "Without options the program's window opens for an experiment. The trial"),
+        QT_TRANSLATE_NOOP(
+            "CommandLine",
+            "journals FILE.csv given (either of a journal's two files) are opened in"),
+        QT_TRANSLATE_NOOP("CommandLine",
+                          "it with their results; several of the group form make one group."),
+        "",
+        QT_TRANSLATE_NOOP(
+            "CommandLine",
+            "  --check-timing     check this PC's screen: show exposures of every step"),
+        QT_TRANSLATE_NOOP(
+            "CommandLine",
+            "                     (55 to 990 ms) in the program's window on the current"),
+        QT_TRANSLATE_NOOP("CommandLine",
+                          "                     display, as an experiment shows them, print the"),
+        QT_TRANSLATE_NOOP("CommandLine",
+                          "                     display, the path chosen and each step's measured"),
+        QT_TRANSLATE_NOOP(
+            "CommandLine",
+            "                     lengths; exit 0 when every exposure was within its"),
+        QT_TRANSLATE_NOOP("CommandLine", "                     bound, 1 otherwise"),
+        QT_TRANSLATE_NOOP("CommandLine",
+                          "  --trials N         exposures per step for --check-timing (1 to 1000,"),
+        QT_TRANSLATE_NOOP("CommandLine", "                     default 3)"),
+        QT_TRANSLATE_NOOP("CommandLine",
+                          "  --report           write a PDF report of the journals FILE.csv given"),
+        QT_TRANSLATE_NOOP("CommandLine",
+                          "                     to the file named by --output, without a display;"),
+        QT_TRANSLATE_NOOP("CommandLine",
+                          "                     exit 0 when written, 3 when written without the"),
+        QT_TRANSLATE_NOOP(
+            "CommandLine",
+            "                     journals that could not be read, 1 when not written"),
+        QT_TRANSLATE_NOOP("CommandLine",
+                          "  --output FILE.pdf  the report's file, for --report; never one of the"),
+        QT_TRANSLATE_NOOP("CommandLine", "                     journals given"),
+        QT_TRANSLATE_NOOP("CommandLine", "  -h, --help         print this text and exit"),
+        QT_TRANSLATE_NOOP("CommandLine",
+                          "  --version          print the program's version and exit"),
+        "",
+        QT_TRANSLATE_NOOP(
+            "CommandLine",
+            "Qt's own options may stand anywhere and are taken as Qt takes them, e.g.:"),
+        QT_TRANSLATE_NOOP(
+            "CommandLine",
+            "  -platform NAME     the Qt platform: xcb (X11), offscreen (no display)"),
+        QT_TRANSLATE_NOOP("CommandLine", "  -display :N        the X display, instead of $DISPLAY"),
+        "",
+        QT_TRANSLATE_NOOP("CommandLine",
+                          "An unknown option, a value missing or given twice: one line, status 2."),
+    };
+    QString text;
+    for (const char* line : kLines) {
+        if (*line)
+            text += QCoreApplication::translate("CommandLine", line);
+        text += u'\n';
+    }
+    return text;
 }

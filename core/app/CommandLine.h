@@ -9,7 +9,7 @@
 //   perception [FILE.csv...]                      the window; the journals given opened in it
 //   perception --check-timing [--trials N]        the screen's exposures measured
 //   perception --report FILE.csv... --output FILE.pdf
-//   perception --help | --version
+//   perception -h | --help | --version
 // Qt's own options (-platform, -display, -style and the rest) may stand
 // anywhere and are left to Qt.
 struct CommandLine {

@@ -12,7 +12,7 @@
 #include <vector>
 
 // A trial journal read back: the trials of <start>.csv and the series of
-// <start>_series.csv beside it (see README, "The trial journal"). Columns are
+// <start>_series.csv beside it (see doc/journal-format.md). Columns are
 // found by their names, so files of earlier versions, without the columns
 // added since, open, and so do files with more columns at the end.
 

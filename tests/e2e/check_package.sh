@@ -11,7 +11,7 @@ set -euo pipefail
 cpack=$1
 build=$2
 app_id=org.perceptionlab.Perception
-# Lintian warnings kept on purpose (README, "Installing on a lab PC"); none now.
+# Lintian warnings kept on purpose (doc/developer.md, "What the tests check"); none now.
 kept_warnings=()
 
 # shellcheck source=../support/x_session.sh

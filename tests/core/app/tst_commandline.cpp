@@ -2,8 +2,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
+
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -331,7 +335,81 @@ private slots:
                                    "FILE.csv", "--help", "--version", "-platform", "-display"})
             QVERIFY2(usage.contains(QLatin1String(option)), option);
     }
+
+    // Each option has an entry of its own: its line begins with the option,
+    // its description starts beside it and goes on in lines indented under
+    // it. What the parser says of the option given alone names the options
+    // it belongs to or needs; its entry names them too.
+    void usageEntry_data() {
+        QTest::addColumn<QString>("entry");     // the option as the usage writes it
+        QTest::addColumn<QStringList>("alone"); // after the program's name
+        QTest::newRow("check") << "--check-timing" << QStringList{"--check-timing"};
+        QTest::newRow("trials") << "--trials N" << QStringList{"--trials", "3"};
+        QTest::newRow("report") << "--report" << QStringList{"--report", "a.csv"};
+        QTest::newRow("output") << "--output FILE.pdf" << QStringList{"--output", "a.pdf"};
+        QTest::newRow("help") << "-h, --help" << QStringList{"-h"};
+        QTest::newRow("version") << "--version" << QStringList{"--version"};
+        QTest::newRow("platform") << "-platform NAME" << QStringList{"-platform", "xcb"};
+        QTest::newRow("display") << "-display :N" << QStringList{"-display", ":1"};
+    }
+    void usageEntry() {
+        QFETCH(QString, entry);
+        QFETCH(QStringList, alone);
+        const QStringList lines = UsageText().split(u'\n');
+        const QString head = QStringLiteral("  ") + entry + QStringLiteral("  ");
+        const auto first = std::find_if(lines.begin(), lines.end(),
+                                        [&](const QString& l) { return l.startsWith(head); });
+        QVERIFY2(first != lines.end(), qPrintable(entry));
+        QString text = first->mid(head.size()).trimmed();
+        QVERIFY2(!text.isEmpty(), "the description starts beside the option");
+        for (auto l = first + 1; l != lines.end() && l->startsWith(QStringLiteral("    ")); ++l)
+            text += u' ' + l->trimmed();
+
+        const CommandLine c = ParseCommandLine(QStringList{QStringLiteral("perception")} + alone);
+        QVERIFY2(!c.error.contains(QStringLiteral("unknown option")), qPrintable(c.error));
+        static const QRegularExpression option(QStringLiteral("--[a-z-]+"));
+        for (const QRegularExpressionMatch& m : option.globalMatch(c.error))
+            if (m.captured() != alone.first())
+                QVERIFY2(text.contains(m.captured()),
+                         qPrintable(entry + QStringLiteral(": ") + text));
+    }
+
+    // Every entry names an option the parser takes.
+    void usageEntriesAreOptions() {
+        static const QRegularExpression entry(QStringLiteral("^  (-[a-z-]+)"));
+        int entries = 0;
+        for (const QString& line : UsageText().split(u'\n')) {
+            const QRegularExpressionMatch m = entry.match(line);
+            if (!m.hasMatch())
+                continue;
+            ++entries;
+            const CommandLine c = ParseCommandLine({QStringLiteral("perception"), m.captured(1)});
+            QVERIFY2(!c.error.contains(QStringLiteral("unknown option")), qPrintable(line));
+        }
+        QVERIFY(entries > 0);
+    }
+
+    void usageFitsEightyColumns() {
+        for (const QString& line : UsageText().split(u'\n'))
+            QVERIFY2(line.size() < 80, qPrintable(line));
+    }
+
+    // The help goes to the translator line by line, so it can be translated.
+    void usageIsTranslatedLineByLine() {
+        struct Marking : QTranslator {
+            QString translate(const char*, const char* source, const char*, int) const override {
+                return QStringLiteral("> ") + QString::fromUtf8(source);
+            }
+            bool isEmpty() const override { return false; }
+        } marking;
+        QVERIFY(QCoreApplication::installTranslator(&marking));
+        const QStringList lines = UsageText().split(u'\n', Qt::SkipEmptyParts);
+        QCoreApplication::removeTranslator(&marking);
+        QVERIFY(!lines.isEmpty());
+        for (const QString& line : lines)
+            QVERIFY2(line.startsWith(QStringLiteral("> ")), qPrintable(line));
+    }
 };
 
-QTEST_APPLESS_MAIN(TestCommandLine)
+QTEST_GUILESS_MAIN(TestCommandLine)
 #include "tst_commandline.moc"
