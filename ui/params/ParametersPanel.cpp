@@ -15,8 +15,11 @@ namespace {
 template <typename T>
 QComboBox* tableCombo(QWidget* parent, const char* name, int left, int top, int width,
                       ParameterTable<T> table, const T& initial) {
-    return MakeCombo(parent, name, left, top, width, ChoiceTexts(table),
-                     ChoiceText(table, initial));
+    QStringList shown;
+    for (const QString& text : ChoiceTexts(table))
+        shown << ShownChoiceText(text);
+    return MakeCombo(parent, name, left, top, width, shown,
+                     ShownChoiceText(ChoiceText(table, initial)));
 }
 } // namespace
 
@@ -124,9 +127,14 @@ void ParametersPanel::nameForAssistiveTechnology() {
 ParameterInputs ParametersPanel::typed(ExperimentForm form, int workWidth, int workHeight) const {
     ParameterInputs in;
     in.form = form;
-    in.texts = {cbPaEx1->currentText(), cbPaEx2->currentText(), cbPaEx3->currentText(),
-                cbPaEx4->currentText(), cbPaEx5->currentText(), cbPaEx6->currentText(),
-                cbPaEx7->currentText(), cbPaEx8->currentText()};
+    in.texts = {cbPaEx1->currentText(),
+                cbPaEx2->currentText(),
+                cbPaEx3->currentText(),
+                cbPaEx4->currentText(),
+                WrittenChoiceText(cbPaEx5->currentText()),
+                WrittenChoiceText(cbPaEx6->currentText()),
+                cbPaEx7->currentText(),
+                cbPaEx8->currentText()};
     in.backgroundColour = cgCv1.Color.rgba();
     in.windowColour = cgCv2.Color.rgba();
     in.symbolColour = cgCv3.Color.rgba();
@@ -156,7 +164,8 @@ void ParametersPanel::showParameters(const ExperimentParameters& p) {
         {cbPaEx1, t.symbolSize},    {cbPaEx2, t.minExposure}, {cbPaEx3, t.maxExposure},
         {cbPaEx4, t.trialsPerStep}, {cbPaEx5, t.symbolSet},   {cbPaEx6, t.layout},
         {cbPaEx7, t.symbolCount},   {cbPaEx8, t.confidence}};
-    for (const auto& [box, text] : boxes) {
+    for (const auto& [box, written] : boxes) {
+        const QString text = ShownChoiceText(written);
         const int listed = box->findText(text);
         if (listed >= 0)
             box->setCurrentIndex(listed);
@@ -177,7 +186,8 @@ bool ParametersPanel::holdsFocus() const {
 }
 
 bool ParametersPanel::typedRowOrColumn() const {
-    const std::optional<LayoutKind> layout = ChoiceByText(LayoutTable(), cbPaEx6->currentText());
+    const std::optional<LayoutKind> layout =
+        ChoiceByText(LayoutTable(), WrittenChoiceText(cbPaEx6->currentText()));
     return layout && IsRowOrColumn(*layout);
 }
 

@@ -9,20 +9,6 @@
 
 namespace {
 
-// Qt's translation but for its OK buttons: the program's message boxes keep
-// their "OK" as the theme writes it, whatever Qt's catalogue makes of it
-// (some themes' "&OK" becomes another word there).
-class QtTranslator : public QTranslator {
-public:
-    QString translate(const char* context, const char* sourceText, const char* disambiguation,
-                      int n) const override {
-        const QLatin1String source(sourceText ? sourceText : "");
-        if (source == QLatin1String("OK") || source == QLatin1String("&OK"))
-            return {};
-        return QTranslator::translate(context, sourceText, disambiguation, n);
-    }
-};
-
 std::unique_ptr<QTranslator>& installed() {
     static std::unique_ptr<QTranslator> translator;
     return translator;
@@ -30,19 +16,24 @@ std::unique_ptr<QTranslator>& installed() {
 
 } // namespace
 
-bool InstallTranslations(InterfaceLanguage language) {
+void RemoveTranslations() {
     auto& translator = installed();
     if (translator) {
         QCoreApplication::removeTranslator(translator.get());
         translator.reset();
     }
-    std::unique_ptr<QTranslator> next;
+}
+
+bool InstallTranslations(InterfaceLanguage language) {
+    RemoveTranslations();
+    auto& translator = installed();
+    auto next = std::make_unique<QTranslator>();
     bool loaded = false;
     if (language == InterfaceLanguage::English) {
-        next = std::make_unique<QTranslator>();
         loaded = next->load(QStringLiteral(":/i18n/perception_en.qm"));
     } else {
-        next = std::make_unique<QtTranslator>();
+        // Its OK stays "OK" (GNOME's "&OK" too): the message boxes look as
+        // they did before it was loaded.
         loaded =
             next->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath));

@@ -10,3 +10,5 @@
 // translation was not found (the program then speaks its written Russian,
 // Qt's dialogs English).
 bool InstallTranslations(InterfaceLanguage language);
+// Back to no translation at all: the texts as written, Qt's in English.
+void RemoveTranslations();

@@ -1,6 +1,7 @@
 #include "report/ReportBuilder.h"
 
 #include "params/ParameterRules.h"
+#include "params/ParameterTables.h"
 #include "platform/Canvas.h"
 #include "platform/Conversions.h"
 #include "results/Comparison.h"
@@ -57,8 +58,9 @@ QList<QStringList> SeriesEntries(const ExperimentParameters& p) {
         {QCoreApplication::translate("ReportBuilder", "Экспозиция min, мс"), t.minExposure},
         {QCoreApplication::translate("ReportBuilder", "Экспозиция max, мс"), t.maxExposure},
         {QCoreApplication::translate("ReportBuilder", "Количество опытов"), t.trialsPerStep},
-        {QCoreApplication::translate("ReportBuilder", "Набор символов"), t.symbolSet},
-        {QCoreApplication::translate("ReportBuilder", "Тип формуляра"), t.layout},
+        {QCoreApplication::translate("ReportBuilder", "Набор символов"),
+         ShownChoiceText(t.symbolSet)},
+        {QCoreApplication::translate("ReportBuilder", "Тип формуляра"), ShownChoiceText(t.layout)},
         {QCoreApplication::translate("ReportBuilder", "Число символов"),
          p.rowOrColumn() ? t.symbolCount : QStringLiteral("—")},
         {QCoreApplication::translate("ReportBuilder", "Доверит. вероятность"), t.confidence},
