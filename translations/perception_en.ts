@@ -608,7 +608,7 @@ Trial journal: %3.
     </message>
     <message>
         <source>и</source>
-        <translation>&amp;</translation>
+        <translation>+</translation>
     </message>
     <message>
         <source>Сравнить людей: первый номер</source>
