@@ -2,8 +2,8 @@
 # source texts are the program's Russian) is compiled by lrelease and built
 # into the window's library as :/i18n/perception_en.qm; the .qm is never kept
 # in the repository. `cmake --build --preset default --target update_translations`
-# reads the texts of core/ and ui/ into the .ts again (lupdate); lrelease and
-# lupdate come with Debian's qt6-l10n-tools.
+# (scripts/update_translations.sh) reads the texts of core/ and ui/ into the
+# .ts again; lrelease and lupdate come with Debian's qt6-l10n-tools.
 find_program(PERCEPTION_LRELEASE NAMES lrelease lrelease6 lrelease-qt6
              HINTS ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS} REQUIRED)
 find_program(PERCEPTION_LUPDATE NAMES lupdate lupdate6 lupdate-qt6
@@ -22,8 +22,7 @@ endforeach()
 qt_add_resources(perception_ui perception_translations PREFIX /i18n
                  BASE ${CMAKE_CURRENT_BINARY_DIR}/i18n FILES ${perception_qm_files})
 
-# Without line numbers, so a change elsewhere in a file leaves the .ts alone.
 add_custom_target(update_translations
-  COMMAND ${PERCEPTION_LUPDATE} -silent -locations none -no-obsolete -source-language ru
-          -target-language en core ui -ts ${PERCEPTION_TS_FILES}
-  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} VERBATIM)
+  COMMAND ${CMAKE_COMMAND} -E env LUPDATE=${PERCEPTION_LUPDATE}
+          bash ${PROJECT_SOURCE_DIR}/scripts/update_translations.sh ${PERCEPTION_TS_FILES}
+  VERBATIM)
