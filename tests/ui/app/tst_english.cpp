@@ -254,6 +254,27 @@ private slots:
         noRussian(fx.recorder.messages, "the messages");
     }
 
+    // Qt's Russian, loaded under a Russian interface, changes no pixel of
+    // the window: at the start and on the parameters.
+    void russianWindowAsWithoutTranslations() {
+        const auto shots = [] {
+            TestSupport::FormFixture fx;
+            fx.show();
+            QList<QImage> images{fx.f().window.grab().toImage()};
+            FlowDriver::chooseForm(fx.f(), false);
+            FlowDriver::settle();
+            images << fx.f().window.grab().toImage();
+            return images;
+        };
+        RemoveTranslations();
+        const QList<QImage> before = shots();
+        QVERIFY(InstallTranslations(InterfaceLanguage::Russian));
+        const QList<QImage> after = shots();
+        QCOMPARE(after.size(), before.size());
+        for (qsizetype i = 0; i < before.size(); ++i)
+            QCOMPARE(after[i], before[i]);
+    }
+
     // Each control's text fits its control, by the window font, in either language.
     void textsFitTheirControls_data() {
         QTest::addColumn<InterfaceLanguage>("language");
