@@ -45,10 +45,11 @@ The program measures how the probability P(t) of correctly recognising a
 group of briefly shown symbols depends on the exposure time t (55 to 990 ms
 in steps of 55 ms), for one subject in two series or for a group of up to
 100 subjects, and shows the results as a table and a graph. Its user
-interface is in Russian.")
+interface is in Russian, or in English where the user's language is English.")
 # The libraries come from what the program links (Qt, xcb, GSL for the fit:
 # libgsl27, which brings libgslcblas0); the symbol font is read at run time,
-# so it is named here.
+# so it is named here, and so is Qt's own translation of its dialogs, read
+# at start under a Russian interface.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation2)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, qt6-translations-l10n")
 include(CPack)

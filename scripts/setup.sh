@@ -7,7 +7,8 @@ packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libg
           dpkg-dev file lintian appstream
           libxcb1-dev libxcb-present-dev libxcb-xfixes0-dev libxcb-randr0-dev
           xserver-xorg-core xserver-xorg-video-dummy weston xwayland
-          libgsl-dev locales-all python3-scipy poppler-utils)
+          libgsl-dev locales-all python3-scipy poppler-utils
+          qt6-l10n-tools qt6-translations-l10n)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,5 +1,6 @@
 #include "fit/FitText.h"
 
+#include <QCoreApplication>
 #include <cmath>
 
 QString FitNumberText(double value, int decimals, QChar separator) {
@@ -39,7 +40,7 @@ QString IntervalEnd(double ms, bool held, const QString& sign, QChar separator) 
 QString Interval(const FitResult& fit, const ThresholdEstimate& t, QChar separator) {
     const bool lowHeld = t.resamplesBelow > 0 && t.lowMs <= fit.shortestMs;
     const bool highHeld = t.resamplesAbove > 0 && t.highMs >= fit.longestMs;
-    return QStringLiteral("95 %: от %1 до %2 мс")
+    return QCoreApplication::translate("FitText", "95 %: от %1 до %2 мс")
         .arg(IntervalEnd(t.lowMs, lowHeld, QStringLiteral("≤ "), separator),
              IntervalEnd(t.highMs, highHeld, QStringLiteral("≥ "), separator));
 }
@@ -103,71 +104,80 @@ QString FitStatusText(FitStatus status) {
     case FitStatus::Fitted:
         return {};
     case FitStatus::TooFewSteps:
-        return QStringLiteral("меньше трёх экспозиций с опытами");
+        return QCoreApplication::translate("FitText", "меньше трёх экспозиций с опытами");
     case FitStatus::SameShareEverywhere:
-        return QStringLiteral("одна и та же доля правильных ответов на всех экспозициях");
+        return QCoreApplication::translate(
+            "FitText", "одна и та же доля правильных ответов на всех экспозициях");
     }
     return {};
 }
 
 QString ThresholdText(const FitResult& fit, const ThresholdEstimate& t, QChar separator) {
     if (!fit.fitted())
-        return QStringLiteral("оценка невозможна");
+        return QCoreApplication::translate("FitText", "оценка невозможна");
     switch (t.place) {
     case ThresholdPlace::Below:
-        return QStringLiteral("порог ниже %1 мс").arg(Ms(fit.shortestMs, separator));
+        return QCoreApplication::translate("FitText", "порог ниже %1 мс")
+            .arg(Ms(fit.shortestMs, separator));
     case ThresholdPlace::Above:
-        return QStringLiteral("порог выше %1 мс").arg(Ms(fit.longestMs, separator));
+        return QCoreApplication::translate("FitText", "порог выше %1 мс")
+            .arg(Ms(fit.longestMs, separator));
     case ThresholdPlace::Inside:
         break;
     }
-    return Ms(t.ms, separator) + QStringLiteral(" мс");
+    return Ms(t.ms, separator) + QCoreApplication::translate("FitText", " мс");
 }
 
 QList<FitFigure> FitFigures(const FitResult& fit, QChar separator) {
     if (!fit.fitted())
-        return {{QStringLiteral("Аппроксимация"),
-                 QStringLiteral("оценка невозможна: ") + FitStatusText(fit.status)}};
+        return {{QCoreApplication::translate("FitText", "Аппроксимация"),
+                 QCoreApplication::translate("FitText", "оценка невозможна: ") +
+                     FitStatusText(fit.status)}};
     QList<FitFigure> figures{
         {QStringLiteral("t50"), Placed(fit, fit.t50, separator)},
         {QStringLiteral("t75"), Placed(fit, fit.t75, separator)},
-        {QStringLiteral("μ (ln t, t в мс)"), FitNumberText(fit.mu, 3, separator)},
+        {QCoreApplication::translate("FitText", "μ (ln t, t в мс)"),
+         FitNumberText(fit.mu, 3, separator)},
         {QStringLiteral("σ"), FitNumberText(fit.sigma, 3, separator)},
-        {QStringLiteral("λ (доля промахов)"), FitNumberText(fit.lambda, 3, separator)},
-        {QStringLiteral("γ (угадывание)"), GuessRateText(fit.guessRate)},
+        {QCoreApplication::translate("FitText", "λ (доля промахов)"),
+         FitNumberText(fit.lambda, 3, separator)},
+        {QCoreApplication::translate("FitText", "γ (угадывание)"), GuessRateText(fit.guessRate)},
     };
     if (fit.resamples > 0) {
         const auto beyond = [](const ThresholdEstimate& t) {
-            return QStringLiteral("%1 ниже, %2 выше").arg(t.resamplesBelow).arg(t.resamplesAbove);
+            return QCoreApplication::translate("FitText", "%1 ниже, %2 выше")
+                .arg(t.resamplesBelow)
+                .arg(t.resamplesAbove);
         };
-        figures << FitFigure{QStringLiteral("Ресэмплы вне %1–%2 мс")
+        figures << FitFigure{QCoreApplication::translate("FitText", "Ресэмплы вне %1–%2 мс")
                                  .arg(Ms(fit.shortestMs, separator), Ms(fit.longestMs, separator)),
-                             QStringLiteral("t50: %1; t75: %2 (из %3)")
+                             QCoreApplication::translate("FitText", "t50: %1; t75: %2 (из %3)")
                                  .arg(beyond(fit.t50), beyond(fit.t75))
                                  .arg(fit.resamples)};
     }
     QString deviance = FitNumberText(fit.deviance, 2, separator);
     if (fit.resamples > 0)
         deviance += QStringLiteral("; ") + PValue(fit.devianceP, separator);
-    figures << FitFigure{QStringLiteral("Девианс"), deviance};
+    figures << FitFigure{QCoreApplication::translate("FitText", "Девианс"), deviance};
     return figures;
 }
 
 QList<FitFigure> ComparisonFigures(const CurveComparison& c, const QString& first,
                                    const QString& second, QChar separator) {
-    const QString difference = QStringLiteral("Разность t50 (%1 − %2)").arg(second, first);
-    const QString test = QStringLiteral("Одна кривая против двух");
+    const QString difference =
+        QCoreApplication::translate("FitText", "Разность t50 (%1 − %2)").arg(second, first);
+    const QString test = QCoreApplication::translate("FitText", "Одна кривая против двух");
     if (!c.possible)
-        return {{test, QStringLiteral("оценка невозможна")},
-                {difference, QStringLiteral("оценка невозможна")}};
+        return {{test, QCoreApplication::translate("FitText", "оценка невозможна")},
+                {difference, QCoreApplication::translate("FitText", "оценка невозможна")}};
     QString statistic = QStringLiteral("χ² = ") + FitNumberText(c.lrStatistic, 2, separator);
     if (c.resamples > 0)
         statistic += QStringLiteral("; ") + PValue(c.lrP, separator);
-    QString shift = QStringLiteral("оценка невозможна");
+    QString shift = QCoreApplication::translate("FitText", "оценка невозможна");
     if (c.differencePlaced) {
-        shift = Ms(c.t50DifferenceMs, separator) + QStringLiteral(" мс");
+        shift = Ms(c.t50DifferenceMs, separator) + QCoreApplication::translate("FitText", " мс");
         if (c.resamples > 0)
-            shift += QStringLiteral(", 95 %: от %1 до %2 мс")
+            shift += QCoreApplication::translate("FitText", ", 95 %: от %1 до %2 мс")
                          .arg(Ms(c.differenceLowMs, separator), Ms(c.differenceHighMs, separator));
     }
     return {{test, statistic}, {difference, shift}};

@@ -3,12 +3,12 @@
 #include "journal/AtomicFile.h"
 #include "journal/JournalTexts.h"
 #include "journal/PendingCopies.h"
+#include "platform/LabSettings.h"
 #include "trial/TrialRecord.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
-#include <QSettings>
 
 #include <algorithm>
 #include <atomic>
@@ -21,11 +21,7 @@
 #include <vector>
 
 QString CollectionFolder() {
-    // On Unix the native format is INI in a ".conf" file: /etc/xdg, or the
-    // first of $XDG_CONFIG_DIRS, then perception/perception.conf.
-    const QSettings settings(QSettings::NativeFormat, QSettings::SystemScope,
-                             QStringLiteral("perception"), QStringLiteral("perception"));
-    return settings.value(QStringLiteral("journal/collect")).toString().trimmed();
+    return LabSetting(QStringLiteral("journal/collect"));
 }
 
 CollectedNames CollectedNamesOf(const CollectRequest& r) {

@@ -3,6 +3,7 @@
 #include "params/ParameterRules.h"
 #include "params/ParameterTables.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace {
@@ -77,30 +78,34 @@ bool passes(ParameterTest test, const Parsed& p, const ParameterInputs& in,
 QString RefusalText(ParameterTest test) {
     switch (test) {
     case ParameterTest::SymbolSize:
-        return QStringLiteral("Размер символа некорректен.");
+        return QCoreApplication::translate("ParameterReader", "Размер символа некорректен.");
     case ParameterTest::MinExposure:
-        return QStringLiteral("Минимальная экспозиция некорректна.");
+        return QCoreApplication::translate("ParameterReader",
+                                           "Минимальная экспозиция некорректна.");
     case ParameterTest::MaxExposure:
-        return QStringLiteral("Максимальная экспозиция некорректна.");
+        return QCoreApplication::translate("ParameterReader",
+                                           "Максимальная экспозиция некорректна.");
     case ParameterTest::ExposureOrder:
-        return QStringLiteral("Соотношение экспозиций некорректно.");
+        return QCoreApplication::translate("ParameterReader",
+                                           "Соотношение экспозиций некорректно.");
     case ParameterTest::TrialCount:
-        return QStringLiteral("Количество опытов некорректно.");
+        return QCoreApplication::translate("ParameterReader", "Количество опытов некорректно.");
     case ParameterTest::SymbolSet:
-        return QStringLiteral("Набор символов некорректен.");
+        return QCoreApplication::translate("ParameterReader", "Набор символов некорректен.");
     case ParameterTest::Layout:
-        return QStringLiteral("Тип формуляра некорректен.");
+        return QCoreApplication::translate("ParameterReader", "Тип формуляра некорректен.");
     case ParameterTest::SymbolCount:
-        return QStringLiteral("Число символов некорректно.");
+        return QCoreApplication::translate("ParameterReader", "Число символов некорректно.");
     case ParameterTest::Confidence:
-        return QStringLiteral("Доверительная вероятность некорректна.");
+        return QCoreApplication::translate("ParameterReader",
+                                           "Доверительная вероятность некорректна.");
     case ParameterTest::Colours:
         // Names the background, though the window and symbol colours are compared.
-        return QStringLiteral("Цвет фона совпадает с цветом окна.");
+        return QCoreApplication::translate("ParameterReader", "Цвет фона совпадает с цветом окна.");
     case ParameterTest::Windows:
-        return QStringLiteral("Выберете хотя бы одно окно.");
+        return QCoreApplication::translate("ParameterReader", "Выберете хотя бы одно окно.");
     case ParameterTest::Fit:
-        return QStringLiteral("Слишком много больших символов.");
+        return QCoreApplication::translate("ParameterReader", "Слишком много больших символов.");
     }
     return {};
 }

@@ -2,6 +2,8 @@
 
 #include "platform/Conversions.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <array>
 
@@ -67,7 +69,34 @@ constexpr Table<Confidence, 5> kConfidences{{{u"0,6827", {0.6827, 1}},
                                              {u"0,9545", {0.9545, 2}},
                                              {u"0,9900", {0.99, 2.577}},
                                              {u"0,9973", {0.9973, 3}}}};
+// The names above once more, for the translation.
+constexpr const char* kTranslatedNames[] = {QT_TRANSLATE_NOOP("ParameterTables", "Цифры"),
+                                            QT_TRANSLATE_NOOP("ParameterTables", "Буквы"),
+                                            QT_TRANSLATE_NOOP("ParameterTables", "Циф. и бук."),
+                                            QT_TRANSLATE_NOOP("ParameterTables", "Все символы"),
+                                            QT_TRANSLATE_NOOP("ParameterTables", "Матрица"),
+                                            QT_TRANSLATE_NOOP("ParameterTables", "Крест"),
+                                            QT_TRANSLATE_NOOP("ParameterTables", "Строка"),
+                                            QT_TRANSLATE_NOOP("ParameterTables", "Столбец")};
+
+QString shown(const char* name) {
+    return QCoreApplication::translate("ParameterTables", name);
+}
 } // namespace
+
+QString ShownChoiceText(const QString& text) {
+    for (const char* name : kTranslatedNames)
+        if (text == QString::fromUtf8(name))
+            return shown(name);
+    return text;
+}
+
+QString WrittenChoiceText(const QString& text) {
+    for (const char* name : kTranslatedNames)
+        if (text == shown(name))
+            return QString::fromUtf8(name);
+    return text;
+}
 
 ParameterTable<std::int32_t> SymbolSizeTable() {
     return kSymbolSizes;

@@ -43,6 +43,13 @@ template <typename T> QStringList ChoiceTexts(ParameterTable<T> table) {
     return texts;
 }
 
+// A choice's text as the window shows it: the symbol sets' and the layouts'
+// names in the interface's language, every other text as it stands. The
+// parameters and the journals keep the written (Russian) names.
+QString ShownChoiceText(const QString& text);
+// The written text of a shown one; any other text as it stands.
+QString WrittenChoiceText(const QString& shown);
+
 // The meaning of a text that equals one of the table's texts exactly (case
 // and blanks count).
 template <typename T> std::optional<T> ChoiceByText(ParameterTable<T> table, const QString& text) {

@@ -2,6 +2,7 @@
 
 #include "params/ParameterTables.h"
 
+#include <QCoreApplication>
 #include <cmath>
 
 double ConfidenceFactor(const QString& confidenceText) {
@@ -49,17 +50,17 @@ int FirstDisagreeingStep(const ResultRows& rows, int firstStep, int lastStep, st
 }
 
 QString AgreementText() {
-    return QStringLiteral(
-               "Изменение исследовавшихся в работе параметров предъявления информации ") +
-           QStringLiteral("(в I и во II сериях) не привило к существенным изменениям  ") +
-           QStringLiteral("вероятности правильного опознания информации. ") +
-           QStringLiteral("Кривые принадлежат к одной генеральной совокупности.");
+    return QCoreApplication::translate(
+        "ComparisonTest", "Изменение исследовавшихся в работе параметров предъявления информации "
+                          "(в I и во II сериях) не привило к существенным изменениям  "
+                          "вероятности правильного опознания информации. "
+                          "Кривые принадлежат к одной генеральной совокупности.");
 }
 
 QString DifferenceText() {
-    return QStringLiteral(
-               "Изменение исследовавшихся в работе параметров предъявления информации ") +
-           QStringLiteral("(в I и во II сериях) привило к существенным изменениям  ") +
-           QStringLiteral("вероятности правильного опознания информации. ") +
-           QStringLiteral("Кривые не принадлежат к одной генеральной совокупности.");
+    return QCoreApplication::translate(
+        "ComparisonTest", "Изменение исследовавшихся в работе параметров предъявления информации "
+                          "(в I и во II сериях) привило к существенным изменениям  "
+                          "вероятности правильного опознания информации. "
+                          "Кривые не принадлежат к одной генеральной совокупности.");
 }

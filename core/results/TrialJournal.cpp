@@ -3,6 +3,7 @@
 #include "platform/WriteAll.h"
 #include "results/Csv.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,7 +26,9 @@ QString errorText(int error) {
 } // namespace
 
 QString JournalFailureMessage(const QString& why) {
-    return QStringLiteral("Журнал опыта не записан: %1. Результаты можно сохранить из таблицы.")
+    return QCoreApplication::translate(
+               "TrialJournal",
+               "Журнал опыта не записан: %1. Результаты можно сохранить из таблицы.")
         .arg(why);
 }
 

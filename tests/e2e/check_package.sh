@@ -53,7 +53,7 @@ step "$(basename "$deb") built"
 
 # Dependencies: the shared libraries as dpkg-shlibdeps found them, and the font.
 depends=$(field Depends)
-for want in libqt6widgets6 libqt6gui6 libqt6core6 libqt6svg6 libc6 fonts-liberation2; do
+for want in libqt6widgets6 libqt6gui6 libqt6core6 libqt6svg6 libc6 fonts-liberation2 qt6-translations-l10n; do
     [[ ", $depends," =~ ,\ $want[\ ,] ]] || fail "Depends lacks $want: $depends"
 done
 step "Depends: $depends"

@@ -18,8 +18,7 @@
 
 TfmForm::TfmForm(WindowOptions options, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("fmForm"));
-    setWindowTitle(
-        QStringLiteral("Эргономическое исследование восприятия  человеком зрительной информации."));
+    setWindowTitle(tr("Эргономическое исследование восприятия  человеком зрительной информации."));
     setFont(WindowFont());
     resize(kClientWidth, kClientHeight);
     move(0, -3);
@@ -92,7 +91,7 @@ void TfmForm::addMenuActions() {
     // Journals opened again: "Открыть записи…" in both menus, and Ctrl+O
     // anywhere in the window (it does nothing while an experiment is under
     // way); "Сохранить записи…" in the table's, for merged journals.
-    auto* open = new QAction(QStringLiteral("Открыть записи…"), this);
+    auto* open = new QAction(tr("Открыть записи…"), this);
     open->setObjectName(QStringLiteral("actOpenJournals"));
     open->setShortcut(QKeySequence::Open);
     open->setShortcutContext(Qt::WindowShortcut);
@@ -100,7 +99,7 @@ void TfmForm::addMenuActions() {
     addAction(open);
     m_results->addTableAction(open);
     m_results->addGraphAction(open);
-    auto* saveMerged = new QAction(QStringLiteral("Сохранить записи…"), this);
+    auto* saveMerged = new QAction(tr("Сохранить записи…"), this);
     saveMerged->setObjectName(QStringLiteral("actSaveMergedJournal"));
     saveMerged->setVisible(false);
     connect(saveMerged, &QAction::triggered, this, &TfmForm::saveMergedJournal);

@@ -1,6 +1,7 @@
 #include "app/TimingCheck.h"
 
 #include "app/TfmForm.h"
+#include "flow/ExperimentController.h"
 #include "platform/EventQueue.h"
 #include "platform/Timer.h"
 #include "present/RefreshProbe.h"
@@ -122,7 +123,7 @@ int RunTimingCheck(int trials, WindowOptions options) {
     // The reminder at start-up and anything else the window would say go to
     // the standard error output: the check shows no box.
     options.seams.message = [](const QString& text) {
-        if (!text.startsWith(QStringLiteral("Перед проведением")))
+        if (text != ExperimentController::reminderText())
             say(text);
     };
     options.experiment.path = CheckPathRequest();

@@ -4,9 +4,11 @@
 #include "app/TimingCheck.h"
 #include "journal/JournalCollector.h"
 #include "platform/Fonts.h"
+#include "platform/Translations.h"
 #include "report/ReportCommand.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QStyleFactory>
 
 #include <cstdio>
@@ -122,11 +124,12 @@ int main(int argc, char** argv) {
     int qtArgumentCount = int(qtArguments.size()) - 1;
     QApplication app(qtArgumentCount, qtArguments.data());
     hold.reset();
+    InstallTranslations(InterfaceLanguageOfThisPC());
     QApplication::setApplicationName(QStringLiteral("perception"));
     QApplication::setApplicationVersion(QStringLiteral(PERCEPTION_VERSION));
     WindowOptions window;
     // Not the application's display name: Qt would append it to the window's title.
-    window.messageTitle = QStringLiteral("Восприятие зрительной информации");
+    window.messageTitle = QCoreApplication::translate("main", "Восприятие зрительной информации");
     // The classic look: group box captions sit on the frame line, as the layout expects.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     QApplication::setFont(WindowFont());

@@ -57,11 +57,14 @@ void ExperimentController::EnterState(FlowState state) {
 
 // The left column.
 
+QString ExperimentController::reminderText() {
+    return tr("Перед проведением лабораторной работы ознакомтесь с методическими указаниями");
+}
+
 void ExperimentController::created() {
     run([this] {
         DrawWorkArea();
-        m_message(QStringLiteral(
-            "Перед проведением лабораторной работы ознакомтесь с методическими указаниями"));
+        m_message(reminderText());
         // Copies owed to the collection folder from an earlier run.
         m_collection->started();
     });
@@ -220,7 +223,7 @@ void ExperimentController::score(const QString& answer, bool announce) {
     m_collection->ended(m_journal);
     if (p.groupForm() && s.SubjectNo < kMaxSubjects) {
         if (announce)
-            m_message(QStringLiteral("Испытание человека завершено."));
+            m_message(tr("Испытание человека завершено."));
         TellJournalFailure(m_journal, m_message);
         m_collection->tell();
         EnterState(FlowState::AnotherSubject);
@@ -363,7 +366,7 @@ void ExperimentController::setGraphOverlay(GraphOverlay overlay) {
 void ExperimentController::returnToParameters(SeriesEnding ending) {
     if (ending == SeriesEnding::SecondSeries) {
         EnterState(FlowState::SecondSeriesParameters);
-        m_message(QStringLiteral("Первая серия завершена."));
+        m_message(tr("Первая серия завершена."));
         TellJournalFailure(m_journal, m_message);
         m_collection->tell();
     } else {
@@ -425,7 +428,7 @@ void ExperimentController::pairChosen(const QString& firstText, const QString& s
         const std::optional<std::int32_t> first = SubjectNumber(firstText, m_state.SubjectNo);
         const std::optional<std::int32_t> second = SubjectNumber(secondText, m_state.SubjectNo);
         if (!first || !second) {
-            m_message(QStringLiteral("Некорректные номера испытуемых."));
+            m_message(tr("Некорректные номера испытуемых."));
             return;
         }
         m_state.CompareFirst = std::uint8_t(*first);

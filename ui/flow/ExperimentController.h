@@ -73,7 +73,9 @@ public:
 
     // What the panels report, each run as one handler: a conversion left
     // unguarded is told as the old run-time did, and the handler ends there.
-    void created();            // the window's creation: the preview, the reminder
+    void created(); // the window's creation: the preview, the reminder
+    // The reminder itself.
+    static QString reminderText();
     void formChosen();         // "Далее" of the form choice
     void formLeft();           // "Назад" of the parameters
     void parametersAccepted(); // "Далее" of the parameters

@@ -4,6 +4,8 @@
 #include "platform/Conversions.h"
 #include "results/ResultsGraph.h"
 
+#include <QCoreApplication>
+
 namespace {
 const QString kFallbackSize = QStringLiteral("3");
 } // namespace
@@ -30,7 +32,8 @@ void WorkAreaPicture::drawPreview() {
         TryStrToInt(m_complaining ? kFallbackSize : look.symbolSize);
     if (!size) {
         m_complaining = true;
-        m_message(QStringLiteral("Слабо похоже на целое. Вы не находите?"));
+        m_message(QCoreApplication::translate("WorkAreaPicture",
+                                              "Слабо похоже на целое. Вы не находите?"));
         m_complaining = false;
         // Setting the text raises no change of the box, so this cannot loop.
         m_panels.parameters.setSymbolSize(kFallbackSize);

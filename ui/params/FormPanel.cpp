@@ -6,15 +6,11 @@
 #include <QRadioButton>
 
 FormPanel::FormPanel(QWidget* window) {
-    gbMenu1 = MakeControl<QGroupBox>(window, "gbMenu1", 8, 8, 257, 89,
-                                     QStringLiteral(" Форма эксперимента "));
-    btOk1 = MakeControl<QPushButton>(gbMenu1, "btOk1", 32, 48, 89, 33, QStringLiteral("Далее"));
-    btClose1 =
-        MakeControl<QPushButton>(gbMenu1, "btClose1", 136, 48, 89, 33, QStringLiteral("Выход"));
-    rbFoEx1 = MakeControl<QRadioButton>(gbMenu1, "rbFoEx1", 8, 24, 145, 17,
-                                        QStringLiteral("Индивидуальная"));
-    rbFoEx2 =
-        MakeControl<QRadioButton>(gbMenu1, "rbFoEx2", 152, 24, 89, 17, QStringLiteral("Групповая"));
+    gbMenu1 = MakeControl<QGroupBox>(window, "gbMenu1", 8, 8, 257, 89, tr(" Форма эксперимента "));
+    btOk1 = MakeControl<QPushButton>(gbMenu1, "btOk1", 32, 48, 89, 33, tr("Далее"));
+    btClose1 = MakeControl<QPushButton>(gbMenu1, "btClose1", 136, 48, 89, 33, tr("Выход"));
+    rbFoEx1 = MakeControl<QRadioButton>(gbMenu1, "rbFoEx1", 8, 24, 145, 17, tr("Индивидуальная"));
+    rbFoEx2 = MakeControl<QRadioButton>(gbMenu1, "rbFoEx2", 152, 24, 89, 17, tr("Групповая"));
     rbFoEx1->setChecked(true);
     gbMenu1->setAccessibleName(gbMenu1->title().trimmed());
 

@@ -15,8 +15,11 @@ namespace {
 template <typename T>
 QComboBox* tableCombo(QWidget* parent, const char* name, int left, int top, int width,
                       ParameterTable<T> table, const T& initial) {
-    return MakeCombo(parent, name, left, top, width, ChoiceTexts(table),
-                     ChoiceText(table, initial));
+    QStringList shown;
+    for (const QString& text : ChoiceTexts(table))
+        shown << ShownChoiceText(text);
+    return MakeCombo(parent, name, left, top, width, shown,
+                     ShownChoiceText(ChoiceText(table, initial)));
 }
 } // namespace
 
@@ -39,19 +42,19 @@ ParametersPanel::ParametersPanel(QWidget* window, TColorDialog::Handler colourSe
 }
 
 void ParametersPanel::build(QWidget* window) {
-    gbMenu2 = MakeControl<QGroupBox>(window, "gbMenu2", 8, 8, 257, 449,
-                                     QStringLiteral(" Параменры эксперимента "));
-    const auto label = [this](const char* name, int top, int width, const char* text) {
-        return MakeControl<QLabel>(gbMenu2, name, 8, top, width, 16, QString::fromUtf8(text));
+    gbMenu2 =
+        MakeControl<QGroupBox>(window, "gbMenu2", 8, 8, 257, 449, tr(" Параменры эксперимента "));
+    const auto label = [this](const char* name, int top, int width, const QString& text) {
+        return MakeControl<QLabel>(gbMenu2, name, 8, top, width, 16, text);
     };
-    lbPaEx1 = label("lbPaEx1", 24, 110, "Размер символа");
-    lbPaEx5 = label("lbPaEx5", 160, 106, "Экспозиция min");
-    lbPaEx6 = label("lbPaEx6", 184, 110, "Экспозиция max");
-    lbPaEx7 = label("lbPaEx7", 208, 130, "Количество опытов");
-    lbPaEx8 = label("lbPaEx8", 296, 110, "Набор символов");
-    lbPaEx9 = label("lbPaEx9", 320, 104, "Тип формуляра");
-    lbPaEx10 = label("lbPaEx10", 344, 107, "Число символов");
-    lbPaEx11 = label("lbPaEx11", 368, 147, "Доверит. вероятность");
+    lbPaEx1 = label("lbPaEx1", 24, 110, tr("Размер символа"));
+    lbPaEx5 = label("lbPaEx5", 160, 106, tr("Экспозиция min"));
+    lbPaEx6 = label("lbPaEx6", 184, 110, tr("Экспозиция max"));
+    lbPaEx7 = label("lbPaEx7", 208, 130, tr("Количество опытов"));
+    lbPaEx8 = label("lbPaEx8", 296, 110, tr("Набор символов"));
+    lbPaEx9 = label("lbPaEx9", 320, 104, tr("Тип формуляра"));
+    lbPaEx10 = label("lbPaEx10", 344, 107, tr("Число символов"));
+    lbPaEx11 = label("lbPaEx11", 368, 147, tr("Доверит. вероятность"));
 
     // Each box lists its table's texts and starts at the value a series has
     // by default.
@@ -67,18 +70,15 @@ void ParametersPanel::build(QWidget* window) {
         tableCombo(gbMenu2, "cbPaEx7", 208, 344, 41, SymbolCountTable(), defaults.symbolCount);
     cbPaEx8 = MakeCombo(gbMenu2, "cbPaEx8", 168, 368, 81, ChoiceTexts(ConfidenceTable()),
                         defaults.confidenceText);
-    gbPaEx1 =
-        MakeControl<QGroupBox>(gbMenu2, "gbPaEx1", 8, 48, 241, 105, QStringLiteral(" Цвета "));
-    gbPaEx2 = MakeControl<QGroupBox>(gbMenu2, "gbPaEx2", 8, 232, 241, 57,
-                                     QStringLiteral(" Количество окон "));
-    btOk2 = MakeControl<QPushButton>(gbMenu2, "btOk2", 32, 408, 89, 33, QStringLiteral("Далее"));
-    btClose2 =
-        MakeControl<QPushButton>(gbMenu2, "btClose2", 136, 408, 89, 33, QStringLiteral("Назад"));
+    gbPaEx1 = MakeControl<QGroupBox>(gbMenu2, "gbPaEx1", 8, 48, 241, 105, tr(" Цвета "));
+    gbPaEx2 = MakeControl<QGroupBox>(gbMenu2, "gbPaEx2", 8, 232, 241, 57, tr(" Количество окон "));
+    btOk2 = MakeControl<QPushButton>(gbMenu2, "btOk2", 32, 408, 89, 33, tr("Далее"));
+    btClose2 = MakeControl<QPushButton>(gbMenu2, "btClose2", 136, 408, 89, 33, tr("Назад"));
 
-    lbPaEx2 = MakeControl<QLabel>(gbPaEx1, "lbPaEx2", 8, 24, 38, 16, QStringLiteral("Фона"));
-    lbPaEx3 = MakeControl<QLabel>(gbPaEx1, "lbPaEx3", 8, 48, 33, 16, QStringLiteral("Окна"));
-    lbPaEx4 = MakeControl<QLabel>(gbPaEx1, "lbPaEx4", 8, 72, 58, 16, QStringLiteral("Символа"));
-    const QString adjust = QStringLiteral("Настроить");
+    lbPaEx2 = MakeControl<QLabel>(gbPaEx1, "lbPaEx2", 8, 24, 38, 16, tr("Фона"));
+    lbPaEx3 = MakeControl<QLabel>(gbPaEx1, "lbPaEx3", 8, 48, 33, 16, tr("Окна"));
+    lbPaEx4 = MakeControl<QLabel>(gbPaEx1, "lbPaEx4", 8, 72, 58, 16, tr("Символа"));
+    const QString adjust = tr("Настроить");
     btCv1 = MakeControl<QPushButton>(gbPaEx1, "btCv1", 80, 24, 153, 25, adjust);
     btCv2 = MakeControl<QPushButton>(gbPaEx1, "btCv2", 80, 48, 153, 25, adjust);
     btCv3 = MakeControl<QPushButton>(gbPaEx1, "btCv3", 80, 72, 153, 25, adjust);
@@ -109,16 +109,16 @@ void ParametersPanel::nameForAssistiveTechnology() {
     label(lbPaEx11, cbPaEx8);
 
     // The three colour buttons share one caption; the row says which colour.
-    btCv1->setAccessibleName(QStringLiteral("Настроить цвет фона"));
-    btCv2->setAccessibleName(QStringLiteral("Настроить цвет окна"));
-    btCv3->setAccessibleName(QStringLiteral("Настроить цвет символа"));
+    btCv1->setAccessibleName(tr("Настроить цвет фона"));
+    btCv2->setAccessibleName(tr("Настроить цвет окна"));
+    btCv3->setAccessibleName(tr("Настроить цвет символа"));
 
     // The window boxes have no caption: they are named after their places.
-    ckbPaEx1->setAccessibleName(QStringLiteral("Окно вверху слева"));
-    ckbPaEx2->setAccessibleName(QStringLiteral("Окно вверху справа"));
-    ckbPaEx3->setAccessibleName(QStringLiteral("Окно в центре"));
-    ckbPaEx4->setAccessibleName(QStringLiteral("Окно внизу слева"));
-    ckbPaEx5->setAccessibleName(QStringLiteral("Окно внизу справа"));
+    ckbPaEx1->setAccessibleName(tr("Окно вверху слева"));
+    ckbPaEx2->setAccessibleName(tr("Окно вверху справа"));
+    ckbPaEx3->setAccessibleName(tr("Окно в центре"));
+    ckbPaEx4->setAccessibleName(tr("Окно внизу слева"));
+    ckbPaEx5->setAccessibleName(tr("Окно внизу справа"));
 
     for (QGroupBox* box : {gbMenu2, gbPaEx1, gbPaEx2})
         box->setAccessibleName(box->title().trimmed());
@@ -127,9 +127,14 @@ void ParametersPanel::nameForAssistiveTechnology() {
 ParameterInputs ParametersPanel::typed(ExperimentForm form, int workWidth, int workHeight) const {
     ParameterInputs in;
     in.form = form;
-    in.texts = {cbPaEx1->currentText(), cbPaEx2->currentText(), cbPaEx3->currentText(),
-                cbPaEx4->currentText(), cbPaEx5->currentText(), cbPaEx6->currentText(),
-                cbPaEx7->currentText(), cbPaEx8->currentText()};
+    in.texts = {cbPaEx1->currentText(),
+                cbPaEx2->currentText(),
+                cbPaEx3->currentText(),
+                cbPaEx4->currentText(),
+                WrittenChoiceText(cbPaEx5->currentText()),
+                WrittenChoiceText(cbPaEx6->currentText()),
+                cbPaEx7->currentText(),
+                cbPaEx8->currentText()};
     in.backgroundColour = cgCv1.Color.rgba();
     in.windowColour = cgCv2.Color.rgba();
     in.symbolColour = cgCv3.Color.rgba();
@@ -159,7 +164,8 @@ void ParametersPanel::showParameters(const ExperimentParameters& p) {
         {cbPaEx1, t.symbolSize},    {cbPaEx2, t.minExposure}, {cbPaEx3, t.maxExposure},
         {cbPaEx4, t.trialsPerStep}, {cbPaEx5, t.symbolSet},   {cbPaEx6, t.layout},
         {cbPaEx7, t.symbolCount},   {cbPaEx8, t.confidence}};
-    for (const auto& [box, text] : boxes) {
+    for (const auto& [box, written] : boxes) {
+        const QString text = ShownChoiceText(written);
         const int listed = box->findText(text);
         if (listed >= 0)
             box->setCurrentIndex(listed);
@@ -180,7 +186,8 @@ bool ParametersPanel::holdsFocus() const {
 }
 
 bool ParametersPanel::typedRowOrColumn() const {
-    const std::optional<LayoutKind> layout = ChoiceByText(LayoutTable(), cbPaEx6->currentText());
+    const std::optional<LayoutKind> layout =
+        ChoiceByText(LayoutTable(), WrittenChoiceText(cbPaEx6->currentText()));
     return layout && IsRowOrColumn(*layout);
 }
 

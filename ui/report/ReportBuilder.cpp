@@ -1,6 +1,7 @@
 #include "report/ReportBuilder.h"
 
 #include "params/ParameterRules.h"
+#include "params/ParameterTables.h"
 #include "platform/Canvas.h"
 #include "platform/Conversions.h"
 #include "results/Comparison.h"
@@ -8,6 +9,7 @@
 #include "results/ResultsGraph.h"
 #include "results/ResultsTable.h"
 
+#include <QCoreApplication>
 #include <map>
 
 namespace {
@@ -52,18 +54,20 @@ QList<QStringList> SeriesEntries(const ExperimentParameters& p) {
             windows << QString::number(box + 1);
     // The window's own captions of the boxes.
     return {
-        {QStringLiteral("Размер символа"), t.symbolSize},
-        {QStringLiteral("Экспозиция min, мс"), t.minExposure},
-        {QStringLiteral("Экспозиция max, мс"), t.maxExposure},
-        {QStringLiteral("Количество опытов"), t.trialsPerStep},
-        {QStringLiteral("Набор символов"), t.symbolSet},
-        {QStringLiteral("Тип формуляра"), t.layout},
-        {QStringLiteral("Число символов"), p.rowOrColumn() ? t.symbolCount : QStringLiteral("—")},
-        {QStringLiteral("Доверит. вероятность"), t.confidence},
-        {QStringLiteral("Цвет фона / окна / символа"),
+        {QCoreApplication::translate("ReportBuilder", "Размер символа"), t.symbolSize},
+        {QCoreApplication::translate("ReportBuilder", "Экспозиция min, мс"), t.minExposure},
+        {QCoreApplication::translate("ReportBuilder", "Экспозиция max, мс"), t.maxExposure},
+        {QCoreApplication::translate("ReportBuilder", "Количество опытов"), t.trialsPerStep},
+        {QCoreApplication::translate("ReportBuilder", "Набор символов"),
+         ShownChoiceText(t.symbolSet)},
+        {QCoreApplication::translate("ReportBuilder", "Тип формуляра"), ShownChoiceText(t.layout)},
+        {QCoreApplication::translate("ReportBuilder", "Число символов"),
+         p.rowOrColumn() ? t.symbolCount : QStringLiteral("—")},
+        {QCoreApplication::translate("ReportBuilder", "Доверит. вероятность"), t.confidence},
+        {QCoreApplication::translate("ReportBuilder", "Цвет фона / окна / символа"),
          colourText(p.backgroundColour) + QStringLiteral(" / ") + colourText(p.windowColour) +
              QStringLiteral(" / ") + colourText(p.symbolColour)},
-        {QStringLiteral("Окна"), windows.join(QStringLiteral(", "))}};
+        {QCoreApplication::translate("ReportBuilder", "Окна"), windows.join(QStringLiteral(", "))}};
 }
 
 QImage GraphPicture(const ExperimentState& state, std::uint8_t first, std::uint8_t second,
@@ -97,17 +101,20 @@ ReportContent BuildReportContent(const ExperimentState& state, const ReportRun& 
     const ExperimentParameters& p = state.Params;
     const bool group = p.groupForm();
     ReportContent c;
-    c.form = group ? QStringLiteral("групповая") : QStringLiteral("индивидуальная");
+    c.group = group;
+    c.form = group ? QCoreApplication::translate("ReportBuilder", "групповая")
+                   : QCoreApplication::translate("ReportBuilder", "индивидуальная");
     c.started = run.started;
     c.runId = run.runId;
     c.journalFiles = run.journalFiles;
     c.notes = run.notes;
 
     for (int i = 0; i < run.series.size(); ++i) {
-        const QString label = group
-                                  ? (run.series.size() == 1 ? QStringLiteral("Все испытуемые")
-                                                            : QStringLiteral("Набор %1").arg(i + 1))
-                                  : QStringLiteral("Серия ") + seriesNumeral(i + 1);
+        const QString label =
+            group ? (run.series.size() == 1
+                         ? QCoreApplication::translate("ReportBuilder", "Все испытуемые")
+                         : QCoreApplication::translate("ReportBuilder", "Набор %1").arg(i + 1))
+                  : QCoreApplication::translate("ReportBuilder", "Серия ") + seriesNumeral(i + 1);
         c.series << ReportSeries{label, SeriesEntries(run.series[i])};
     }
 
@@ -124,15 +131,18 @@ ReportContent BuildReportContent(const ExperimentState& state, const ReportRun& 
         if (group)
             c.graphCaption =
                 second == kNoSubject
-                    ? QStringLiteral("Испытуемый %1 (чёрные точки).").arg(first)
-                    : QStringLiteral("Испытуемые %1 (чёрные точки) и %2 (белые точки).")
+                    ? QCoreApplication::translate("ReportBuilder", "Испытуемый %1 (чёрные точки).")
+                          .arg(first)
+                    : QCoreApplication::translate(
+                          "ReportBuilder", "Испытуемые %1 (чёрные точки) и %2 (белые точки).")
                           .arg(first)
                           .arg(second);
         else
             c.graphCaption =
                 second == kNoSubject
-                    ? QStringLiteral("Серия I (чёрные точки).")
-                    : QStringLiteral("Серия I (чёрные точки) и серия II (белые точки).");
+                    ? QCoreApplication::translate("ReportBuilder", "Серия I (чёрные точки).")
+                    : QCoreApplication::translate(
+                          "ReportBuilder", "Серия I (чёрные точки) и серия II (белые точки).");
     }
 
     // The exposures per series (individual) or for the whole group, per path.
@@ -142,8 +152,9 @@ ReportContent BuildReportContent(const ExperimentState& state, const ReportRun& 
         const int path = t.path == ExposurePath::FrameLocked ? 1 : 0;
         ReportExposures& e = lines[{series, path}];
         if (e.label.isEmpty()) {
-            e.label =
-                group ? QStringLiteral("группа") : QStringLiteral("серия ") + seriesNumeral(series);
+            e.label = group ? QCoreApplication::translate("ReportBuilder", "группа")
+                            : QCoreApplication::translate("ReportBuilder", "серия ") +
+                                  seriesNumeral(series);
             e.path = path ? QStringLiteral("frame-locked") : QStringLiteral("timed");
             const int index = group ? 0 : series - 1;
             if (path && index >= 0 && index < run.refreshHz.size())

@@ -1,5 +1,6 @@
 #include "report/ReportCommand.h"
 
+#include "platform/Translations.h"
 #include "report/ReportJournals.h"
 #include "report/ReportWriter.h"
 
@@ -38,6 +39,7 @@ int RunReport(const QStringList& journals, const QString& output) {
         static char name[] = "perception";
         static char* argv[] = {name, nullptr};
         application = std::make_unique<QGuiApplication>(argc, argv);
+        InstallTranslations(InterfaceLanguageOfThisPC());
     }
     const OpenedJournals opened = OpenJournals(journals);
     if (!opened.results) {

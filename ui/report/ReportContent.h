@@ -55,6 +55,7 @@ struct ReportSeries {
 struct ReportContent {
     // The experiment.
     QString form; // "индивидуальная", "групповая"
+    bool group = false;
     QDateTime started;
     QString runId;
     QStringList journalFiles;

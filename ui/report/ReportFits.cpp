@@ -4,6 +4,7 @@
 #include "fit/PsychometricFit.h"
 #include "report/ReportBuilder.h"
 
+#include <QCoreApplication>
 #include <vector>
 
 namespace {
@@ -36,8 +37,9 @@ void AddFits(ReportContent& content, const ExperimentState& state, const ShownRe
             DrawPicture(GraphPicture(state, content.graphFirst, content.graphSecond, 4, fits));
         content.graphCaption +=
             content.graphSecond == kNoSubject
-                ? QStringLiteral(" Линия — аппроксимация.")
-                : QStringLiteral(" Сплошная и штриховая линии — их аппроксимации.");
+                ? QCoreApplication::translate("ReportFits", " Линия — аппроксимация.")
+                : QCoreApplication::translate("ReportFits",
+                                              " Сплошная и штриховая линии — их аппроксимации.");
     }
 
     content.fits.clear();

@@ -6,6 +6,7 @@
 #include "results/ResultsSave.h"
 
 #include <QAction>
+#include <QCoreApplication>
 
 ReportContent WindowReportContent(const WindowReportSource& source) {
     const ShownResultsPtr shown = source.shown ? source.shown() : ShownResultsPtr();
@@ -18,9 +19,9 @@ void SaveReport(const Seams& seams, const WindowReportSource& source) {
     const ShownResultsPtr shown = source.shown ? source.shown() : ShownResultsPtr();
     const QDateTime started = shown ? shown->started : QDateTime();
     const QString path =
-        seams.saveFileName(QStringLiteral("Сохранить отчёт"),
+        seams.saveFileName(QCoreApplication::translate("ReportSave", "Сохранить отчёт"),
                            ProposedResultsPath(started, QStringLiteral("report.pdf")),
-                           {QStringLiteral("Отчёт PDF (*.pdf)")});
+                           {QCoreApplication::translate("ReportSave", "Отчёт PDF (*.pdf)")});
     if (path.isEmpty())
         return;
     if (const std::optional<QString> error = WriteReport(WindowReportContent(source), path))
@@ -28,7 +29,8 @@ void SaveReport(const Seams& seams, const WindowReportSource& source) {
 }
 
 QAction* SaveReportAction(QObject* owner, const Seams& seams, WindowReportSource source) {
-    auto* action = new QAction(QStringLiteral("Сохранить отчёт…"), owner);
+    auto* action =
+        new QAction(QCoreApplication::translate("ReportSave", "Сохранить отчёт…"), owner);
     action->setObjectName(QStringLiteral("actSaveReport"));
     QObject::connect(action, &QAction::triggered, action,
                      [seams, source = std::move(source)] { SaveReport(seams, source); });

@@ -4,6 +4,7 @@
 
 #include "platform/Fonts.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 
 #include <algorithm>
@@ -143,6 +144,7 @@ void ReportSheet::drawRow(const Layout& t, const QStringList& row, double x, boo
 
 void ReportSheet::drawFooter() {
     const QFont font = ReportFont(7);
-    const QString text = m_footer + QStringLiteral(" · стр. %1").arg(m_page);
+    const QString text =
+        m_footer + QCoreApplication::translate("ReportSheet", " · стр. %1").arg(m_page);
     drawText(font, text, 0, m_writer.height() - ReportMm(4), m_width);
 }

@@ -6,6 +6,7 @@
 #include "platform/PrivateFile.h"
 #include "report/ReportSheet.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -21,7 +22,8 @@ namespace {
 constexpr double kMarginMm = 15;
 
 QString hertzText(double hertz) {
-    return hertz > 0 ? ReportNumber(hertz, 2) + QStringLiteral(" Гц") : QStringLiteral("—");
+    return hertz > 0 ? ReportNumber(hertz, 2) + QCoreApplication::translate("ReportWriter", " Гц")
+                     : QStringLiteral("—");
 }
 
 // The series side by side, a line per figure in the order the fit window
@@ -36,7 +38,7 @@ QList<QStringList> fitRows(const QList<ReportFit>& fits) {
     for (const QString& name : names)
         rows << QStringList{name};
     for (const ReportFit& fit : fits) {
-        rows[0] << QStringLiteral("Серия ") + fit.label;
+        rows[0] << QCoreApplication::translate("ReportWriter", "Серия ") + fit.label;
         for (int r = 1; r < rows.size(); ++r)
             rows[r] << fit.value(rows[r][0]);
     }
@@ -47,7 +49,8 @@ QList<QStringList> fitRows(const QList<ReportFit>& fits) {
 // why there is no curve.
 QList<QStringList> subjectRows(const QList<ReportFit>& fits) {
     const QStringList names{QStringLiteral("t50"), QStringLiteral("t75")};
-    QList<QStringList> rows{QStringList{QStringLiteral("Испытуемый")} + names};
+    QList<QStringList> rows{QStringList{QCoreApplication::translate("ReportWriter", "Испытуемый")} +
+                            names};
     for (const ReportFit& fit : fits) {
         QStringList row{fit.label};
         for (const QString& name : names)
@@ -60,7 +63,8 @@ QList<QStringList> subjectRows(const QList<ReportFit>& fits) {
 }
 
 QList<QStringList> exposureRows(const QList<ReportExposures>& exposures) {
-    QList<QStringList> rows{{QString(), QStringLiteral("путь"), QStringLiteral("частота кадров")}};
+    QList<QStringList> rows{{QString(), QCoreApplication::translate("ReportWriter", "путь"),
+                             QCoreApplication::translate("ReportWriter", "частота кадров")}};
     for (int o = 0; o <= static_cast<int>(ExposureOutcome::DisplayConnectionLost); ++o) {
         const std::string_view text = OutcomeText(static_cast<ExposureOutcome>(o));
         rows[0] << QString::fromLatin1(text.data(), qsizetype(text.size()));
@@ -75,7 +79,7 @@ QList<QStringList> exposureRows(const QList<ReportExposures>& exposures) {
 }
 
 QList<QStringList> parameterRows(const QList<ReportSeries>& series) {
-    QList<QStringList> rows{{QStringLiteral("Параметр")}};
+    QList<QStringList> rows{{QCoreApplication::translate("ReportWriter", "Параметр")}};
     for (const ReportSeries& s : series) {
         rows[0] << s.label;
         for (int e = 0; e < s.entries.size(); ++e) {
@@ -93,8 +97,8 @@ void drawHandwritingLine(ReportSheet& sheet) {
     const double lineY = sheet.y() + ReportMm(7);
     p.setFont(font);
     const QFontMetricsF metrics(font, p.device());
-    const QString name = QStringLiteral("Фамилия, имя:");
-    const QString group = QStringLiteral("Группа:");
+    const QString name = QCoreApplication::translate("ReportWriter", "Фамилия, имя:");
+    const QString group = QCoreApplication::translate("ReportWriter", "Группа:");
     const double nameEnd = metrics.horizontalAdvance(name) + ReportMm(2);
     const double groupX = sheet.width() * 0.68;
     const double groupEnd = groupX + metrics.horizontalAdvance(group) + ReportMm(2);
@@ -113,32 +117,37 @@ void drawReport(ReportSheet& sheet, const ReportContent& c) {
     const double tablePoints = 8;
 
     sheet.paragraph(ReportFont(13, true),
-                    QStringLiteral("Восприятие зрительной информации: отчёт о работе"));
+                    QCoreApplication::translate(
+                        "ReportWriter", "Восприятие зрительной информации: отчёт о работе"));
     drawHandwritingLine(sheet);
 
-    sheet.heading(QStringLiteral("Опыт"));
-    sheet.paragraph(body, QStringLiteral("Форма опыта: ") + c.form);
+    sheet.heading(QCoreApplication::translate("ReportWriter", "Опыт"));
+    sheet.paragraph(body, QCoreApplication::translate("ReportWriter", "Форма опыта: ") + c.form);
     if (c.started.isValid())
-        sheet.paragraph(body, QStringLiteral("Дата и время: ") +
+        sheet.paragraph(body, QCoreApplication::translate("ReportWriter", "Дата и время: ") +
                                   c.started.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
     if (!c.runId.isEmpty())
-        sheet.paragraph(body, QStringLiteral("Опыт (run id): ") + c.runId);
+        sheet.paragraph(body,
+                        QCoreApplication::translate("ReportWriter", "Опыт (run id): ") + c.runId);
     if (!c.journalFiles.isEmpty())
-        sheet.paragraph(body, (c.journalFiles.size() == 1 ? QStringLiteral("Записи опыта: ")
-                                                          : QStringLiteral("Записи опытов: ")) +
-                                  c.journalFiles.join(QStringLiteral("; ")));
+        sheet.paragraph(body,
+                        (c.journalFiles.size() == 1
+                             ? QCoreApplication::translate("ReportWriter", "Записи опыта: ")
+                             : QCoreApplication::translate("ReportWriter", "Записи опытов: ")) +
+                            c.journalFiles.join(QStringLiteral("; ")));
     for (const QString& note : c.notes)
         sheet.paragraph(body, note);
 
     if (!c.series.isEmpty()) {
-        sheet.heading(QStringLiteral("Параметры"));
+        sheet.heading(QCoreApplication::translate("ReportWriter", "Параметры"));
         sheet.table(parameterRows(c.series), 0, sheet.width(), tablePoints);
     }
 
-    sheet.heading(QStringLiteral("Результаты: вероятность правильного опознания P(t)"));
+    sheet.heading(QCoreApplication::translate(
+        "ReportWriter", "Результаты: вероятность правильного опознания P(t)"));
     sheet.table(c.table, 0, sheet.width(), tablePoints);
 
-    const bool individual = c.form == QStringLiteral("индивидуальная");
+    const bool individual = !c.group;
     // Beside the graph: the verdict and, for two series, their fitted figures.
     const double graphWidth = ReportMm(62);
     const double graphHeight = graphWidth * 377.0 / 345.0;
@@ -148,11 +157,13 @@ void drawReport(ReportSheet& sheet, const ReportContent& c) {
     if (!c.graphCaption.isEmpty())
         side << std::pair{ReportFont(8), c.graphCaption};
     if (!c.conclusion.isEmpty()) {
-        side << std::pair{ReportFont(9, true), QStringLiteral("Вывод")};
+        side << std::pair{ReportFont(9, true),
+                          QCoreApplication::translate("ReportWriter", "Вывод")};
         side << std::pair{body, c.conclusion};
     }
     if (!c.curves.isEmpty()) {
-        side << std::pair{ReportFont(9, true), QStringLiteral("Сравнение кривых")};
+        side << std::pair{ReportFont(9, true),
+                          QCoreApplication::translate("ReportWriter", "Сравнение кривых")};
         for (const ReportFigure& f : c.curves)
             side << std::pair{body, f.name + QStringLiteral(": ") + f.value};
     }
@@ -161,7 +172,8 @@ void drawReport(ReportSheet& sheet, const ReportContent& c) {
         sideHeight += sheet.textHeight(font, text, sideWidth) + ReportMm(1);
 
     if (c.drawGraph || !side.isEmpty()) {
-        sheet.heading(c.drawGraph ? QStringLiteral("График") : QStringLiteral("Вывод"));
+        sheet.heading(c.drawGraph ? QCoreApplication::translate("ReportWriter", "График")
+                                  : QCoreApplication::translate("ReportWriter", "Вывод"));
         const double blockHeight = std::max(c.drawGraph ? graphHeight : 0.0, sideHeight);
         sheet.need(blockHeight);
         const double top = sheet.y();
@@ -184,7 +196,8 @@ void drawReport(ReportSheet& sheet, const ReportContent& c) {
     }
 
     if (!c.fits.isEmpty()) {
-        sheet.heading(QStringLiteral("Аппроксимация: ψ(t) = γ + (1 − γ − λ)·Φ((ln t − μ)/σ)"));
+        sheet.heading(QCoreApplication::translate(
+            "ReportWriter", "Аппроксимация: ψ(t) = γ + (1 − γ − λ)·Φ((ln t − μ)/σ)"));
         if (individual)
             sheet.table(fitRows(c.fits), 0, sheet.width(), tablePoints);
         else
@@ -192,7 +205,7 @@ void drawReport(ReportSheet& sheet, const ReportContent& c) {
     }
 
     if (!c.exposures.isEmpty()) {
-        sheet.heading(QStringLiteral("Экспозиции на экране"));
+        sheet.heading(QCoreApplication::translate("ReportWriter", "Экспозиции на экране"));
         sheet.table(exposureRows(c.exposures), 0, sheet.width(), tablePoints);
     }
 }
@@ -209,14 +222,15 @@ QString ReportNumber(double value, int decimals) {
 
 QString ExposurePathText(const QString& journalPath) {
     if (journalPath == QLatin1String("frame-locked"))
-        return QStringLiteral("по кадрам (frame-locked)");
+        return QCoreApplication::translate("ReportWriter", "по кадрам (frame-locked)");
     if (journalPath == QLatin1String("timed"))
-        return QStringLiteral("по таймеру (timed)");
+        return QCoreApplication::translate("ReportWriter", "по таймеру (timed)");
     return journalPath;
 }
 
 std::optional<QString> WriteReport(const ReportContent& content, const QString& path) {
-    const QString failed = QStringLiteral("Не удалось сохранить отчёт %1.").arg(path);
+    const QString failed =
+        QCoreApplication::translate("ReportWriter", "Не удалось сохранить отчёт %1.").arg(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return failed + QLatin1Char(' ') + file.errorString();
@@ -229,16 +243,18 @@ std::optional<QString> WriteReport(const ReportContent& content, const QString& 
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                          QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
                                          QPageLayout::Millimeter));
-        writer.setTitle(QStringLiteral("Восприятие зрительной информации: отчёт о работе"));
+        writer.setTitle(QCoreApplication::translate(
+            "ReportWriter", "Восприятие зрительной информации: отчёт о работе"));
         writer.setCreator(QStringLiteral("perception"));
         QPainter painter;
         if (!painter.begin(&writer)) {
             file.cancelWriting();
             return failed;
         }
-        QString footer = QStringLiteral("Восприятие зрительной информации");
+        QString footer =
+            QCoreApplication::translate("ReportWriter", "Восприятие зрительной информации");
         if (!content.runId.isEmpty())
-            footer += QStringLiteral(" · опыт ") + content.runId;
+            footer += QCoreApplication::translate("ReportWriter", " · опыт ") + content.runId;
         ReportSheet sheet(writer, painter, footer);
         drawReport(sheet, content);
         if (!painter.end()) {

@@ -48,8 +48,8 @@ void addSection(QTreeWidget& tree, const QString& title, const QList<FitFigure>&
 
 ResultsFit::ResultsFit(QWidget* owner, Seams seams, Source source)
     : m_seams(std::move(seams)), m_source(std::move(source)), m_owner(owner),
-      m_curvesAction(new QAction(QStringLiteral("Показать аппроксимацию"), this)),
-      m_windowAction(new QAction(QStringLiteral("Аппроксимация…"), this)) {
+      m_curvesAction(new QAction(tr("Показать аппроксимацию"), this)),
+      m_windowAction(new QAction(tr("Аппроксимация…"), this)) {
     m_curvesAction->setObjectName(QStringLiteral("actShowFit"));
     m_curvesAction->setCheckable(true);
     m_curvesAction->setChecked(false);
@@ -154,22 +154,20 @@ void ResultsFit::showWindow() {
     if (!m_window) {
         m_window = new QDialog(m_owner);
         m_window->setObjectName(QStringLiteral("fmFit"));
-        m_window->setWindowTitle(QStringLiteral("Аппроксимация"));
+        m_window->setWindowTitle(tr("Аппроксимация"));
         m_window->setModal(false);
         auto* layout = new QVBoxLayout(m_window);
         m_tree = new QTreeWidget(m_window);
         m_tree->setObjectName(QStringLiteral("tvFit"));
         m_tree->setColumnCount(2);
-        m_tree->setHeaderLabels({QStringLiteral("Величина"), QStringLiteral("Значение")});
+        m_tree->setHeaderLabels({tr("Величина"), tr("Значение")});
         m_tree->setRootIsDecorated(true);
         m_tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
         layout->addWidget(m_tree);
         auto* buttons = new QDialogButtonBox(m_window);
-        QPushButton* save =
-            buttons->addButton(QStringLiteral("Сохранить…"), QDialogButtonBox::ActionRole);
+        QPushButton* save = buttons->addButton(tr("Сохранить…"), QDialogButtonBox::ActionRole);
         save->setObjectName(QStringLiteral("btFitSave"));
-        QPushButton* close =
-            buttons->addButton(QStringLiteral("Закрыть"), QDialogButtonBox::RejectRole);
+        QPushButton* close = buttons->addButton(tr("Закрыть"), QDialogButtonBox::RejectRole);
         close->setObjectName(QStringLiteral("btFitClose"));
         connect(save, &QPushButton::clicked, this, &ResultsFit::saveFigures);
         connect(buttons, &QDialogButtonBox::rejected, m_window, &QDialog::reject);
@@ -180,13 +178,13 @@ void ResultsFit::showWindow() {
     for (std::size_t r = 0; r < m_shown.fits.size(); ++r) {
         const int number = int(r) + 1;
         addSection(*m_tree,
-                   m_shown.group ? QStringLiteral("Испытуемый %1").arg(number)
-                                 : QStringLiteral("Серия %1").arg(seriesNumeral(number)),
+                   m_shown.group ? tr("Испытуемый %1").arg(number)
+                                 : tr("Серия %1").arg(seriesNumeral(number)),
                    FitFigures(m_shown.fits[r]));
     }
     if (m_shown.comparison)
         addSection(
-            *m_tree, QStringLiteral("Серии I и II: кривые сравнены"),
+            *m_tree, tr("Серии I и II: кривые сравнены"),
             ComparisonFigures(*m_shown.comparison, QStringLiteral("I"), QStringLiteral("II")));
     m_tree->header()->resizeSections(QHeaderView::ResizeToContents);
     m_window->show();

@@ -19,25 +19,23 @@ ResultsPanel::ResultsPanel(QWidget* cover, Seams seams, std::function<QImage()> 
     sgTab->setColCount(2);
     sgTab->setRowCount(2);
     sgTab->setVisible(false);
-    sgTab->setAccessibleName(QStringLiteral("Таблица результатов"));
+    sgTab->setAccessibleName(tr("Таблица результатов"));
 
     // Blocks of cells, not just one, so a part of the table can be copied.
     sgTab->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    QAction* copy =
-        action(sgTab, "actCopyTable", QStringLiteral("Копировать"), &ResultsPanel::copyTable);
+    QAction* copy = action(sgTab, "actCopyTable", tr("Копировать"), &ResultsPanel::copyTable);
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     sgTab->addAction(copy);
-    sgTab->addAction(
-        action(sgTab, "actSaveTable", QStringLiteral("Сохранить…"), &ResultsPanel::saveTable));
-    sgTab->addAction(action(sgTab, "actOpenJournalFolder", QStringLiteral("Открыть папку записей"),
+    sgTab->addAction(action(sgTab, "actSaveTable", tr("Сохранить…"), &ResultsPanel::saveTable));
+    sgTab->addAction(action(sgTab, "actOpenJournalFolder", tr("Открыть папку записей"),
                             &ResultsPanel::openJournalFolder));
     sgTab->setContextMenuPolicy(Qt::ActionsContextMenu);
 
     m_graphActions = {
-        action(this, "actCopyGraph", QStringLiteral("Копировать график"), &ResultsPanel::copyGraph),
-        action(this, "actSaveGraph", QStringLiteral("Сохранить график…"), &ResultsPanel::saveGraph),
-        action(this, "actOpenJournalFolderFromGraph", QStringLiteral("Открыть папку записей"),
+        action(this, "actCopyGraph", tr("Копировать график"), &ResultsPanel::copyGraph),
+        action(this, "actSaveGraph", tr("Сохранить график…"), &ResultsPanel::saveGraph),
+        action(this, "actOpenJournalFolderFromGraph", tr("Открыть папку записей"),
                &ResultsPanel::openJournalFolder)};
 }
 
@@ -82,8 +80,7 @@ void ResultsPanel::showFiles(const QStringList& files) {
     QStringList names;
     for (const QString& file : files)
         names << QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
-    sgTab->setToolTip((files.size() == 1 ? QStringLiteral("Записи из файла:\n")
-                                         : QStringLiteral("Записи из файлов:\n")) +
+    sgTab->setToolTip((files.size() == 1 ? tr("Записи из файла:\n") : tr("Записи из файлов:\n")) +
                       names.join(QLatin1Char('\n')));
 }
 

@@ -5,6 +5,7 @@
 #include "results/TrialJournal.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPainter>
 #include <QSaveFile>
@@ -14,7 +15,8 @@
 namespace {
 
 void cannotSave(const Seams& seams, const QString& path) {
-    seams.message(QStringLiteral("Не удалось сохранить файл %1.").arg(path));
+    seams.message(
+        QCoreApplication::translate("ResultsSave", "Не удалось сохранить файл %1.").arg(path));
 }
 
 // The bytes written whole under another name and then put in place: a file
@@ -59,9 +61,9 @@ QString ProposedResultsPath(const QDateTime& started, const QString& what) {
 void SaveResultsTable(const Seams& seams, const QDateTime& started,
                       const QList<QStringList>& rows) {
     const QString path =
-        seams.saveFileName(QStringLiteral("Сохранить таблицу"),
+        seams.saveFileName(QCoreApplication::translate("ResultsSave", "Сохранить таблицу"),
                            ProposedResultsPath(started, QStringLiteral("table.csv")),
-                           {QStringLiteral("Таблица CSV (*.csv)")});
+                           {QCoreApplication::translate("ResultsSave", "Таблица CSV (*.csv)")});
     if (path.isEmpty())
         return;
     if (!saveWhole(path, CsvText(rows)))
@@ -69,9 +71,10 @@ void SaveResultsTable(const Seams& seams, const QDateTime& started,
 }
 
 void SaveFitFigures(const Seams& seams, const QDateTime& started, const QList<QStringList>& rows) {
-    const QString path = seams.saveFileName(QStringLiteral("Сохранить аппроксимацию"),
-                                            ProposedResultsPath(started, QStringLiteral("fit.csv")),
-                                            {QStringLiteral("Таблица CSV (*.csv)")});
+    const QString path =
+        seams.saveFileName(QCoreApplication::translate("ResultsSave", "Сохранить аппроксимацию"),
+                           ProposedResultsPath(started, QStringLiteral("fit.csv")),
+                           {QCoreApplication::translate("ResultsSave", "Таблица CSV (*.csv)")});
     if (path.isEmpty())
         return;
     if (!saveWhole(path, CsvText(rows)))
@@ -79,10 +82,11 @@ void SaveFitFigures(const Seams& seams, const QDateTime& started, const QList<QS
 }
 
 void SaveResultsGraph(const Seams& seams, const QDateTime& started, const QImage& image) {
-    const QString path = seams.saveFileName(
-        QStringLiteral("Сохранить график"),
-        ProposedResultsPath(started, QStringLiteral("graph.png")),
-        {QStringLiteral("Изображение PNG (*.png)"), QStringLiteral("Рисунок SVG (*.svg)")});
+    const QString path =
+        seams.saveFileName(QCoreApplication::translate("ResultsSave", "Сохранить график"),
+                           ProposedResultsPath(started, QStringLiteral("graph.png")),
+                           {QCoreApplication::translate("ResultsSave", "Изображение PNG (*.png)"),
+                            QCoreApplication::translate("ResultsSave", "Рисунок SVG (*.svg)")});
     if (path.isEmpty())
         return;
     const bool svg =

@@ -3,6 +3,7 @@
 #include "platform/Controls.h"
 #include "trial/AnswerCount.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -40,34 +41,36 @@ QuestionStrip::QuestionStrip(QWidget* window) {
     gbMenu7 = panel("gbMenu7");
     gbMenu8 = panel("gbMenu8");
 
-    const QString yes = QStringLiteral("Да");
-    const QString no = QStringLiteral("Нет");
-    lbMenu3 =
-        MakeControl<QLabel>(gbMenu3, "lbMenu3", 8, 24, 111, 16, QStringLiteral("Провести опыт ?"));
+    const QString yes = QCoreApplication::translate("QuestionStrip", "Да");
+    const QString no = QCoreApplication::translate("QuestionStrip", "Нет");
+    lbMenu3 = MakeControl<QLabel>(gbMenu3, "lbMenu3", 8, 24, 111, 16,
+                                  QCoreApplication::translate("QuestionStrip", "Провести опыт ?"));
     btOk3 = MakeControl<QPushButton>(gbMenu3, "btOk3", 152, 16, 89, 25, yes);
     btClose3 = MakeControl<QPushButton>(gbMenu3, "btClose3", 256, 16, 89, 25, no);
 
-    lbMenu4 =
-        MakeControl<QLabel>(gbMenu4, "lbMenu4", 8, 24, 121, 16, QStringLiteral("Другой человек ?"));
+    lbMenu4 = MakeControl<QLabel>(gbMenu4, "lbMenu4", 8, 24, 121, 16,
+                                  QCoreApplication::translate("QuestionStrip", "Другой человек ?"));
     lbOk4 = MakeControl<QPushButton>(gbMenu4, "lbOk4", 152, 16, 89, 25, yes);
     btClose4 = MakeControl<QPushButton>(gbMenu4, "btClose4", 256, 16, 89, 25, no);
 
-    lbMenu5 =
-        MakeControl<QLabel>(gbMenu5, "lbMenu5", 8, 24, 128, 16, QStringLiteral("Введите увиденое"));
+    lbMenu5 = MakeControl<QLabel>(gbMenu5, "lbMenu5", 8, 24, 128, 16,
+                                  QCoreApplication::translate("QuestionStrip", "Введите увиденое"));
     edMenu5 = MakeControl<QLineEdit>(gbMenu5, "edMenu5", 144, 16, 97, 25);
     edMenu5->setValidator(new UpperCaseValidator(edMenu5));
     btOk5 = MakeControl<QPushButton>(gbMenu5, "btOk5", 256, 16, 89, 25, yes);
 
-    lbMenu6 = MakeControl<QLabel>(gbMenu6, "lbMenu6", 8, 24, 127, 16,
-                                  QStringLiteral("Показать график ?"));
+    lbMenu6 =
+        MakeControl<QLabel>(gbMenu6, "lbMenu6", 8, 24, 127, 16,
+                            QCoreApplication::translate("QuestionStrip", "Показать график ?"));
     btOk6 = MakeControl<QPushButton>(gbMenu6, "btOk6", 144, 16, 89, 25, yes);
     btClose6 = MakeControl<QPushButton>(gbMenu6, "btClose6", 248, 16, 89, 25, no);
 
     btOk7 = MakeControl<QPushButton>(gbMenu7, "btOk7", 136, 16, 89, 25, yes);
 
-    Label1 =
-        MakeControl<QLabel>(gbMenu8, "Label1", 16, 16, 119, 16, QStringLiteral("Сравнить людей :"));
-    Label2 = MakeControl<QLabel>(gbMenu8, "Label2", 192, 16, 8, 16, QStringLiteral("и"));
+    Label1 = MakeControl<QLabel>(gbMenu8, "Label1", 16, 16, 119, 16,
+                                 QCoreApplication::translate("QuestionStrip", "Сравнить людей :"));
+    Label2 = MakeControl<QLabel>(gbMenu8, "Label2", 192, 16, 8, 16,
+                                 QCoreApplication::translate("QuestionStrip", "и"));
     btOk8 = MakeControl<QPushButton>(gbMenu8, "btOk8", 256, 16, 89, 25, yes);
     edM82 = MakeControl<QLineEdit>(gbMenu8, "edM82", 208, 16, 33, 25);
     edM81 = MakeControl<QLineEdit>(gbMenu8, "edM81", 152, 16, 33, 24);
@@ -90,14 +93,16 @@ void QuestionStrip::nameForAssistiveTechnology() {
     lbMenu5->setBuddy(edMenu5);
     Label1->setBuddy(edM81);
     Label2->setBuddy(edM82);
-    edM81->setAccessibleName(QStringLiteral("Сравнить людей: первый номер"));
-    edM82->setAccessibleName(QStringLiteral("Сравнить людей: второй номер"));
+    edM81->setAccessibleName(
+        QCoreApplication::translate("QuestionStrip", "Сравнить людей: первый номер"));
+    edM82->setAccessibleName(
+        QCoreApplication::translate("QuestionStrip", "Сравнить людей: второй номер"));
     // The panels have no caption; each is named by its question.
     gbMenu3->setAccessibleName(lbMenu3->text());
     gbMenu4->setAccessibleName(lbMenu4->text());
     gbMenu5->setAccessibleName(lbMenu5->text());
     gbMenu6->setAccessibleName(lbMenu6->text());
-    gbMenu7->setAccessibleName(QStringLiteral("График"));
+    gbMenu7->setAccessibleName(QCoreApplication::translate("QuestionStrip", "График"));
     gbMenu8->setAccessibleName(Label1->text());
 }
 

@@ -4,15 +4,16 @@
 #include "platform/PaintBox.h"
 #include "present/PicturePresenter.h"
 
+#include <QCoreApplication>
 #include <QMenu>
 
 WorkArea::WorkArea(QWidget* window) {
     gbGraph = MakeControl<QGroupBox>(window, "gbGraph", 272, 8, 361, 401,
-                                     QStringLiteral(" Рабочая зона "));
+                                     QCoreApplication::translate("WorkArea", " Рабочая зона "));
     pbGraph = MakeControl<TPaintBox>(gbGraph, "pbGraph", 8, 16, 345, 377);
     pbGraph->PaintFont = TFont{};
     gbGraph->setAccessibleName(gbGraph->title().trimmed());
-    pbGraph->setAccessibleName(QStringLiteral("Изображение рабочей зоны"));
+    pbGraph->setAccessibleName(QCoreApplication::translate("WorkArea", "Изображение рабочей зоны"));
     pbGraph->OnPaint = [this] { emit paintRequested(); };
     // The box owns it, so it goes first when the box does.
     m_presenter = new PicturePresenter(*pbGraph, pbGraph);

@@ -1,0 +1,1028 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ru">
+<context>
+    <name>ComparisonTest</name>
+    <message>
+        <source>Изменение исследовавшихся в работе параметров предъявления информации (в I и во II сериях) не привило к существенным изменениям  вероятности правильного опознания информации. Кривые принадлежат к одной генеральной совокупности.</source>
+        <translation>Changing the display parameters studied in this work (in series I and II) did not significantly change the probability of recognising the information correctly. The curves belong to the same population.</translation>
+    </message>
+    <message>
+        <source>Изменение исследовавшихся в работе параметров предъявления информации (в I и во II сериях) привило к существенным изменениям  вероятности правильного опознания информации. Кривые не принадлежат к одной генеральной совокупности.</source>
+        <translation>Changing the display parameters studied in this work (in series I and II) significantly changed the probability of recognising the information correctly. The curves do not belong to the same population.</translation>
+    </message>
+</context>
+<context>
+    <name>ExperimentController</name>
+    <message>
+        <source>Перед проведением лабораторной работы ознакомтесь с методическими указаниями</source>
+        <translation>Before you start the lab work, read the lab instructions</translation>
+    </message>
+    <message>
+        <source>Испытание человека завершено.</source>
+        <translation>The subject has finished.</translation>
+    </message>
+    <message>
+        <source>Первая серия завершена.</source>
+        <translation>The first series is finished.</translation>
+    </message>
+    <message>
+        <source>Некорректные номера испытуемых.</source>
+        <translation>Invalid subject numbers.</translation>
+    </message>
+</context>
+<context>
+    <name>FitText</name>
+    <message>
+        <source>95 %: от %1 до %2 мс</source>
+        <translation>95 %: %1 to %2 ms</translation>
+    </message>
+    <message>
+        <source>меньше трёх экспозиций с опытами</source>
+        <translation>fewer than three exposures with trials</translation>
+    </message>
+    <message>
+        <source>одна и та же доля правильных ответов на всех экспозициях</source>
+        <translation>the same share of right answers at every exposure</translation>
+    </message>
+    <message>
+        <source>оценка невозможна</source>
+        <translation>cannot be estimated</translation>
+    </message>
+    <message>
+        <source>порог ниже %1 мс</source>
+        <translation>threshold below %1 ms</translation>
+    </message>
+    <message>
+        <source>порог выше %1 мс</source>
+        <translation>threshold above %1 ms</translation>
+    </message>
+    <message>
+        <source> мс</source>
+        <translation> ms</translation>
+    </message>
+    <message>
+        <source>Аппроксимация</source>
+        <translation>Fit</translation>
+    </message>
+    <message>
+        <source>оценка невозможна: </source>
+        <translation>cannot be estimated: </translation>
+    </message>
+    <message>
+        <source>μ (ln t, t в мс)</source>
+        <translation>μ (ln t, t in ms)</translation>
+    </message>
+    <message>
+        <source>λ (доля промахов)</source>
+        <translation>λ (lapse rate)</translation>
+    </message>
+    <message>
+        <source>γ (угадывание)</source>
+        <translation>γ (guess rate)</translation>
+    </message>
+    <message>
+        <source>%1 ниже, %2 выше</source>
+        <translation>%1 below, %2 above</translation>
+    </message>
+    <message>
+        <source>Ресэмплы вне %1–%2 мс</source>
+        <translation>Resamples outside %1–%2 ms</translation>
+    </message>
+    <message>
+        <source>t50: %1; t75: %2 (из %3)</source>
+        <translation>t50: %1; t75: %2 (of %3)</translation>
+    </message>
+    <message>
+        <source>Девианс</source>
+        <translation>Deviance</translation>
+    </message>
+    <message>
+        <source>Разность t50 (%1 − %2)</source>
+        <translation>t50 difference (%1 − %2)</translation>
+    </message>
+    <message>
+        <source>Одна кривая против двух</source>
+        <translation>One curve against two</translation>
+    </message>
+    <message>
+        <source>, 95 %: от %1 до %2 мс</source>
+        <translation>, 95 %: %1 to %2 ms</translation>
+    </message>
+</context>
+<context>
+    <name>FormPanel</name>
+    <message>
+        <source> Форма эксперимента </source>
+        <translation> Experiment form </translation>
+    </message>
+    <message>
+        <source>Далее</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Индивидуальная</source>
+        <translation>Individual</translation>
+    </message>
+    <message>
+        <source>Групповая</source>
+        <translation>Group</translation>
+    </message>
+</context>
+<context>
+    <name>JournalFiles</name>
+    <message>
+        <source>Открыть записи</source>
+        <translation>Open records</translation>
+    </message>
+    <message>
+        <source>Журналы опытов (*.csv)</source>
+        <translation>Trial journals (*.csv)</translation>
+    </message>
+    <message>
+        <source>Все файлы (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>Сохранить записи</source>
+        <translation>Save records</translation>
+    </message>
+    <message>
+        <source>Журнал опытов CSV (*.csv)</source>
+        <translation>Trial journal CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить записи: %1.</source>
+        <translation>Could not save the records: %1.</translation>
+    </message>
+</context>
+<context>
+    <name>JournalTexts</name>
+    <message>
+        <source>файл не читается (%1)</source>
+        <translation>the file cannot be read (%1)</translation>
+    </message>
+    <message>
+        <source>это не журнал опытов</source>
+        <translation>this is not a trial journal</translation>
+    </message>
+    <message>
+        <source>нет строки заголовка с именами столбцов</source>
+        <translation>there is no header line with the column names</translation>
+    </message>
+    <message>
+        <source>в заголовке нет столбца «%1»</source>
+        <translation>the header has no column “%1”</translation>
+    </message>
+    <message>
+        <source>кавычки ячейки нарушены</source>
+        <translation>the quotes of a cell are broken</translation>
+    </message>
+    <message>
+        <source>кавычка ячейки, открытая в этой строке, не закрыта до конца строки</source>
+        <translation>a cell’s quote opened on this line is not closed by the end of the line</translation>
+    </message>
+    <message>
+        <source>текст строки не в кодировке UTF-8</source>
+        <translation>the line’s text is not UTF-8</translation>
+    </message>
+    <message>
+        <source>столбец «%1» в заголовке дважды</source>
+        <translation>the column “%1” is in the header twice</translation>
+    </message>
+    <message>
+        <source>ячейка длиннее %1 байт</source>
+        <translation>a cell is longer than %1 bytes</translation>
+    </message>
+    <message>
+        <source>строка длиннее %1 байт</source>
+        <translation>the line is longer than %1 bytes</translation>
+    </message>
+    <message>
+        <source>в строке %1 ячеек, а в заголовке %2</source>
+        <translation>the line has %1 cells and the header %2</translation>
+    </message>
+    <message>
+        <source>шаг экспозиции «%1» вне 1..18</source>
+        <translation>the exposure step “%1” is outside 1..18</translation>
+    </message>
+    <message>
+        <source>ответ оценён «%1», а не right или wrong</source>
+        <translation>the answer is marked “%1”, not right or wrong</translation>
+    </message>
+    <message>
+        <source>в столбце «%1» неверное значение «%2»</source>
+        <translation>the column “%1” holds an invalid value “%2”</translation>
+    </message>
+    <message>
+        <source>параметры серии неверны: %1</source>
+        <translation>the series’ parameters are invalid: %1</translation>
+    </message>
+    <message>
+        <source>нет строки параметров серии %1</source>
+        <translation>there is no parameter line for series %1</translation>
+    </message>
+    <message>
+        <source>опыт не на своём месте: ожидался испытуемый (серия) %1, шаг %2, опыт %3</source>
+        <translation>a trial out of place: expected subject (series) %1, step %2, trial %3</translation>
+    </message>
+    <message>
+        <source>форма опыта не совпадает с формой его серии</source>
+        <translation>the trial’s form differs from its series’ form</translation>
+    </message>
+    <message>
+        <source>вторая серия проведена не с теми же экспозициями и количеством опытов, что первая (%1)</source>
+        <translation>the second series was not run with the same exposures and number of trials as the first (%1)</translation>
+    </message>
+    <message>
+        <source>ни один испытуемый не прошёл все экспозиции</source>
+        <translation>no subject went through all the exposures</translation>
+    </message>
+    <message>
+        <source>первая серия не завершена</source>
+        <translation>the first series is not finished</translation>
+    </message>
+    <message>
+        <source>Файл «%1»</source>
+        <translation>File “%1”</translation>
+    </message>
+    <message>
+        <source>, строка %1</source>
+        <translation>, line %1</translation>
+    </message>
+    <message>
+        <source>Вторая серия не завершена: показана первая серия, без сравнения серий.</source>
+        <translation>The second series is not finished: the first series is shown, without a comparison of the series.</translation>
+    </message>
+    <message>
+        <source>Файл «%1», строка %2: строка оборвана (нет конца строки), она не учтена.</source>
+        <translation>File “%1”, line %2: the line is cut off (it has no line end) and is left out.</translation>
+    </message>
+    <message>
+        <source>Файл «%1»: испытуемый %2 прошёл не все экспозиции, он не учтён.</source>
+        <translation>File “%1”: subject %2 did not go through all the exposures and is left out.</translation>
+    </message>
+    <message>
+        <source>Объединить можно только журналы групповой формы; файл «%1» — журнал индивидуальной формы.</source>
+        <translation>Only group journals can be merged; the file “%1” is an individual journal.</translation>
+    </message>
+    <message>
+        <source>В выбранных журналах %1 испытуемых, а таблица вмещает не более 100.</source>
+        <translation>The chosen journals hold %1 subjects, and the table holds at most 100.</translation>
+    </message>
+    <message>
+        <source>Файлы «%1» и «%2» нельзя объединить: %3.</source>
+        <translation>The files “%1” and “%2” cannot be merged: %3.</translation>
+    </message>
+    <message>
+        <source>Файлы %1 — записи одного и того же опыта; он учтён один раз (по файлу «%2»).</source>
+        <translation>The files %1 are records of the same experiment; it is counted once (from the file “%2”).</translation>
+    </message>
+    <message>
+        <source>Файлы «%1» и «%2» различаются: %3.</source>
+        <translation>The files “%1” and “%2” differ: %3.</translation>
+    </message>
+    <message>
+        <source>Не выбрано ни одного журнала.</source>
+        <translation>No journal is chosen.</translation>
+    </message>
+    <message>
+        <source>%1 мс</source>
+        <translation>%1 ms</translation>
+    </message>
+    <message>
+        <source>%1–%2 мс</source>
+        <translation>%1–%2 ms</translation>
+    </message>
+    <message>
+        <source>разные экспозиции (%1 и %2)</source>
+        <translation>different exposures (%1 and %2)</translation>
+    </message>
+    <message>
+        <source>разное количество опытов (%1 и %2)</source>
+        <translation>different numbers of trials (%1 and %2)</translation>
+    </message>
+    <message>
+        <source>цвета</source>
+        <translation>colours</translation>
+    </message>
+    <message>
+        <source>набор символов</source>
+        <translation>symbol set</translation>
+    </message>
+    <message>
+        <source>тип формуляра</source>
+        <translation>layout</translation>
+    </message>
+    <message>
+        <source>размер символа</source>
+        <translation>symbol size</translation>
+    </message>
+    <message>
+        <source>число символов</source>
+        <translation>number of symbols</translation>
+    </message>
+    <message>
+        <source>окна</source>
+        <translation>windows</translation>
+    </message>
+    <message>
+        <source>доверительная вероятность</source>
+        <translation>confidence level</translation>
+    </message>
+    <message>
+        <source>Файл «%1» содержит испытуемых, которые уже есть в файлах %2; каждый учтён один раз.</source>
+        <translation>The file “%1” holds subjects who are already in the files %2; each is counted once.</translation>
+    </message>
+    <message>
+        <source>Файлы, которые не удалось прочитать, не открыты:</source>
+        <translation>The files that could not be read are not opened:</translation>
+    </message>
+    <message>
+        <source>Серии I и II различаются: %1; параметры на панели — серии I.</source>
+        <translation>Series I and II differ: %1; the panel shows the parameters of series I.</translation>
+    </message>
+    <message>
+        <source>вероятность угадывания (каждый испытуемый аппроксимирован со своей)</source>
+        <translation>guess rate (each subject is fitted with their own)</translation>
+    </message>
+    <message>
+        <source>Журнал сохранён на этом компьютере. Копирование будет повторено после следующего испытуемого или серии, при закрытии окна и при следующем запуске программы.</source>
+        <translation>The journal is saved on this computer. The copy will be tried again after the next subject or series, when the window is closed and when the program starts next time.</translation>
+    </message>
+    <message>
+        <source>Журнал не скопирован в общую папку «%1»: %2.
+Журнал опыта: %3.
+%4</source>
+        <translation>The journal was not copied to the shared folder “%1”: %2.
+Trial journal: %3.
+%4</translation>
+    </message>
+    <message>
+        <source>Журнал не скопирован в общую папку «%1» при прошлых запусках программы:
+%2
+%3</source>
+        <translation>The journal was not copied to the shared folder “%1” in earlier runs of the program:
+%2
+%3</translation>
+    </message>
+    <message>
+        <source>%1 (не скопирован с %2: %3)</source>
+        <translation>%1 (not copied since %2: %3)</translation>
+    </message>
+    <message>
+        <source>общая папка не ответила за %1 с</source>
+        <translation>the shared folder did not answer within %1 s</translation>
+    </message>
+    <message>
+        <source>программа закрыта до конца копирования</source>
+        <translation>the program was closed before the copy finished</translation>
+    </message>
+    <message>
+        <source>Файл «%1» — журнал опытов на экране; выберите другое имя.</source>
+        <translation>The file “%1” is a trial journal on show; choose another name.</translation>
+    </message>
+</context>
+<context>
+    <name>ParameterReader</name>
+    <message>
+        <source>Размер символа некорректен.</source>
+        <translation>The symbol size is invalid.</translation>
+    </message>
+    <message>
+        <source>Минимальная экспозиция некорректна.</source>
+        <translation>The minimum exposure is invalid.</translation>
+    </message>
+    <message>
+        <source>Максимальная экспозиция некорректна.</source>
+        <translation>The maximum exposure is invalid.</translation>
+    </message>
+    <message>
+        <source>Соотношение экспозиций некорректно.</source>
+        <translation>The minimum exposure exceeds the maximum.</translation>
+    </message>
+    <message>
+        <source>Количество опытов некорректно.</source>
+        <translation>The number of trials is invalid.</translation>
+    </message>
+    <message>
+        <source>Набор символов некорректен.</source>
+        <translation>The symbol set is invalid.</translation>
+    </message>
+    <message>
+        <source>Тип формуляра некорректен.</source>
+        <translation>The layout is invalid.</translation>
+    </message>
+    <message>
+        <source>Число символов некорректно.</source>
+        <translation>The number of symbols is invalid.</translation>
+    </message>
+    <message>
+        <source>Доверительная вероятность некорректна.</source>
+        <translation>The confidence level is invalid.</translation>
+    </message>
+    <message>
+        <source>Цвет фона совпадает с цветом окна.</source>
+        <translation>The background colour is the same as the window colour.</translation>
+    </message>
+    <message>
+        <source>Выберете хотя бы одно окно.</source>
+        <translation>Choose at least one window.</translation>
+    </message>
+    <message>
+        <source>Слишком много больших символов.</source>
+        <translation>Too many large symbols.</translation>
+    </message>
+</context>
+<context>
+    <name>ParameterTables</name>
+    <message>
+        <source>Цифры</source>
+        <translation>Digits</translation>
+    </message>
+    <message>
+        <source>Буквы</source>
+        <translation>Letters</translation>
+    </message>
+    <message>
+        <source>Циф. и бук.</source>
+        <translation>Dig. &amp; let.</translation>
+    </message>
+    <message>
+        <source>Все символы</source>
+        <translation>All symbols</translation>
+    </message>
+    <message>
+        <source>Матрица</source>
+        <translation>Matrix</translation>
+    </message>
+    <message>
+        <source>Крест</source>
+        <translation>Cross</translation>
+    </message>
+    <message>
+        <source>Строка</source>
+        <translation>Row</translation>
+    </message>
+    <message>
+        <source>Столбец</source>
+        <translation>Column</translation>
+    </message>
+</context>
+<context>
+    <name>ParametersPanel</name>
+    <message>
+        <source> Параменры эксперимента </source>
+        <translation> Experiment parameters </translation>
+    </message>
+    <message>
+        <source>Размер символа</source>
+        <translation>Symbol size</translation>
+    </message>
+    <message>
+        <source>Экспозиция min</source>
+        <translation>Exposure min</translation>
+    </message>
+    <message>
+        <source>Экспозиция max</source>
+        <translation>Exposure max</translation>
+    </message>
+    <message>
+        <source>Количество опытов</source>
+        <translation>Number of trials</translation>
+    </message>
+    <message>
+        <source>Набор символов</source>
+        <translation>Symbol set</translation>
+    </message>
+    <message>
+        <source>Тип формуляра</source>
+        <translation>Layout</translation>
+    </message>
+    <message>
+        <source>Число символов</source>
+        <translation>Symbols</translation>
+    </message>
+    <message>
+        <source>Доверит. вероятность</source>
+        <translation>Confidence level</translation>
+    </message>
+    <message>
+        <source> Цвета </source>
+        <translation> Colours </translation>
+    </message>
+    <message>
+        <source> Количество окон </source>
+        <translation> Windows </translation>
+    </message>
+    <message>
+        <source>Далее</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>Назад</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Фона</source>
+        <translation>Bkgd</translation>
+    </message>
+    <message>
+        <source>Окна</source>
+        <translation>Wnd</translation>
+    </message>
+    <message>
+        <source>Символа</source>
+        <translation>Symbol</translation>
+    </message>
+    <message>
+        <source>Настроить</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>Настроить цвет фона</source>
+        <translation>Set the background colour</translation>
+    </message>
+    <message>
+        <source>Настроить цвет окна</source>
+        <translation>Set the window colour</translation>
+    </message>
+    <message>
+        <source>Настроить цвет символа</source>
+        <translation>Set the symbol colour</translation>
+    </message>
+    <message>
+        <source>Окно вверху слева</source>
+        <translation>Window at the top left</translation>
+    </message>
+    <message>
+        <source>Окно вверху справа</source>
+        <translation>Window at the top right</translation>
+    </message>
+    <message>
+        <source>Окно в центре</source>
+        <translation>Window in the centre</translation>
+    </message>
+    <message>
+        <source>Окно внизу слева</source>
+        <translation>Window at the bottom left</translation>
+    </message>
+    <message>
+        <source>Окно внизу справа</source>
+        <translation>Window at the bottom right</translation>
+    </message>
+</context>
+<context>
+    <name>QuestionStrip</name>
+    <message>
+        <source>Да</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Нет</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Провести опыт ?</source>
+        <translation>Run the trial?</translation>
+    </message>
+    <message>
+        <source>Другой человек ?</source>
+        <translation>Next subject?</translation>
+    </message>
+    <message>
+        <source>Введите увиденое</source>
+        <translation>Type what you saw</translation>
+    </message>
+    <message>
+        <source>Показать график ?</source>
+        <translation>Show the graph?</translation>
+    </message>
+    <message>
+        <source>Сравнить людей :</source>
+        <translation>Compare subjects:</translation>
+    </message>
+    <message>
+        <source>и</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>Сравнить людей: первый номер</source>
+        <translation>Compare subjects: first number</translation>
+    </message>
+    <message>
+        <source>Сравнить людей: второй номер</source>
+        <translation>Compare subjects: second number</translation>
+    </message>
+    <message>
+        <source>График</source>
+        <translation>Graph</translation>
+    </message>
+</context>
+<context>
+    <name>ReportBuilder</name>
+    <message>
+        <source>Размер символа</source>
+        <translation>Symbol size</translation>
+    </message>
+    <message>
+        <source>Экспозиция min, мс</source>
+        <translation>Exposure min, ms</translation>
+    </message>
+    <message>
+        <source>Экспозиция max, мс</source>
+        <translation>Exposure max, ms</translation>
+    </message>
+    <message>
+        <source>Количество опытов</source>
+        <translation>Number of trials</translation>
+    </message>
+    <message>
+        <source>Набор символов</source>
+        <translation>Symbol set</translation>
+    </message>
+    <message>
+        <source>Тип формуляра</source>
+        <translation>Layout</translation>
+    </message>
+    <message>
+        <source>Число символов</source>
+        <translation>Number of symbols</translation>
+    </message>
+    <message>
+        <source>Доверит. вероятность</source>
+        <translation>Confidence level</translation>
+    </message>
+    <message>
+        <source>Цвет фона / окна / символа</source>
+        <translation>Colour of background / window / symbol</translation>
+    </message>
+    <message>
+        <source>Окна</source>
+        <translation>Windows</translation>
+    </message>
+    <message>
+        <source>групповая</source>
+        <translation>group</translation>
+    </message>
+    <message>
+        <source>индивидуальная</source>
+        <translation>individual</translation>
+    </message>
+    <message>
+        <source>Все испытуемые</source>
+        <translation>All subjects</translation>
+    </message>
+    <message>
+        <source>Набор %1</source>
+        <translation>Set %1</translation>
+    </message>
+    <message>
+        <source>Серия </source>
+        <translation>Series </translation>
+    </message>
+    <message>
+        <source>Испытуемый %1 (чёрные точки).</source>
+        <translation>Subject %1 (black dots).</translation>
+    </message>
+    <message>
+        <source>Испытуемые %1 (чёрные точки) и %2 (белые точки).</source>
+        <translation>Subjects %1 (black dots) and %2 (white dots).</translation>
+    </message>
+    <message>
+        <source>Серия I (чёрные точки).</source>
+        <translation>Series I (black dots).</translation>
+    </message>
+    <message>
+        <source>Серия I (чёрные точки) и серия II (белые точки).</source>
+        <translation>Series I (black dots) and series II (white dots).</translation>
+    </message>
+    <message>
+        <source>группа</source>
+        <translation>group</translation>
+    </message>
+    <message>
+        <source>серия </source>
+        <translation>series </translation>
+    </message>
+</context>
+<context>
+    <name>ReportFits</name>
+    <message>
+        <source> Линия — аппроксимация.</source>
+        <translation> The line is the fit.</translation>
+    </message>
+    <message>
+        <source> Сплошная и штриховая линии — их аппроксимации.</source>
+        <translation> The solid and dashed lines are their fits.</translation>
+    </message>
+</context>
+<context>
+    <name>ReportSave</name>
+    <message>
+        <source>Сохранить отчёт</source>
+        <translation>Save the report</translation>
+    </message>
+    <message>
+        <source>Отчёт PDF (*.pdf)</source>
+        <translation>PDF report (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Сохранить отчёт…</source>
+        <translation>Save the report…</translation>
+    </message>
+</context>
+<context>
+    <name>ReportSheet</name>
+    <message>
+        <source> · стр. %1</source>
+        <translation> · page %1</translation>
+    </message>
+</context>
+<context>
+    <name>ReportWriter</name>
+    <message>
+        <source> Гц</source>
+        <translation> Hz</translation>
+    </message>
+    <message>
+        <source>Серия </source>
+        <translation>Series </translation>
+    </message>
+    <message>
+        <source>Испытуемый</source>
+        <translation>Subject</translation>
+    </message>
+    <message>
+        <source>путь</source>
+        <translation>path</translation>
+    </message>
+    <message>
+        <source>частота кадров</source>
+        <translation>frame rate</translation>
+    </message>
+    <message>
+        <source>Параметр</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>Фамилия, имя:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Группа:</source>
+        <translation>Class:</translation>
+    </message>
+    <message>
+        <source>Восприятие зрительной информации: отчёт о работе</source>
+        <translation>Visual information perception: lab report</translation>
+    </message>
+    <message>
+        <source>Опыт</source>
+        <translation>Experiment</translation>
+    </message>
+    <message>
+        <source>Форма опыта: </source>
+        <translation>Experiment form: </translation>
+    </message>
+    <message>
+        <source>Дата и время: </source>
+        <translation>Date and time: </translation>
+    </message>
+    <message>
+        <source>Опыт (run id): </source>
+        <translation>Experiment (run id): </translation>
+    </message>
+    <message>
+        <source>Записи опыта: </source>
+        <translation>Records of the experiment: </translation>
+    </message>
+    <message>
+        <source>Записи опытов: </source>
+        <translation>Records of the experiments: </translation>
+    </message>
+    <message>
+        <source>Параметры</source>
+        <translation>Parameters</translation>
+    </message>
+    <message>
+        <source>Результаты: вероятность правильного опознания P(t)</source>
+        <translation>Results: probability of correct recognition P(t)</translation>
+    </message>
+    <message>
+        <source>Вывод</source>
+        <translation>Conclusion</translation>
+    </message>
+    <message>
+        <source>Сравнение кривых</source>
+        <translation>Comparison of the curves</translation>
+    </message>
+    <message>
+        <source>График</source>
+        <translation>Graph</translation>
+    </message>
+    <message>
+        <source>Аппроксимация: ψ(t) = γ + (1 − γ − λ)·Φ((ln t − μ)/σ)</source>
+        <translation>Fit: ψ(t) = γ + (1 − γ − λ)·Φ((ln t − μ)/σ)</translation>
+    </message>
+    <message>
+        <source>Экспозиции на экране</source>
+        <translation>Exposures on the screen</translation>
+    </message>
+    <message>
+        <source>по кадрам (frame-locked)</source>
+        <translation>frame-locked</translation>
+    </message>
+    <message>
+        <source>по таймеру (timed)</source>
+        <translation>timed</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить отчёт %1.</source>
+        <translation>Could not save the report %1.</translation>
+    </message>
+    <message>
+        <source>Восприятие зрительной информации</source>
+        <translation>Visual information perception</translation>
+    </message>
+    <message>
+        <source> · опыт </source>
+        <translation> · experiment </translation>
+    </message>
+</context>
+<context>
+    <name>ResultsFit</name>
+    <message>
+        <source>Показать аппроксимацию</source>
+        <translation>Show the fit</translation>
+    </message>
+    <message>
+        <source>Аппроксимация…</source>
+        <translation>Fit…</translation>
+    </message>
+    <message>
+        <source>Аппроксимация</source>
+        <translation>Fit</translation>
+    </message>
+    <message>
+        <source>Величина</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>Значение</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Сохранить…</source>
+        <translation>Save…</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Испытуемый %1</source>
+        <translation>Subject %1</translation>
+    </message>
+    <message>
+        <source>Серия %1</source>
+        <translation>Series %1</translation>
+    </message>
+    <message>
+        <source>Серии I и II: кривые сравнены</source>
+        <translation>Series I and II: the curves compared</translation>
+    </message>
+</context>
+<context>
+    <name>ResultsPanel</name>
+    <message>
+        <source>Таблица результатов</source>
+        <translation>Results table</translation>
+    </message>
+    <message>
+        <source>Копировать</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Сохранить…</source>
+        <translation>Save…</translation>
+    </message>
+    <message>
+        <source>Открыть папку записей</source>
+        <translation>Open the records folder</translation>
+    </message>
+    <message>
+        <source>Копировать график</source>
+        <translation>Copy the graph</translation>
+    </message>
+    <message>
+        <source>Сохранить график…</source>
+        <translation>Save the graph…</translation>
+    </message>
+    <message>
+        <source>Записи из файла:
+</source>
+        <translation>Records from the file:
+</translation>
+    </message>
+    <message>
+        <source>Записи из файлов:
+</source>
+        <translation>Records from the files:
+</translation>
+    </message>
+</context>
+<context>
+    <name>ResultsSave</name>
+    <message>
+        <source>Не удалось сохранить файл %1.</source>
+        <translation>Could not save the file %1.</translation>
+    </message>
+    <message>
+        <source>Сохранить таблицу</source>
+        <translation>Save the table</translation>
+    </message>
+    <message>
+        <source>Таблица CSV (*.csv)</source>
+        <translation>CSV table (*.csv)</translation>
+    </message>
+    <message>
+        <source>Сохранить аппроксимацию</source>
+        <translation>Save the fit</translation>
+    </message>
+    <message>
+        <source>Сохранить график</source>
+        <translation>Save the graph</translation>
+    </message>
+    <message>
+        <source>Изображение PNG (*.png)</source>
+        <translation>PNG image (*.png)</translation>
+    </message>
+    <message>
+        <source>Рисунок SVG (*.svg)</source>
+        <translation>SVG drawing (*.svg)</translation>
+    </message>
+</context>
+<context>
+    <name>Scoring</name>
+    <message>
+        <source>ПРАВИЛЬНО</source>
+        <translation>RIGHT</translation>
+    </message>
+    <message>
+        <source>НЕПРАВИЛЬНО</source>
+        <translation>WRONG</translation>
+    </message>
+</context>
+<context>
+    <name>TfmForm</name>
+    <message>
+        <source>Эргономическое исследование восприятия  человеком зрительной информации.</source>
+        <translation>Ergonomic study of how people perceive visual information.</translation>
+    </message>
+    <message>
+        <source>Открыть записи…</source>
+        <translation>Open records…</translation>
+    </message>
+    <message>
+        <source>Сохранить записи…</source>
+        <translation>Save records…</translation>
+    </message>
+</context>
+<context>
+    <name>TrialJournal</name>
+    <message>
+        <source>Журнал опыта не записан: %1. Результаты можно сохранить из таблицы.</source>
+        <translation>The trial journal was not written: %1. The results can be saved from the table.</translation>
+    </message>
+</context>
+<context>
+    <name>WorkArea</name>
+    <message>
+        <source> Рабочая зона </source>
+        <translation> Work area </translation>
+    </message>
+    <message>
+        <source>Изображение рабочей зоны</source>
+        <translation>Picture of the work area</translation>
+    </message>
+</context>
+<context>
+    <name>WorkAreaPicture</name>
+    <message>
+        <source>Слабо похоже на целое. Вы не находите?</source>
+        <translation>That hardly looks like a whole number, does it?</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Восприятие зрительной информации</source>
+        <translation>Visual information perception</translation>
+    </message>
+</context>
+</TS>
