@@ -1,5 +1,7 @@
 #include "fit/FitText.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 
 QString FitNumberText(double value, int decimals, QChar separator) {
@@ -57,6 +59,28 @@ QString PValue(double p, QChar separator) {
     if (p < kSmallest)
         return QStringLiteral("p < ") + FitNumberText(kSmallest, 3, separator);
     return QStringLiteral("p = ") + FitNumberText(p, 3, separator);
+}
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("FitText", text);
+}
+
+// A p-value judged at the operator's confidence probability: below 1 -
+// confidence the data speak against what was tested.
+bool Significant(double p, double confidence) {
+    return p < 1 - confidence;
+}
+
+QString ConfidenceText(double confidence, QChar separator) {
+    return FitNumberText(confidence, 4, separator); // as cbPaEx8 lists it
+}
+
+// A fitted sigma or lambda; one the fit held at a bound is marked.
+QString Bounded(double value, FitBounds bounds, QChar separator) {
+    QString text = FitNumberText(value, 3, separator);
+    if (AtBound(value, bounds))
+        text += tr(" (на границе)");
+    return text;
 }
 
 QString Number(double value) {
@@ -124,7 +148,7 @@ QString ThresholdText(const FitResult& fit, const ThresholdEstimate& t, QChar se
     return Ms(t.ms, separator) + QStringLiteral(" мс");
 }
 
-QList<FitFigure> FitFigures(const FitResult& fit, QChar separator) {
+QList<FitFigure> FitFigures(const FitResult& fit, QChar separator, double confidence) {
     if (!fit.fitted())
         return {{QStringLiteral("Аппроксимация"),
                  QStringLiteral("оценка невозможна: ") + FitStatusText(fit.status)}};
@@ -132,37 +156,46 @@ QList<FitFigure> FitFigures(const FitResult& fit, QChar separator) {
         {QStringLiteral("t50"), Placed(fit, fit.t50, separator)},
         {QStringLiteral("t75"), Placed(fit, fit.t75, separator)},
         {QStringLiteral("μ (ln t, t в мс)"), FitNumberText(fit.mu, 3, separator)},
-        {QStringLiteral("σ"), FitNumberText(fit.sigma, 3, separator)},
-        {QStringLiteral("λ (доля промахов)"), FitNumberText(fit.lambda, 3, separator)},
+        // The spread of ln t: in the log units of time, no ms.
+        {tr("σ (лог. ед.)"), Bounded(fit.sigma, kSigmaBounds, separator)},
+        {QStringLiteral("λ (доля промахов)"), Bounded(fit.lambda, kLambdaBounds, separator)},
         {QStringLiteral("γ (угадывание)"), GuessRateText(fit.guessRate)},
     };
     if (fit.resamples > 0) {
         const auto beyond = [](const ThresholdEstimate& t) {
-            return QStringLiteral("%1 ниже, %2 выше").arg(t.resamplesBelow).arg(t.resamplesAbove);
+            return tr("%1 ниже, %2 выше").arg(t.resamplesBelow).arg(t.resamplesAbove);
         };
-        figures << FitFigure{QStringLiteral("Ресэмплы вне %1–%2 мс")
+        figures << FitFigure{tr("Повторные выборки с порогом вне %1–%2 мс")
                                  .arg(Ms(fit.shortestMs, separator), Ms(fit.longestMs, separator)),
-                             QStringLiteral("t50: %1; t75: %2 (из %3)")
+                             tr("t50: %1; t75: %2 (из %3)")
                                  .arg(beyond(fit.t50), beyond(fit.t75))
                                  .arg(fit.resamples)};
     }
-    QString deviance = FitNumberText(fit.deviance, 2, separator);
+    figures << FitFigure{tr("Расхождение кривой с данными (девианс)"),
+                         FitNumberText(fit.deviance, 2, separator)};
     if (fit.resamples > 0)
-        deviance += QStringLiteral("; ") + PValue(fit.devianceP, separator);
-    figures << FitFigure{QStringLiteral("Девианс"), deviance};
+        figures << FitFigure{tr("Согласие кривой с данными"),
+                             (Significant(fit.devianceP, confidence)
+                                  ? tr("кривая плохо описывает данные (%1)")
+                                  : tr("кривая согласуется с данными (%1)"))
+                                 .arg(PValue(fit.devianceP, separator))};
     return figures;
 }
 
 QList<FitFigure> ComparisonFigures(const CurveComparison& c, const QString& first,
-                                   const QString& second, QChar separator) {
+                                   const QString& second, QChar separator, double confidence) {
     const QString difference = QStringLiteral("Разность t50 (%1 − %2)").arg(second, first);
-    const QString test = QStringLiteral("Одна кривая против двух");
+    const QString test = tr("Сравнение кривых %1 и %2").arg(first, second);
     if (!c.possible)
         return {{test, QStringLiteral("оценка невозможна")},
                 {difference, QStringLiteral("оценка невозможна")}};
     QString statistic = QStringLiteral("χ² = ") + FitNumberText(c.lrStatistic, 2, separator);
     if (c.resamples > 0)
-        statistic += QStringLiteral("; ") + PValue(c.lrP, separator);
+        statistic =
+            (Significant(c.lrP, confidence)
+                 ? tr("кривые различаются при доверительной вероятности %1 (%2; %3)")
+                 : tr("кривые не различаются при доверительной вероятности %1 (%2; %3)"))
+                .arg(ConfidenceText(confidence, separator), statistic, PValue(c.lrP, separator));
     QString shift = QStringLiteral("оценка невозможна");
     if (c.differencePlaced) {
         shift = Ms(c.t50DifferenceMs, separator) + QStringLiteral(" мс");
