@@ -160,9 +160,9 @@ private slots:
         if (!blocked) {
             const QFileInfo made(folder);
             QVERIFY(made.isDir());
-            QCOMPARE(made.permissions() & 0x0FFF,
-                     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                         QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+            struct stat info {};
+            QCOMPARE(::stat(QFile::encodeName(folder).constData(), &info), 0);
+            QCOMPARE(info.st_mode & 0777, mode_t(0700));
         }
     }
 
