@@ -1,11 +1,21 @@
 #include "results/JournalFiles.h"
 
+#include "journal/JournalReader.h"
 #include "results/ResultsSave.h"
 
+#include <QFileInfo>
+
 QStringList ChooseJournals(const Seams& seams, const QString& folder) {
-    return seams.openFileNames(
-        QStringLiteral("Открыть записи"), folder,
-        {QStringLiteral("Журналы опытов (*.csv)"), QStringLiteral("Все файлы (*)")});
+    // A journal is listed once, by its trials; its series file only where
+    // they are gone (chosen, it says so).
+    const auto seriesOfAJournal = [](const QString& path) {
+        const JournalPaths journal = JournalPathsOf(path);
+        return path == journal.series && QFileInfo::exists(journal.trials);
+    };
+    return seams.openFileNames(QStringLiteral("Открыть записи"), folder,
+                               {QStringLiteral("Журналы опытов, по файлу на журнал (*.csv)"),
+                                QStringLiteral("Все файлы (*)")},
+                               seriesOfAJournal);
 }
 
 void SaveMergedJournal(const Seams& seams, const ShownResults& shown) {

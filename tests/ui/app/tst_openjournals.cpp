@@ -93,7 +93,8 @@ class TestOpenJournals : public QObject {
     std::unique_ptr<Window> dialogWindow() {
         auto holder = std::make_shared<Window*>(nullptr);
         Seams seams = TestSupport::UnexpectedSeams();
-        seams.openFileNames = [holder](const QString&, const QString& start, const QStringList&) {
+        seams.openFileNames = [holder](const QString&, const QString& start, const QStringList&,
+                                       const FileDialog::Hidden&) {
             Window* w = *holder;
             w->dialogFolders << start;
             if (w->chosen.empty())

@@ -168,7 +168,8 @@ private slots:
             filters = dialog.nameFilters();
             journals = listed(dialog);
             dialog.selectNameFilter(filters.value(1));
-            if (!QTest::qWaitFor([&] { return listed(dialog).size() > journals.size(); }, 5000))
+            const qsizetype files = QDir(folder).entryList(QDir::Files).size();
+            if (!QTest::qWaitFor([&] { return listed(dialog).size() == files; }, 5000))
                 qWarning("the other filter listed no more");
             all = listed(dialog);
         });
