@@ -3,6 +3,7 @@
 #include "journal/JournalReader.h"
 #include "results/ResultsSave.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 QStringList ChooseJournals(const Seams& seams, const QString& folder) {
@@ -12,10 +13,11 @@ QStringList ChooseJournals(const Seams& seams, const QString& folder) {
         const JournalPaths journal = JournalPathsOf(path);
         return path == journal.series && QFileInfo::exists(journal.trials);
     };
-    return seams.openFileNames(QStringLiteral("Открыть записи"), folder,
-                               {QStringLiteral("Журналы опытов, по файлу на журнал (*.csv)"),
-                                QStringLiteral("Все файлы (*)")},
-                               seriesOfAJournal);
+    return seams.openFileNames(
+        QStringLiteral("Открыть записи"), folder,
+        {QCoreApplication::translate("JournalFiles", "Журналы опытов, по файлу на журнал (*.csv)"),
+         QCoreApplication::translate("JournalFiles", "Все файлы (*)")},
+        seriesOfAJournal);
 }
 
 void SaveMergedJournal(const Seams& seams, const ShownResults& shown) {
