@@ -20,6 +20,7 @@ QString suffixOf(const QString& filter) {
     const auto match = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filter);
     return match.hasMatch() ? match.captured(1) : QString();
 }
+
 // Hides what the first filter leaves out; folders always show.
 class HidingFilter : public QSortFilterProxyModel {
 public:
@@ -53,15 +54,18 @@ void fitColumns(QFileDialog& dialog) {
         return;
     QHeaderView* header = view->header();
     header->setStretchLastSection(false);
-    for (int c = 0; c < header->count(); ++c)
-        if (!header->isSectionHidden(c))
-            view->resizeColumnToContents(c);
+    // Every column, whatever a dialog before left hidden in Qt's settings.
+    for (int c = 0; c < header->count(); ++c) {
+        header->setSectionHidden(c, false);
+        view->resizeColumnToContents(c);
+    }
     const QRect screen = dialog.screen()->availableGeometry();
     const QSize decoration = dialog.frameGeometry().size() - dialog.geometry().size();
     const int widest = screen.width() - decoration.width();
     const int missing = header->length() - view->viewport()->width();
-    if (missing > 0)
-        dialog.resize(std::min(widest, dialog.width() + missing), dialog.height());
+    // Tall enough for a folder of journals at a glance.
+    const int tall = std::max(dialog.height(), (screen.height() - decoration.height()) * 3 / 5);
+    dialog.resize(std::min(widest, dialog.width() + std::max(missing, 0)), tall);
     const int over = header->length() - view->viewport()->width();
     if (over > 0)
         header->resizeSection(0,

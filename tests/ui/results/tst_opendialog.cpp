@@ -224,6 +224,8 @@ int main(int argc, char** argv) {
                    .toUtf8());
     file.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(json));
+    // Qt's dialog keeps its state in the user's settings: the test's own.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     QApplication app(argc, argv);
     TestOpenDialog test;
     QTEST_SET_MAIN_SOURCE_PATH
