@@ -59,7 +59,7 @@ void fitToFigures(QDialog& window, QTreeWidget& tree, const QWidget& below) {
     for (QTreeWidgetItemIterator it(&tree); *it; ++it)
         ++rows;
     const int frame = 2 * tree.frameWidth();
-    const int rowHeight = static_cast<const QAbstractItemView&>(tree).sizeHintForRow(0);
+    const int rowHeight = tree.sizeHintForRow(0);
     QSize content(header.length() + frame, header.sizeHint().height() + rows * rowHeight + frame);
 
     const QMargins margins = window.layout()->contentsMargins();
