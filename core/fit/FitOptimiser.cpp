@@ -2,6 +2,8 @@
 
 #include "fit/FitOptimiser.h"
 
+#include "fit/PsychometricFit.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -17,9 +19,9 @@ namespace {
 // ends somewhere; sigma and lambda are held where the model wants them.
 const double kMuLow = 0;
 const double kMuHigh = std::log(1e5);
-const double kLogSigmaLow = std::log(0.01);
-const double kLogSigmaHigh = std::log(5.0);
-constexpr double kLambdaHigh = 0.1;
+const double kLogSigmaLow = std::log(kSigmaBounds.low);
+const double kLogSigmaHigh = std::log(kSigmaBounds.high);
+constexpr double kLambdaHigh = kLambdaBounds.high;
 
 // mu and sigma are mapped from unbounded numbers u: each a bound plus its
 // range times sin^2(u), sigma on a log scale. The bounds are reached at

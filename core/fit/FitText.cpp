@@ -1,6 +1,7 @@
 #include "fit/FitText.h"
 
 #include <QCoreApplication>
+
 #include <cmath>
 
 QString FitNumberText(double value, int decimals, QChar separator) {
@@ -58,6 +59,28 @@ QString PValue(double p, QChar separator) {
     if (p < kSmallest)
         return QStringLiteral("p < ") + FitNumberText(kSmallest, 3, separator);
     return QStringLiteral("p = ") + FitNumberText(p, 3, separator);
+}
+
+// A p-value judged at the operator's confidence probability: below 1 -
+// confidence the data speak against what was tested.
+bool Significant(double p, double confidence) {
+    return p < 1 - confidence;
+}
+
+QString ConfidenceText(double confidence, QChar separator) {
+    return FitNumberText(confidence, 4, separator); // as cbPaEx8 lists it
+}
+
+// A fitted sigma or lambda; one the fit held at a bound is marked. No lapses
+// at all (lambda 0) is an answer the data give, not a limit they push
+// against: there only the top bound is marked.
+enum class Marked { BothBounds, TopBound };
+QString Bounded(double value, FitBounds bounds, QChar separator, Marked marked) {
+    QString text = FitNumberText(value, 3, separator);
+    const bool top = value > (bounds.low + bounds.high) / 2;
+    if (AtBound(value, bounds) && (marked == Marked::BothBounds || top))
+        text += QCoreApplication::translate("FitText", " (на границе)");
+    return text;
 }
 
 QString Number(double value) {
@@ -128,7 +151,7 @@ QString ThresholdText(const FitResult& fit, const ThresholdEstimate& t, QChar se
     return Ms(t.ms, separator) + QCoreApplication::translate("FitText", " мс");
 }
 
-QList<FitFigure> FitFigures(const FitResult& fit, QChar separator) {
+QList<FitFigure> FitFigures(const FitResult& fit, QChar separator, double confidence) {
     if (!fit.fitted())
         return {{QCoreApplication::translate("FitText", "Аппроксимация"),
                  QCoreApplication::translate("FitText", "оценка невозможна: ") +
@@ -138,9 +161,11 @@ QList<FitFigure> FitFigures(const FitResult& fit, QChar separator) {
         {QStringLiteral("t75"), Placed(fit, fit.t75, separator)},
         {QCoreApplication::translate("FitText", "μ (ln t, t в мс)"),
          FitNumberText(fit.mu, 3, separator)},
-        {QStringLiteral("σ"), FitNumberText(fit.sigma, 3, separator)},
+        // The spread of ln t: in the log units of time, no ms.
+        {QCoreApplication::translate("FitText", "σ (лог. ед.)"),
+         Bounded(fit.sigma, kSigmaBounds, separator, Marked::BothBounds)},
         {QCoreApplication::translate("FitText", "λ (доля промахов)"),
-         FitNumberText(fit.lambda, 3, separator)},
+         Bounded(fit.lambda, kLambdaBounds, separator, Marked::TopBound)},
         {QCoreApplication::translate("FitText", "γ (угадывание)"), GuessRateText(fit.guessRate)},
     };
     if (fit.resamples > 0) {
@@ -149,30 +174,45 @@ QList<FitFigure> FitFigures(const FitResult& fit, QChar separator) {
                 .arg(t.resamplesBelow)
                 .arg(t.resamplesAbove);
         };
-        figures << FitFigure{QCoreApplication::translate("FitText", "Ресэмплы вне %1–%2 мс")
-                                 .arg(Ms(fit.shortestMs, separator), Ms(fit.longestMs, separator)),
-                             QCoreApplication::translate("FitText", "t50: %1; t75: %2 (из %3)")
-                                 .arg(beyond(fit.t50), beyond(fit.t75))
-                                 .arg(fit.resamples)};
+        figures << FitFigure{
+            QCoreApplication::translate("FitText", "Повторные выборки с порогом вне %1–%2 мс")
+                .arg(Ms(fit.shortestMs, separator), Ms(fit.longestMs, separator)),
+            QCoreApplication::translate("FitText", "t50: %1; t75: %2 (из %3)")
+                .arg(beyond(fit.t50), beyond(fit.t75))
+                .arg(fit.resamples)};
     }
-    QString deviance = FitNumberText(fit.deviance, 2, separator);
+    figures << FitFigure{
+        QCoreApplication::translate("FitText", "Расхождение кривой с данными (девианс)"),
+        FitNumberText(fit.deviance, 2, separator)};
     if (fit.resamples > 0)
-        deviance += QStringLiteral("; ") + PValue(fit.devianceP, separator);
-    figures << FitFigure{QCoreApplication::translate("FitText", "Девианс"), deviance};
+        figures << FitFigure{
+            QCoreApplication::translate("FitText", "Согласие кривой с данными"),
+            (Significant(fit.devianceP, confidence)
+                 ? QCoreApplication::translate("FitText", "кривая плохо описывает данные (%1)")
+                 : QCoreApplication::translate("FitText", "кривая согласуется с данными (%1)"))
+                .arg(PValue(fit.devianceP, separator))};
     return figures;
 }
 
 QList<FitFigure> ComparisonFigures(const CurveComparison& c, const QString& first,
-                                   const QString& second, QChar separator) {
+                                   const QString& second, QChar separator, double confidence) {
     const QString difference =
         QCoreApplication::translate("FitText", "Разность t50 (%1 − %2)").arg(second, first);
-    const QString test = QCoreApplication::translate("FitText", "Одна кривая против двух");
+    const QString test =
+        QCoreApplication::translate("FitText", "Сравнение кривых %1 и %2").arg(first, second);
     if (!c.possible)
         return {{test, QCoreApplication::translate("FitText", "оценка невозможна")},
                 {difference, QCoreApplication::translate("FitText", "оценка невозможна")}};
     QString statistic = QStringLiteral("χ² = ") + FitNumberText(c.lrStatistic, 2, separator);
     if (c.resamples > 0)
-        statistic += QStringLiteral("; ") + PValue(c.lrP, separator);
+        statistic =
+            (Significant(c.lrP, confidence)
+                 ? QCoreApplication::translate(
+                       "FitText", "кривые различаются при доверительной вероятности %1 (%2; %3)")
+                 : QCoreApplication::translate(
+                       "FitText",
+                       "кривые не различаются при доверительной вероятности %1 (%2; %3)"))
+                .arg(ConfidenceText(confidence, separator), statistic, PValue(c.lrP, separator));
     QString shift = QCoreApplication::translate("FitText", "оценка невозможна");
     if (c.differencePlaced) {
         shift = Ms(c.t50DifferenceMs, separator) + QCoreApplication::translate("FitText", " мс");

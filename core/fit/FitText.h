@@ -38,12 +38,18 @@ struct FitFigure {
     bool operator==(const FitFigure&) const = default;
 };
 
-// A series' (or subject's) figures, one line each.
-QList<FitFigure> FitFigures(const FitResult& fit, QChar separator = DecimalSeparator());
+// A series' (or subject's) figures, one line each, each with its unit; sigma
+// and lambda held on a bound of the fit say so. How well the curve fits is
+// said in words, judged at `confidence`, the probability the operator chose
+// for the series (cbPaEx8): it fits unless its p falls below 1 - confidence.
+QList<FitFigure> FitFigures(const FitResult& fit, QChar separator = DecimalSeparator(),
+                            double confidence = ExperimentParameters().confidence);
 // The comparison of two curves; `first` and `second` name the series ("I",
-// "II") or subjects ("3", "7").
+// "II") or subjects ("3", "7"). Whether they differ is said in words, at
+// `confidence` as above.
 QList<FitFigure> ComparisonFigures(const CurveComparison& comparison, const QString& first,
-                                   const QString& second, QChar separator = DecimalSeparator());
+                                   const QString& second, QChar separator = DecimalSeparator(),
+                                   double confidence = ExperimentParameters().confidence);
 
 // The fit's CSV file: a header, one row per series or subject, then one row
 // per comparison (its own columns at the end, the series' columns empty).

@@ -194,6 +194,13 @@ CurveComparison CompareCurves(const SeriesData& first, const SeriesData& second,
     return c;
 }
 
+bool AtBound(double value, FitBounds bounds) {
+    // The search reaches a bound through sin^2 of a number near its peak:
+    // within a millionth of the range is on it.
+    const double tolerance = 1e-6 * (bounds.high - bounds.low);
+    return std::abs(value - bounds.low) <= tolerance || std::abs(value - bounds.high) <= tolerance;
+}
+
 double FittedShare(const FitResult& fit, double ms) {
     if (!(ms > 0))
         return fit.guessRate;

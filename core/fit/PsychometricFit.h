@@ -26,6 +26,17 @@
 // Everything here is value in, value out, and safe to run on several threads
 // at once (each call has its own generator and optimiser).
 
+// The bounds sigma and lambda are fitted within: an estimate on one is where
+// the data would have taken it further.
+struct FitBounds {
+    double low;
+    double high;
+};
+inline constexpr FitBounds kSigmaBounds{0.01, 5};
+inline constexpr FitBounds kLambdaBounds{0, 0.1};
+// Whether a fitted value lies on either bound, within the search's round-off.
+bool AtBound(double value, FitBounds bounds);
+
 enum class FitStatus {
     Fitted,
     TooFewSteps,         // fewer than three steps with trials

@@ -19,11 +19,16 @@ using Handler = std::function<QString(const QString& caption, const QString& pro
 // The real dialog over `owner`.
 Handler Modal(QWidget* owner);
 
+// Files the first filter leaves out though its pattern takes them: the
+// second file of a pair that its first stands for. Either may still be
+// chosen by its name or under another filter.
+using Hidden = std::function<bool(const QString& path)>;
 // Which files to open: the files chosen (one or several), or none when
 // cancelled. The dialog starts in `folder`.
 using OpenHandler = std::function<QStringList(const QString& caption, const QString& folder,
-                                              const QStringList& filters)>;
-// The real dialog over `owner`, several files at once.
+                                              const QStringList& filters, const Hidden& hidden)>;
+// The real dialog over `owner`, several files at once, in its detail view
+// with every column as wide as its texts within the screen.
 OpenHandler ModalOpen(QWidget* owner);
 } // namespace FileDialog
 

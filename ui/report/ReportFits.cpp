@@ -44,8 +44,10 @@ void AddFits(ReportContent& content, const ExperimentState& state, const ShownRe
 
     content.fits.clear();
     for (int r = 0; r < rows; ++r)
-        content.fits << ReportFit{group ? QString::number(r + 1) : seriesNumeral(r + 1),
-                                  figuresOf(FitFigures(fits[std::size_t(r)]))};
+        content.fits << ReportFit{
+            group ? QString::number(r + 1) : seriesNumeral(r + 1),
+            figuresOf(FitFigures(fits[std::size_t(r)], DecimalSeparator(),
+                                 shown.rows[std::size_t(r)].params().confidence))};
 
     content.curves.clear();
     if (shown.comparison()) {
@@ -55,6 +57,7 @@ void AddFits(ReportContent& content, const ExperimentState& state, const ShownRe
             CompareCurves({first.counts, first.guessRate}, {second.counts, second.guessRate},
                           ComparisonSeed(first.seed.runId, 1, 2));
         content.curves =
-            figuresOf(ComparisonFigures(comparison, QStringLiteral("I"), QStringLiteral("II")));
+            figuresOf(ComparisonFigures(comparison, QStringLiteral("I"), QStringLiteral("II"),
+                                        DecimalSeparator(), shown.state.Params.confidence));
     }
 }

@@ -1,14 +1,23 @@
 #include "results/JournalFiles.h"
 
+#include "journal/JournalReader.h"
 #include "results/ResultsSave.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 QStringList ChooseJournals(const Seams& seams, const QString& folder) {
+    // A journal is listed once, by its trials; its series file only where
+    // they are gone (chosen, it says so).
+    const auto seriesOfAJournal = [](const QString& path) {
+        const JournalPaths journal = JournalPathsOf(path);
+        return path == journal.series && QFileInfo::exists(journal.trials);
+    };
     return seams.openFileNames(
         QCoreApplication::translate("JournalFiles", "Открыть записи"), folder,
-        {QCoreApplication::translate("JournalFiles", "Журналы опытов (*.csv)"),
-         QCoreApplication::translate("JournalFiles", "Все файлы (*)")});
+        {QCoreApplication::translate("JournalFiles", "Журналы опытов, по файлу на журнал (*.csv)"),
+         QCoreApplication::translate("JournalFiles", "Все файлы (*)")},
+        seriesOfAJournal);
 }
 
 void SaveMergedJournal(const Seams& seams, const ShownResults& shown) {

@@ -9,7 +9,10 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -42,6 +45,43 @@ void addSection(QTreeWidget& tree, const QString& title, const QList<FitFigure>&
     for (const FitFigure& f : figures)
         new QTreeWidgetItem(section, {f.name, f.value});
     section->setExpanded(true);
+}
+
+// Every column as wide as its texts, and the window as large as the tree
+// then is, within the screen it is on (its panels left out); what the
+// screen cannot hold scrolls.
+void fitToFigures(QDialog& window, QTreeWidget& tree, const QWidget& below) {
+    QHeaderView& header = *tree.header();
+    header.setStretchLastSection(false);
+    for (int c = 0; c < tree.columnCount(); ++c)
+        tree.resizeColumnToContents(c);
+    int rows = 0;
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it)
+        ++rows;
+    const int frame = 2 * tree.frameWidth();
+    const int rowHeight = tree.sizeHintForRow(0);
+    QSize content(header.length() + frame, header.sizeHint().height() + rows * rowHeight + frame);
+
+    const QMargins margins = window.layout()->contentsMargins();
+    const QSize around(margins.left() + margins.right(), margins.top() + margins.bottom() +
+                                                             window.layout()->spacing() +
+                                                             below.sizeHint().height());
+    // The frame the window manager puts round it, known once it is shown.
+    const QSize decoration = window.frameGeometry().size() - window.geometry().size();
+    const QRect screen = window.screen()->availableGeometry();
+    const QSize room = screen.size() - decoration - around;
+    // A bar for what scrolls takes room from the other way.
+    if (content.height() > room.height())
+        content.rwidth() += tree.verticalScrollBar()->sizeHint().width();
+    if (content.width() > room.width())
+        content.rheight() += tree.horizontalScrollBar()->sizeHint().height();
+    const QSize size = content.boundedTo(room) + around;
+    window.resize(size.expandedTo(window.minimumSizeHint()).boundedTo(room + around));
+
+    QRect placed = window.frameGeometry();
+    placed.moveLeft(std::clamp(placed.left(), screen.left(), screen.right() + 1 - placed.width()));
+    placed.moveTop(std::clamp(placed.top(), screen.top(), screen.bottom() + 1 - placed.height()));
+    window.move(placed.topLeft());
 }
 
 } // namespace
@@ -172,22 +212,32 @@ void ResultsFit::showWindow() {
         connect(save, &QPushButton::clicked, this, &ResultsFit::saveFigures);
         connect(buttons, &QDialogButtonBox::rejected, m_window, &QDialog::reject);
         layout->addWidget(buttons);
-        m_window->resize(560, 440);
+        m_buttons = buttons;
     }
     m_tree->clear();
     for (std::size_t r = 0; r < m_shown.fits.size(); ++r) {
         const int number = int(r) + 1;
+        // Each row judged at the confidence its own series ran with.
+        const double confidence = m_shownOf && r < m_shownOf->rows.size()
+                                      ? m_shownOf->rows[r].params().confidence
+                                      : ExperimentParameters().confidence;
         addSection(*m_tree,
                    m_shown.group ? tr("Испытуемый %1").arg(number)
                                  : tr("Серия %1").arg(seriesNumeral(number)),
-                   FitFigures(m_shown.fits[r]));
+                   FitFigures(m_shown.fits[r], DecimalSeparator(), confidence));
     }
-    if (m_shown.comparison)
-        addSection(
-            *m_tree, tr("Серии I и II: кривые сравнены"),
-            ComparisonFigures(*m_shown.comparison, QStringLiteral("I"), QStringLiteral("II")));
-    m_tree->header()->resizeSections(QHeaderView::ResizeToContents);
+    // The two series compared at the confidence of the verdict's test.
+    if (m_shown.comparison && m_shownOf)
+        addSection(*m_tree, tr("Серии I и II: кривые сравнены"),
+                   ComparisonFigures(*m_shown.comparison, QStringLiteral("I"), QStringLiteral("II"),
+                                     DecimalSeparator(), m_shownOf->state.Params.confidence));
+    const bool first = !m_window->isVisible();
     m_window->show();
+    // Sized once it is shown: its frame is known then. Shown already, it is
+    // sized again only for other results.
+    if (first || m_sizedFor != m_shownOf)
+        fitToFigures(*m_window, *m_tree, *m_buttons);
+    m_sizedFor = m_shownOf;
     m_window->raise();
     m_window->activateWindow();
 }

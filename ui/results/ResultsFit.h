@@ -103,6 +103,9 @@ private:
     QAction* m_windowAction;
     QPointer<QDialog> m_window;
     QTreeWidget* m_tree = nullptr;
+    QWidget* m_buttons = nullptr;
+    // The results the window was last sized for.
+    ShownResultsPtr m_sizedFor;
 
     std::map<int, std::pair<Input, FitResult>> m_curves;
     std::optional<std::vector<Input>> m_figuresOf;

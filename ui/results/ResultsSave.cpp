@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 #include <QSaveFile>
@@ -52,10 +53,17 @@ bool saveSvg(const QImage& image, QIODevice& file) {
 
 } // namespace
 
+QString SaveFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // A fresh account may not have it yet; what is saved there is personal.
+    if (!documents.isEmpty() && !MakePrivateFolder(documents))
+        return documents;
+    return QDir::homePath();
+}
+
 QString ProposedResultsPath(const QDateTime& started, const QString& what) {
     const QDateTime from = started.isValid() ? started : QDateTime::currentDateTime();
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/') +
-           TimeStem(from) + QLatin1Char('_') + what;
+    return SaveFolder() + QLatin1Char('/') + TimeStem(from) + QLatin1Char('_') + what;
 }
 
 void SaveResultsTable(const Seams& seams, const QDateTime& started,

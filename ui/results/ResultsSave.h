@@ -11,8 +11,11 @@
 // The results saved as files where the operator says, and the journal's
 // folder opened in the desktop's file manager.
 
-// Proposed names: the experiment's start (now, before it has one) in the
-// user's documents folder, e.g. ~/Documents/2026-12-23_13-05-07_table.csv.
+// Where every save dialog starts: the user's documents folder, made (the
+// user's alone) when it is missing, or the home folder where it cannot be.
+QString SaveFolder();
+// Proposed names: the experiment's start (now, before it has one) in
+// SaveFolder(), e.g. ~/Documents/2026-12-23_13-05-07_table.csv.
 QString ProposedResultsPath(const QDateTime& started, const QString& what);
 
 // The whole table as CSV (rows as ResultsTableRows gives them with a decimal

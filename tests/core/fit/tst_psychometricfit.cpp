@@ -41,6 +41,7 @@ ExperimentParameters Params(SymbolSetKind set, LayoutKind layout, int count) {
 
 Q_DECLARE_METATYPE(SymbolSetKind)
 Q_DECLARE_METATYPE(LayoutKind)
+Q_DECLARE_METATYPE(SeriesCounts)
 
 class TestPsychometricFit : public QObject {
     Q_OBJECT
@@ -267,19 +268,17 @@ private slots:
         QFETCH(QString, text);
         FitResult f = FitSeries(Rise(300, 0.5, 10), 0, 3, 20);
         f.devianceP = p;
-        QCOMPARE(FitFigures(f, u',').back().value,
-                 FitNumberText(f.deviance, 2, u',') + QStringLiteral("; ") + text);
-        QCOMPARE(FitFigures(f, u'.').back().value, FitNumberText(f.deviance, 2, u'.') +
-                                                       QStringLiteral("; ") +
-                                                       QString(text).replace(u',', u'.'));
+        QVERIFY(FitFigures(f, u',').back().value.endsWith(u'(' + text + u')'));
+        QVERIFY(FitFigures(f, u'.').back().value.endsWith(u'(' + QString(text).replace(u',', u'.') +
+                                                          u')'));
         CurveComparison c;
         c.possible = true;
         c.lrStatistic = 31.4;
         c.lrP = p;
         c.resamples = 2000;
-        QCOMPARE(
-            ComparisonFigures(c, QStringLiteral("I"), QStringLiteral("II"), u',').front().value,
-            QStringLiteral("χ² = 31,40; ") + text);
+        QVERIFY(ComparisonFigures(c, QStringLiteral("I"), QStringLiteral("II"), u',')
+                    .front()
+                    .value.endsWith(QStringLiteral("(χ² = 31,40; ") + text + u')'));
         const QList<QStringList> rows = FitCsvRows({{QStringLiteral("1"), f}});
         QCOMPARE(rows[1][FitCsvHeader().indexOf(QStringLiteral("deviance_p"))].toDouble(), p);
     }
@@ -428,6 +427,126 @@ private slots:
         QCOMPARE(rows[1][header.indexOf(QStringLiteral("t50_place"))], QStringLiteral("above"));
         QCOMPARE(rows[1][header.indexOf(QStringLiteral("t50_ms"))], QString());
         QCOMPARE(rows[1][header.indexOf(QStringLiteral("t50_low_ms"))], QString());
+    }
+
+    // Each figure says its unit; sigma and lambda held on the bounds of
+    // their fit say so beside the number, under either decimal separator.
+    void boundsAndUnits_data() {
+        QTest::addColumn<SeriesCounts>("counts");
+        QTest::addColumn<QChar>("separator");
+        SeriesCounts step;
+        for (int s = 1; s <= 18; ++s)
+            step.push_back({s, s >= 10 ? 10 : 0, 10});
+        for (const QChar separator : {QChar(u','), QChar(u'.')}) {
+            const QString in =
+                separator == u',' ? QStringLiteral(", comma") : QStringLiteral(", point");
+            QTest::newRow(qPrintable("inside" + in)) << Rise(300, 0.5, 20, 0.05) << separator;
+            QTest::newRow(qPrintable("a step: the least sigma" + in)) << step << separator;
+            QTest::newRow(qPrintable("shallow: the greatest sigma" + in))
+                << Rise(300, 12, 40) << separator;
+            QTest::newRow(qPrintable("many lapses: the greatest lambda" + in))
+                << Rise(300, 0.5, 20, 0.3) << separator;
+        }
+    }
+    void boundsAndUnits() {
+        QFETCH(SeriesCounts, counts);
+        QFETCH(QChar, separator);
+        const FitResult f = FitSeries(counts, 0, 3, 50);
+        QVERIFY(f.fitted());
+        const QList<FitFigure> figures = FitFigures(f, separator);
+        const auto value = [&](const QString& name) {
+            for (const FitFigure& figure : figures)
+                if (figure.name == name)
+                    return figure.value;
+            return QStringLiteral("(no figure %1)").arg(name);
+        };
+        // On a bound by the fit's own numbers, within the search's round-off.
+        const auto on = [](double v, double bound) { return std::abs(v - bound) < 1e-6; };
+        const bool sigmaHeld = on(f.sigma, 0.01) || on(f.sigma, 5);
+        // No lapses is no limit: lambda is marked at its top alone.
+        const bool lambdaHeld = on(f.lambda, 0.1);
+        const QString mark = QStringLiteral(" (на границе)");
+        QCOMPARE(value(QStringLiteral("σ (лог. ед.)")),
+                 FitNumberText(f.sigma, 3, separator) + (sigmaHeld ? mark : QString()));
+        QCOMPARE(value(QStringLiteral("λ (доля промахов)")),
+                 FitNumberText(f.lambda, 3, separator) + (lambdaHeld ? mark : QString()));
+        QVERIFY(figures[0].name.startsWith(QLatin1String("t50")));
+        QVERIFY(figures[1].name.startsWith(QLatin1String("t75")));
+        QVERIFY(figures[0].value.endsWith(QStringLiteral(" мс")));
+        QVERIFY(figures[1].value.endsWith(QStringLiteral(" мс")));
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        if (tag.startsWith(QLatin1String("inside")))
+            QVERIFY(!sigmaHeld && !lambdaHeld && !on(f.lambda, 0));
+        if (tag.contains(QLatin1String("sigma")))
+            QVERIFY2(sigmaHeld, qPrintable(QString::number(f.sigma)));
+        if (tag.contains(QLatin1String("lambda")))
+            QVERIFY2(lambdaHeld, qPrintable(QString::number(f.lambda)));
+    }
+
+    // The deviance's p-value in one plain sentence, the comparison's too,
+    // each judged at the confidence probability the operator chose.
+    void sentencesAtTheConfidence_data() {
+        QTest::addColumn<double>("p");
+        QTest::addColumn<double>("confidence");
+        QTest::addColumn<bool>("agrees"); // p at or above 1 - confidence
+        QTest::newRow("well above") << 0.31 << 0.9545 << true;
+        QTest::newRow("far below") << 0.002 << 0.9545 << false;
+        QTest::newRow("below a thousandth") << 1.0 / 2001 << 0.9545 << false;
+        QTest::newRow("between 0.9 and 0.99") << 0.03 << 0.99 << true;
+        QTest::newRow("the same p at 0.9") << 0.03 << 0.9 << false;
+        QTest::newRow("at 0.9973") << 0.002 << 0.9973 << false;
+        QTest::newRow("at 0.9973, above") << 0.004 << 0.9973 << true;
+    }
+    void sentencesAtTheConfidence() {
+        QFETCH(double, p);
+        QFETCH(double, confidence);
+        QFETCH(bool, agrees);
+        FitResult f = FitSeries(Rise(300, 0.5, 10), 0, 3, 20);
+        f.devianceP = p;
+        CurveComparison c;
+        c.possible = true;
+        c.lrStatistic = 31.4;
+        c.lrP = p;
+        c.resamples = 2000;
+        for (const QChar separator : {QChar(u','), QChar(u'.')}) {
+            const QString pText =
+                p < 0.001 ? QStringLiteral("p < 0,001")
+                          : QStringLiteral("p = ") + QString::number(p, 'f', 3).replace(u'.', u',');
+            const QString level = QString::number(confidence, 'f', 4);
+            const auto local = [&](QString text) {
+                return separator == u',' ? text.replace(u'.', u',') : text.replace(u',', u'.');
+            };
+            const QList<FitFigure> figures = FitFigures(f, separator, confidence);
+            QCOMPARE(figures.back().value,
+                     local((agrees ? QStringLiteral("кривая согласуется с данными (")
+                                   : QStringLiteral("кривая плохо описывает данные (")) +
+                           pText + u')'));
+            const QList<FitFigure> compared = ComparisonFigures(
+                c, QStringLiteral("I"), QStringLiteral("II"), separator, confidence);
+            QCOMPARE(compared.front().value,
+                     local((agrees ? QStringLiteral("кривые не различаются")
+                                   : QStringLiteral("кривые различаются")) +
+                           QStringLiteral(" при доверительной вероятности ") + level +
+                           QStringLiteral(" (χ² = 31.40; ") + pText + u')'));
+            // No bare "p" or untranslated terms name a figure.
+            for (const FitFigure& figure : figures + compared)
+                QVERIFY2(!figure.name.contains(QStringLiteral("Девианс")) &&
+                             !figure.name.contains(QStringLiteral("Ресэмпл")) &&
+                             !figure.name.startsWith(QLatin1String("p")),
+                         qPrintable(figure.name));
+        }
+    }
+
+    // Spreadsheets and scripts read the fit's file by these names.
+    void theFitsFileKeepsItsColumns() {
+        QCOMPARE(
+            FitCsvHeader().join(u','),
+            QStringLiteral("series,status,steps,guess_rate,mu,sigma,lambda,neg_log_likelihood,"
+                           "t50_place,t50_ms,t50_low_ms,t50_high_ms,t50_resamples_below,"
+                           "t50_resamples_above,t75_place,t75_ms,t75_low_ms,t75_high_ms,"
+                           "t75_resamples_below,t75_resamples_above,deviance,deviance_p,resamples,"
+                           "seed,shared_neg_log_likelihood,lr_statistic,lr_p,t50_difference_ms,"
+                           "t50_difference_low_ms,t50_difference_high_ms"));
     }
 
     void theFitsFile() {

@@ -15,9 +15,11 @@
 #include "results/ResultsFit.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMap>
 #include <QMenu>
@@ -25,6 +27,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -88,7 +93,8 @@ class TestOpenJournals : public QObject {
     std::unique_ptr<Window> dialogWindow() {
         auto holder = std::make_shared<Window*>(nullptr);
         Seams seams = TestSupport::UnexpectedSeams();
-        seams.openFileNames = [holder](const QString&, const QString& start, const QStringList&) {
+        seams.openFileNames = [holder](const QString&, const QString& start, const QStringList&,
+                                       const FileDialog::Hidden&) {
             Window* w = *holder;
             w->dialogFolders << start;
             if (w->chosen.empty())
@@ -258,6 +264,63 @@ private slots:
         if (f.state.SubjectNo > 2)
             f.btClose6->click();
         QCOMPARE(f.state.Flow, FlowState::Parameters);
+    }
+
+    // Through the real dialog (answered while it runs): either file of a
+    // journal named as users name their copies opens it; a journal whose
+    // other file is gone is told, naming that file, and the screen stays.
+    void eitherFileThroughTheDialog_data() {
+        QTest::addColumn<bool>("series");  // the series file chosen, else the trials
+        QTest::addColumn<bool>("missing"); // the other file removed first
+        QTest::newRow("trials") << false << false;
+        QTest::newRow("series") << true << false;
+        QTest::newRow("trials, series gone") << false << true;
+        QTest::newRow("series, trials gone") << true << true;
+    }
+    void eitherFileThroughTheDialog() {
+        QFETCH(bool, series);
+        QFETCH(bool, missing);
+        const Shown before = runExperiment(Run::Group);
+        const JournalPaths made = JournalPathsOf(before.trialPath);
+        const QString stem = folder() + QStringLiteral("/опыт Иванова (копия) «1»");
+        const JournalPaths copy{stem + QStringLiteral(".csv"),
+                                stem + QStringLiteral("_series.csv")};
+        QVERIFY(QFile::rename(made.trials, copy.trials));
+        QVERIFY(QFile::rename(made.series, copy.series));
+        const QString chosen = series ? copy.series : copy.trials;
+        const QString other = series ? copy.trials : copy.series;
+        if (missing)
+            QVERIFY(QFile::remove(other));
+
+        Seams seams = TestSupport::UnexpectedSeams();
+        seams.openFileNames = FileDialog::ModalOpen(nullptr);
+        Window w(seams);
+        FormView& f = w.f();
+        bool answered = false;
+        std::function<void()> poll = [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                QTimer::singleShot(10, poll);
+                return;
+            }
+            answered = true;
+            dialog->selectFile(QFileInfo(chosen).fileName());
+            static_cast<QDialog*>(dialog)->accept(); // QFileDialog's own, as OK gives
+        };
+        QTimer::singleShot(0, poll);
+        f.window.chooseJournals();
+        QVERIFY(answered);
+        if (missing) {
+            QCOMPARE(w.messages().size(), 1);
+            QVERIFY2(w.messages().front().contains(QFileInfo(other).fileName()),
+                     qPrintable(w.messages().front()));
+            QCOMPARE(f.state.Flow, FlowState::FormChoice);
+            return;
+        }
+        QCOMPARE(w.messages(), before.messages);
+        QCOMPARE(f.state.Flow, FlowState::ResultsQuestion);
+        QCOMPARE(TestSupport::gridTexts(f), before.table);
+        QCOMPARE(f.controller.runId(), before.runId);
     }
 
     // Three group journals at once: one group, "Сохранить записи…" saves

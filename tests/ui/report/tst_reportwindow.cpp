@@ -75,7 +75,8 @@ private slots:
     void initTestCase() {
         TestSupport::pinEnvironment();
         QVERIFY(dir.isValid());
-        qputenv("HOME", "/home/operator");
+        QVERIFY(QDir().mkpath(dir.path() + QStringLiteral("/home/operator")));
+        qputenv("HOME", QFile::encodeName(dir.path() + QStringLiteral("/home/operator")));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + QStringLiteral("/config")));
     }
     void init() {
@@ -109,10 +110,11 @@ private slots:
         const QStringList items =
             TestSupport::contextMenu(target, {100, 100}, QStringLiteral("Сохранить отчёт…"));
         QCOMPARE(items.last(), QStringLiteral("Сохранить отчёт…"));
-        QCOMPARE(saves.asked,
-                 (QStringList{"Сохранить отчёт",
-                              "/home/operator/Documents/2026-12-23_13-05-07_report.pdf",
-                              "Отчёт PDF (*.pdf)"}));
+        QCOMPARE(
+            saves.asked,
+            (QStringList{"Сохранить отчёт",
+                         dir.path() + "/home/operator/Documents/2026-12-23_13-05-07_report.pdf",
+                         "Отчёт PDF (*.pdf)"}));
         QCOMPARE(fixture->recorder.messages, QStringList{});
         const QString text = pdfText(saves.answer);
         for (int r = 0; r <= 2; ++r) {

@@ -16,15 +16,20 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
 #include <cmath>
+#include <functional>
 #include <tuple>
 
 namespace {
@@ -44,8 +49,9 @@ const Rights kAllRight{0, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10
 // Nearly right from the shortest exposure on: the threshold lies below it.
 const Rights kEarlier{0, 8, 9, 10, 10, 9, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10};
 
-ExperimentParameters seriesParams(bool group, int symbolCount) {
+ExperimentParameters seriesParams(bool group, int symbolCount, double confidence = 0.9545) {
     ExperimentParameters p;
+    p.confidence = confidence;
     p.form = group ? ExperimentForm::Group : ExperimentForm::Individual;
     p.minExposureMs = 55;
     p.maxExposureMs = 990;
@@ -55,10 +61,10 @@ ExperimentParameters seriesParams(bool group, int symbolCount) {
     return p;
 }
 
-ExperimentState resultsOf(bool group, const std::vector<Rights>& rows) {
+ExperimentState resultsOf(bool group, const std::vector<Rights>& rows, double confidence = 0.9545) {
     ExperimentState s;
     // The second series of an individual experiment shows two symbols.
-    s.Params = seriesParams(group, group ? 1 : 2);
+    s.Params = seriesParams(group, group ? 1 : 2, confidence);
     s.SubjectNo = int(rows.size());
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (int step = 1; step <= 18; ++step)
@@ -102,6 +108,47 @@ QStringList windowTexts(const QTreeWidget& tree) {
     return texts;
 }
 
+// Every cell of the tree at the window's size: its text's width by its own
+// font within its column (nothing elided), and the column within reach, in
+// the viewport or scrolled to.
+void checkNothingCutOff(const QTreeWidget& tree) {
+    const QAbstractItemModel* model = tree.model();
+    // The item delegate's margin on either side of a cell's text.
+    const int margin = tree.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &tree) + 1;
+    const QScrollBar* across = tree.horizontalScrollBar();
+    const QScrollBar* down = tree.verticalScrollBar();
+    const QSize view = tree.viewport()->size();
+    int cells = 0;
+    std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+        for (int r = 0; r < model->rowCount(parent); ++r)
+            for (int c = 0; c < model->columnCount(parent); ++c) {
+                const QModelIndex index = model->index(r, c, parent);
+                if (c == 0)
+                    walk(index);
+                const QString text = index.data().toString();
+                if (text.isEmpty())
+                    continue;
+                const QVariant fontRole = index.data(Qt::FontRole);
+                const QFont font =
+                    fontRole.isValid() ? qvariant_cast<QFont>(fontRole) : tree.font();
+                const QRect cell = tree.visualRect(index);
+                const int needed = QFontMetrics(font).horizontalAdvance(text) + 2 * margin;
+                QVERIFY2(needed <= cell.width(), qPrintable(QStringLiteral("«%1»: %2 px in %3")
+                                                                .arg(text)
+                                                                .arg(needed)
+                                                                .arg(cell.width())));
+                QVERIFY2(cell.left() + across->value() >= 0 &&
+                             cell.right() + across->value() < view.width() + across->maximum(),
+                         qPrintable(text));
+                // Rows below the viewport's end are scrolled to.
+                QVERIFY2(cell.bottom() < view.height() || down->maximum() > 0, qPrintable(text));
+                ++cells;
+            }
+    };
+    walk(QModelIndex());
+    QVERIFY(cells > 0);
+}
+
 QStringList sectionTexts(const QString& title, const QList<FitFigure>& figures) {
     QStringList texts{title};
     for (const FitFigure& f : figures)
@@ -116,6 +163,7 @@ class TestFit : public QObject {
     FormView& f() { return fixture->f(); }
     QTemporaryDir dir;
     TestSupport::SaveAnswerer saves;
+    QString home() const { return dir.path() + QStringLiteral("/home/operator"); }
 
     // Results shown as a journal opened again would show them, then the graph.
     void showGraphOf(const ExperimentState& results, const QString& runId = kRunId) {
@@ -149,7 +197,8 @@ private slots:
     void initTestCase() {
         TestSupport::pinEnvironment();
         QVERIFY(dir.isValid());
-        qputenv("HOME", "/home/operator");
+        QVERIFY(QDir().mkpath(home()));
+        qputenv("HOME", QFile::encodeName(home()));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + QStringLiteral("/config")));
     }
     void init() {
@@ -371,11 +420,10 @@ private slots:
 
         saves.answer = dir.path() + QStringLiteral("/fit.csv");
         window->findChild<QPushButton*>(QStringLiteral("btFitSave"))->click();
-        QCOMPARE(
-            saves.asked,
-            (QStringList{QStringLiteral("Сохранить аппроксимацию"),
-                         QStringLiteral("/home/operator/Documents/2026-12-23_13-05-07_fit.csv"),
-                         QStringLiteral("Таблица CSV (*.csv)")}));
+        QCOMPARE(saves.asked,
+                 (QStringList{QStringLiteral("Сохранить аппроксимацию"),
+                              home() + QStringLiteral("/Documents/2026-12-23_13-05-07_fit.csv"),
+                              QStringLiteral("Таблица CSV (*.csv)")}));
         // Read back cell by cell: the header once, then a row for each
         // series and one for the comparison.
         QList<QStringList> rows =
@@ -409,6 +457,100 @@ private slots:
         f().window.fit().windowAction()->trigger();
         QTRY_VERIFY(window->isVisible());
         QCOMPARE(f().window.fit().figureFitsMade(), made);
+    }
+
+    // At its first size the window shows every figure whole: each column
+    // as wide as its texts, the window as wide and tall as they need within
+    // the screen, and what the screen cannot hold scrolls.
+    void nothingCutOffAtItsFirstSize_data() {
+        QTest::addColumn<bool>("group");
+        QTest::addColumn<int>("subjects");
+        QTest::newRow("two series") << false << 2;
+        QTest::newRow("a group of three") << true << 3;
+        QTest::newRow("a group of forty") << true << 40;
+    }
+    void nothingCutOffAtItsFirstSize() {
+        QFETCH(bool, group);
+        QFETCH(int, subjects);
+        // Thresholds low and high, so that many resamples fall beyond the
+        // exposures and their line is long.
+        const std::array<Rights, 4> kinds{kEarly, kLate, kEarlier, kAllRight};
+        std::vector<Rights> rows;
+        for (int k = 0; k < subjects; ++k)
+            rows.push_back(kinds[std::size_t(k) % (group ? kinds.size() : 2)]);
+        const ExperimentState results = resultsOf(group, rows);
+        f().controller.ShowResults(
+            results, kStart, kRunId,
+            group ? QList<ExperimentParameters>{results.Params}
+                  : QList<ExperimentParameters>{seriesParams(false, 1), results.Params});
+        fixture->show();
+        f().window.fit().showWindow();
+        QDialog* window = f().window.fit().window();
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("tvFit"));
+        checkNothingCutOff(*tree);
+        const QRect screen = window->screen()->availableGeometry();
+        QVERIFY2(screen.contains(window->frameGeometry()),
+                 qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                                .arg(window->frameGeometry().width())
+                                .arg(window->frameGeometry().height())
+                                .arg(screen.width())
+                                .arg(screen.height())));
+        // Scrolled only where the screen has no more room.
+        if (tree->horizontalScrollBar()->maximum() > 0)
+            QCOMPARE(window->frameGeometry().width(), screen.width());
+        if (tree->verticalScrollBar()->maximum() > 0)
+            QCOMPARE(window->frameGeometry().height(), screen.height());
+        // The long line of resamples beyond the exposures is there, whole.
+        QVERIFY(!windowTexts(*tree).filter(QStringLiteral(" выше (из 2000)")).isEmpty());
+    }
+
+    // The two sentences judged at the confidence probability of the
+    // series (cbPaEx8), with the window's decimal separator.
+    void sentencesAtTheOperatorsConfidence_data() {
+        QTest::addColumn<double>("confidence");
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("0,9900, Russian") << 0.99 << QStringLiteral("ru_RU");
+        QTest::newRow("0.9000, C") << 0.9 << QStringLiteral("C");
+        QTest::newRow("0,9973, Russian") << 0.9973 << QStringLiteral("ru_RU");
+    }
+    void sentencesAtTheOperatorsConfidence() {
+        QFETCH(double, confidence);
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        const QChar separator = locale == QLatin1String("C") ? u'.' : u',';
+        const ExperimentState results = resultsOf(false, {kEarly, kLate}, confidence);
+        f().controller.ShowResults(results, kStart, kRunId,
+                                   {seriesParams(false, 1, confidence), results.Params});
+        fixture->show();
+        f().window.fit().showWindow();
+        const QStringList texts =
+            windowTexts(*f().window.fit().window()->findChild<QTreeWidget*>("tvFit"));
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        const QString level = QString::number(confidence, 'f', 4).replace(u'.', separator);
+        // The two series' curves differ at any level: p below a thousandth.
+        const QString differ = QStringLiteral("кривые различаются при доверительной вероятности ") +
+                               level + QStringLiteral(" (χ² = ");
+        QVERIFY2(texts.filter(differ).size() == 1, qPrintable(texts.join(u'\n')));
+        QVERIFY(texts.filter(QStringLiteral("p < 0") + separator + QStringLiteral("001)")).size() >=
+                1);
+        // Each series' sentence as its figures have it at that level.
+        const FitResult one = FitSeries(countsOf(kEarly), 0.1, FitSeed(kRunId, 1));
+        const FitResult two = FitSeries(countsOf(kLate), 0.01, FitSeed(kRunId, 2));
+        for (const FitResult& fit : {one, two}) {
+            const QString p =
+                fit.devianceP < 0.001
+                    ? QStringLiteral("p < 0") + separator + QStringLiteral("001")
+                    : QStringLiteral("p = ") +
+                          QString::number(fit.devianceP, 'f', 3).replace(u'.', separator);
+            const QString said = (fit.devianceP >= 1 - confidence
+                                      ? QStringLiteral("кривая согласуется с данными (")
+                                      : QStringLiteral("кривая плохо описывает данные (")) +
+                                 p + u')';
+            QVERIFY2(!texts.filter(QStringLiteral(": ") + said).isEmpty(), qPrintable(said));
+        }
+        QVERIFY(!texts.filter(QStringLiteral("σ (лог. ед.): ")).isEmpty());
     }
 
     // An experiment run in this window: its seeds come from the run id the
@@ -528,7 +670,7 @@ private slots:
         saves.answer = dir.path() + QStringLiteral("/other_fit.csv");
         window->findChild<QPushButton*>(QStringLiteral("btFitSave"))->click();
         QCOMPARE(saves.asked.value(1),
-                 QStringLiteral("/home/operator/Documents/2026-12-24_13-05-07_fit.csv"));
+                 home() + QStringLiteral("/Documents/2026-12-24_13-05-07_fit.csv"));
         QFile saved(saves.answer);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         const CsvTable table = ReadCsv(saved.readAll());

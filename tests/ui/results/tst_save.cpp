@@ -10,7 +10,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QPainter>
 #include <QPushButton>
@@ -38,6 +40,7 @@ class TestResultsSave : public QObject {
     // What the file dialog was asked, and what it answers.
     TestSupport::SaveAnswerer saves;
     QList<QUrl> opened;
+    QString home() const { return dir.path() + QStringLiteral("/home/operator"); }
 
     void endedExperiment(bool group, int subjects) {
         (group ? f().rbFoEx2 : f().rbFoEx1)->setChecked(true);
@@ -61,7 +64,8 @@ private slots:
         TestSupport::pinEnvironment();
         QVERIFY(dir.isValid());
         // The documents folder as a desktop without its own settings has it.
-        qputenv("HOME", "/home/operator");
+        QVERIFY(QDir().mkpath(home()));
+        qputenv("HOME", QFile::encodeName(home()));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + QStringLiteral("/config")));
         qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path() + QStringLiteral("/data")));
     }
@@ -89,7 +93,7 @@ private slots:
             (QStringList{"Копировать", "Сохранить…", "Открыть папку записей", "Открыть записи…",
                          "Аппроксимация…", "Сохранить отчёт…"}));
         QCOMPARE(saves.asked, (QStringList{"Сохранить таблицу",
-                                           "/home/operator/Documents/2026-12-23_13-05-07_table.csv",
+                                           home() + "/Documents/2026-12-23_13-05-07_table.csv",
                                            "Таблица CSV (*.csv)"}));
         // The table as the grid shows it, with decimal points.
         QCOMPARE(contents(saves.answer), QByteArray("N\\P(t),P(55),P(110),P(165)\r\n"
@@ -97,6 +101,69 @@ private slots:
                                                     "2,0,0.12,0.75\r\n"));
         QCOMPARE(f().sgTab->Cell(2, 2), QStringLiteral("0,12"));
         QCOMPARE(fixture->recorder.messages, QStringList{});
+    }
+
+    // Every save starts in the documents folder, made when it is missing
+    // (the user's alone), or in the home folder where it cannot be made.
+    void savesStartInTheDocumentsFolder_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("documents"); // as the desktop's settings name it; empty: none
+        QTest::addColumn<bool>("blocked");      // a file where the folder would be
+        for (const char* item : {"Сохранить…", "Сохранить график…", "Сохранить отчёт…"}) {
+            const QString what = QString::fromUtf8(item);
+            QTest::newRow(qPrintable(what + QStringLiteral(", missing")))
+                << what << QString() << false;
+            QTest::newRow(qPrintable(what + QStringLiteral(", named by the desktop")))
+                << what << QStringLiteral("Мои документы") << false;
+            QTest::newRow(qPrintable(what + QStringLiteral(", cannot be made")))
+                << what << QString() << true;
+        }
+    }
+    void savesStartInTheDocumentsFolder() {
+        QFETCH(QString, item);
+        QFETCH(QString, documents);
+        QFETCH(bool, blocked);
+        QTemporaryDir place;
+        const QString user = place.path() + QStringLiteral("/дом оператора");
+        QVERIFY(QDir().mkpath(user + QStringLiteral("/.config")));
+        qputenv("HOME", QFile::encodeName(user));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(user + QStringLiteral("/.config")));
+        const auto restore = qScopeGuard([this] {
+            qputenv("HOME", QFile::encodeName(home()));
+            qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + QStringLiteral("/config")));
+        });
+        const QString folder =
+            user + u'/' + (documents.isEmpty() ? QStringLiteral("Documents") : documents);
+        if (!documents.isEmpty()) {
+            QFile dirs(user + QStringLiteral("/.config/user-dirs.dirs"));
+            QVERIFY(dirs.open(QIODevice::WriteOnly));
+            dirs.write("XDG_DOCUMENTS_DIR=\"$HOME/" + documents.toUtf8() + "\"\n");
+        }
+        if (blocked) {
+            QFile file(folder);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        fixture->show();
+        endedExperiment(false, 2);
+        QWidget* target = f().sgTab->viewport();
+        if (item.contains(QStringLiteral("график"))) {
+            f().btOk6Click();
+            QTRY_COMPARE(TestSupport::pixel(*f().pbGraph, 10, 10), QColor(clWhite));
+            target = f().pbGraph;
+        }
+        TestSupport::contextMenu(target, {20, 20}, item);
+        const QString proposed = saves.asked.value(1);
+        const QString expected = blocked ? user : folder;
+        QVERIFY2(proposed.startsWith(expected + u'/') &&
+                     !proposed.mid(expected.size() + 1).contains(u'/'),
+                 qPrintable(proposed));
+        if (!blocked) {
+            const QFileInfo made(folder);
+            QVERIFY(made.isDir());
+            struct stat info {};
+            QCOMPARE(::stat(QFile::encodeName(folder).constData(), &info), 0);
+            QCOMPARE(info.st_mode & 0777, mode_t(0700));
+        }
     }
 
     void cancelledSavesNothing() {
@@ -135,7 +202,7 @@ private slots:
                  (QStringList{"Копировать график", "Сохранить график…", "Открыть папку записей",
                               "Открыть записи…", "Показать аппроксимацию", "Сохранить отчёт…"}));
         QCOMPARE(saves.asked, (QStringList{"Сохранить график",
-                                           "/home/operator/Documents/2026-12-23_13-05-07_graph.png",
+                                           home() + "/Documents/2026-12-23_13-05-07_graph.png",
                                            "Изображение PNG (*.png)", "Рисунок SVG (*.svg)"}));
         QImage saved;
         if (name.endsWith(u".svg")) {

@@ -72,7 +72,8 @@ Seams UnexpectedSeams() {
         QTest::qFail("unexpected file dialog", __FILE__, __LINE__);
         return QString();
     };
-    seams.openFileNames = [](const QString& caption, const QString&, const QStringList&) {
+    seams.openFileNames = [](const QString& caption, const QString&, const QStringList&,
+                             const FileDialog::Hidden&) {
         qWarning("an open dialog the test did not expect: %s", qPrintable(caption));
         QTest::qFail("unexpected open dialog", __FILE__, __LINE__);
         return QStringList();
