@@ -64,15 +64,32 @@ Optimiser::~Optimiser() {
 
 Estimate Optimiser::Profile(const Observations& data, double mu, double sigma,
                             std::array<double, 3>* gradient) {
+    m_lastKnown = false;
+    return ProfileAgain(data, mu, sigma, gradient);
+}
+
+Estimate Optimiser::ProfileAgain(const Observations& data, double mu, double sigma,
+                                 std::array<double, 3>* gradient) {
+    if (m_lastKnown && mu == m_last.curve.mu && sigma == m_last.curve.sigma) {
+        if (gradient) {
+            if (!m_lastHasDensity)
+                DensityAt(data, mu, sigma, m_tails);
+            m_lastHasDensity = true;
+            *gradient = GradientAt(data, m_tails, m_last.curve);
+        }
+        return m_last;
+    }
     TailsAt(data, mu, sigma, m_tails, gradient != nullptr);
-    Estimate e;
-    e.curve = {mu, sigma, BestLambda(data)};
-    e.logLikelihood = LogLikelihoodAt(data, m_tails, e.curve, gradient);
-    return e;
+    m_last.curve = {mu, sigma, BestLambda(data)};
+    m_last.logLikelihood = LogLikelihoodAt(data, m_tails, m_last.curve, gradient);
+    m_lastKnown = true;
+    m_lastHasDensity = gradient != nullptr;
+    return m_last;
 }
 
 Estimate Optimiser::Run(const Observations& data, const Curve& start, Effort effort) {
     m_data = &data;
+    m_lastKnown = false;
     gsl_multimin_function_fdf function{};
     function.n = 2;
     function.f = [](const gsl_vector* u, void* self) {
@@ -111,7 +128,7 @@ Estimate Optimiser::Run(const Observations& data, const Curve& start, Effort eff
         previous = m_minimiser->f;
     }
     const Mapped m = FromUnbounded(m_minimiser->x->data);
-    return Profile(data, m.mu, m.sigma);
+    return ProfileAgain(data, m.mu, m.sigma, nullptr);
 }
 
 Estimate Optimiser::Best(const Observations& data, const std::vector<Curve>& starts,
@@ -128,7 +145,7 @@ Estimate Optimiser::Best(const Observations& data, const std::vector<Curve>& sta
 void Optimiser::Evaluate(const gsl_vector* u, double* f, gsl_vector* g) {
     const Mapped m = FromUnbounded(u->data);
     std::array<double, 3> gradient{};
-    *f = -Profile(*m_data, m.mu, m.sigma, g ? &gradient : nullptr).logLikelihood;
+    *f = -ProfileAgain(*m_data, m.mu, m.sigma, g ? &gradient : nullptr).logLikelihood;
     if (g)
         for (std::size_t i = 0; i < 2; ++i)
             gsl_vector_set(g, i, -gradient[i] * m.slope[i]);

@@ -62,6 +62,11 @@ public:
     Estimate Best(const Observations& data, const std::vector<Curve>& starts, Effort effort);
 
 private:
+    // Profile, taking up the last point's tails and lapse rate where it is
+    // asked for again: the line search asks for a point's value, then for
+    // its gradient there.
+    Estimate ProfileAgain(const Observations& data, double mu, double sigma,
+                          std::array<double, 3>* gradient);
     void Evaluate(const gsl_vector* u, double* f, gsl_vector* g);
     double BestLambda(const Observations& data);
 
@@ -72,8 +77,10 @@ private:
     double m_lambda = 0;
     Tails m_tails;
     const Observations* m_data = nullptr;
-
-public:
+    // The point m_tails were worked out at and its profile; unknown where a
+    // search or a profile of other counts begins.
+    Estimate m_last;
+    bool m_lastKnown = false, m_lastHasDensity = false;
 };
 
 // The fit of the data: the best of the grid's best starts, the ridge starts
