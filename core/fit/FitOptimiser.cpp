@@ -355,6 +355,8 @@ Estimate FitData(Optimiser& optimiser, const Observations& data,
 namespace {
 
 constexpr std::array<double, 3> kRankLambdas{0, 0.05, kLambdaHigh};
+// The ranking's rows are summed four at a time.
+constexpr std::size_t kRowBlock = 4;
 // How many ridge starts a resample is searched from besides the data's fit.
 constexpr std::size_t kRidgeStartsPerResample = 2;
 // How far below the best found a ridge start may begin and still be searched.
@@ -368,9 +370,11 @@ ResampleFitter::ResampleFitter(const Observations& data, const Curve& dataFit)
     m_candidates.insert(m_candidates.end(), grid.begin(), grid.end());
     // Step by step, each step's row of all the candidates and lapse rates:
     // a resample adds its count times a row, which runs in vector steps.
-    const std::size_t rows = m_candidates.size() * kRankLambdas.size();
-    m_logOdds.assign(rows * m_steps, 0);
-    m_logAllWrong.assign(rows, 0);
+    // The row is padded with zeros to whole blocks (kRowBlock).
+    const std::size_t used = m_candidates.size() * kRankLambdas.size();
+    m_rows = (used + kRowBlock - 1) / kRowBlock * kRowBlock;
+    m_logOdds.assign(m_rows * m_steps, 0);
+    m_logAllWrong.assign(m_rows, 0);
     Tails tails;
     for (std::size_t c = 0; c < m_candidates.size(); ++c) {
         TailsAt(data, m_candidates[c].mu, m_candidates[c].sigma, tails, false);
@@ -378,7 +382,7 @@ ResampleFitter::ResampleFitter(const Observations& data, const Curve& dataFit)
             const std::size_t row = c * kRankLambdas.size() + l;
             for (std::size_t i = 0; i < m_steps; ++i) {
                 const Chances chance = ChancesAt(data[i], tails, i, kRankLambdas[l]);
-                m_logOdds[i * rows + row] = std::log(chance.right) - std::log(chance.wrong);
+                m_logOdds[i * m_rows + row] = std::log(chance.right) - std::log(chance.wrong);
                 m_logAllWrong[row] += data[i].trials * std::log(chance.wrong);
             }
         }
@@ -389,14 +393,19 @@ Estimate ResampleFitter::Fit(Optimiser& optimiser, const Observations& drawn,
                              const std::vector<Curve>& extraStarts) const {
     // Each ridge start's best log-likelihood over the tabled lapse rates.
     std::vector<double> ll = m_logAllWrong;
-    const std::size_t rows = ll.size();
     for (std::size_t i = 0; i < m_steps; ++i) {
         const double right = drawn[i].right;
         if (right == 0)
             continue;
-        const double* odds = m_logOdds.data() + i * rows;
-        for (std::size_t row = 0; row < rows; ++row)
-            ll[row] += right * odds[row];
+        // Written out a block at a time, apart: the compiler's vector steps.
+        double* __restrict sum = ll.data();
+        const double* __restrict odds = m_logOdds.data() + i * m_rows;
+        for (std::size_t row = 0; row < m_rows; row += kRowBlock) {
+            sum[row] += right * odds[row];
+            sum[row + 1] += right * odds[row + 1];
+            sum[row + 2] += right * odds[row + 2];
+            sum[row + 3] += right * odds[row + 3];
+        }
     }
     std::vector<std::pair<double, std::size_t>> ranked;
     ranked.reserve(m_candidates.size());

@@ -119,7 +119,7 @@ private:
     // A resample keeps the series' trials, so its log-likelihood there is
     // the latter plus its counts times the former.
     std::vector<double> m_logOdds, m_logAllWrong;
-    std::size_t m_steps = 0;
+    std::size_t m_steps = 0, m_rows = 0;
 };
 
 } // namespace fit
