@@ -357,6 +357,16 @@ namespace {
 constexpr std::array<double, 3> kRankLambdas{0, 0.05, kLambdaHigh};
 // The ranking's rows are summed four at a time.
 constexpr std::size_t kRowBlock = 4;
+
+// The most a profile over lambda can reach, from its log-likelihoods at
+// kRankLambdas: LL is concave in lambda, so on either half of [0, 0.1] it
+// lies under the line through the two tabled points of the other half,
+// which is highest at the interval's far end.
+static_assert(kRankLambdas[0] == 0 && kRankLambdas[2] == 2 * kRankLambdas[1] &&
+              kRankLambdas[2] == kLambdaHigh);
+double ProfileCeiling(const double* atRankLambdas) {
+    return 2 * atRankLambdas[1] - std::min(atRankLambdas[0], atRankLambdas[2]);
+}
 // How many ridge starts a resample is searched from besides the data's fit.
 constexpr std::size_t kRidgeStartsPerResample = 2;
 // How far below the best found a ridge start may begin and still be searched.
@@ -422,9 +432,11 @@ Estimate ResampleFitter::Fit(Optimiser& optimiser, const Observations& drawn,
     for (std::size_t i = 0; i < count; ++i) {
         const Curve& start = m_candidates[ranked[i].second];
         // A ridge start well below the best found is no other peak: along a
-        // ridge the likelihood barely climbs.
-        if (optimiser.Profile(drawn, start.mu, start.sigma).logLikelihood <
-            best.logLikelihood - kRidgeMargin)
+        // ridge the likelihood barely climbs. Where the table's bound on its
+        // profile says so already, the profile is not worked out.
+        const double floor = best.logLikelihood - kRidgeMargin;
+        if (ProfileCeiling(ll.data() + ranked[i].second * kRankLambdas.size()) < floor ||
+            optimiser.Profile(drawn, start.mu, start.sigma).logLikelihood < floor)
             continue;
         // A few iterations tell whether it leads higher; only then is it
         // searched to the end.
