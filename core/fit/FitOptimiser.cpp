@@ -358,6 +358,17 @@ constexpr std::array<double, 3> kRankLambdas{0, 0.05, kLambdaHigh};
 // The ranking's rows are summed four at a time.
 constexpr std::size_t kRowBlock = 4;
 
+// sum += factor * row over n numbers, n a whole number of blocks: written
+// out a block at a time, on arrays apart, for the compiler's vector steps.
+void AddTimes(double* __restrict sum, double factor, const double* __restrict row, std::size_t n) {
+    for (std::size_t i = 0; i < n; i += kRowBlock) {
+        sum[i] += factor * row[i];
+        sum[i + 1] += factor * row[i + 1];
+        sum[i + 2] += factor * row[i + 2];
+        sum[i + 3] += factor * row[i + 3];
+    }
+}
+
 // The most a profile over lambda can reach, from its log-likelihoods at
 // kRankLambdas: LL is concave in lambda, so on either half of [0, 0.1] it
 // lies under the line through the two tabled points of the other half,
@@ -407,15 +418,7 @@ Estimate ResampleFitter::Fit(Optimiser& optimiser, const Observations& drawn,
         const double right = drawn[i].right;
         if (right == 0)
             continue;
-        // Written out a block at a time, apart: the compiler's vector steps.
-        double* __restrict sum = ll.data();
-        const double* __restrict odds = m_logOdds.data() + i * m_rows;
-        for (std::size_t row = 0; row < m_rows; row += kRowBlock) {
-            sum[row] += right * odds[row];
-            sum[row + 1] += right * odds[row + 1];
-            sum[row + 2] += right * odds[row + 2];
-            sum[row + 3] += right * odds[row + 3];
-        }
+        AddTimes(ll.data(), right, m_logOdds.data() + i * m_rows, m_rows);
     }
     std::vector<std::pair<double, std::size_t>> ranked;
     ranked.reserve(m_candidates.size());
