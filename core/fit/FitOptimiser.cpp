@@ -354,7 +354,10 @@ Estimate FitData(Optimiser& optimiser, const Observations& data,
 
 namespace {
 
+// The ranking's lapse rates, those ProfileCeiling takes.
 constexpr std::array<double, 3> kRankLambdas{0, 0.05, kLambdaHigh};
+static_assert(kRankLambdas[0] == 0 && kRankLambdas[2] == 2 * kRankLambdas[1] &&
+              kRankLambdas[2] == kLambdaHigh);
 // The ranking's rows are summed four at a time.
 constexpr std::size_t kRowBlock = 4;
 
@@ -369,21 +372,16 @@ void AddTimes(double* __restrict sum, double factor, const double* __restrict ro
     }
 }
 
-// The most a profile over lambda can reach, from its log-likelihoods at
-// kRankLambdas: LL is concave in lambda, so on either half of [0, 0.1] it
-// lies under the line through the two tabled points of the other half,
-// which is highest at the interval's far end.
-static_assert(kRankLambdas[0] == 0 && kRankLambdas[2] == 2 * kRankLambdas[1] &&
-              kRankLambdas[2] == kLambdaHigh);
-double ProfileCeiling(const double* atRankLambdas) {
-    return 2 * atRankLambdas[1] - std::min(atRankLambdas[0], atRankLambdas[2]);
-}
 // How many ridge starts a resample is searched from besides the data's fit.
 constexpr std::size_t kRidgeStartsPerResample = 2;
 // How far below the best found a ridge start may begin and still be searched.
 constexpr double kRidgeMargin = 1.0;
 
 } // namespace
+
+double ProfileCeiling(const double* atZeroHalfAndTop) {
+    return 2 * atZeroHalfAndTop[1] - std::min(atZeroHalfAndTop[0], atZeroHalfAndTop[2]);
+}
 
 ResampleFitter::ResampleFitter(const Observations& data, const Curve& dataFit)
     : m_dataFit(dataFit), m_candidates(RidgeStarts(data)), m_steps(data.size()) {

@@ -97,6 +97,13 @@ Estimate FitData(Optimiser& optimiser, const Observations& data,
 // inside finds it.
 std::vector<Curve> RidgeStarts(const Observations& data);
 
+// The most the profile over lambda at one mu and sigma can reach, from the
+// log-likelihoods there at lambda 0, 0.05 and 0.1 (in that order): LL is
+// concave in lambda, so on either half of [0, 0.1] it lies under the line
+// through the two points of the other half, highest at the interval's far
+// end. A resample's ranking (ResampleFitter) has these at hand.
+double ProfileCeiling(const double* atZeroHalfAndTop);
+
 // The fits of one series' resamples: each drawn with the series' steps and
 // trials, found from the data's fit and from the two ridge starts or grid
 // points (none on a plateau) that rank best on that resample, each of those
