@@ -435,9 +435,9 @@ Estimate ResampleFitter::Fit(Optimiser& optimiser, const Observations& drawn,
         // A ridge start well below the best found is no other peak: along a
         // ridge the likelihood barely climbs. Where the table's bound on its
         // profile says so already, the profile is not worked out.
-        const double floor = best.logLikelihood - kRidgeMargin;
-        if (ProfileCeiling(ll.data() + ranked[i].second * kRankLambdas.size()) < floor ||
-            optimiser.Profile(drawn, start.mu, start.sigma).logLikelihood < floor)
+        const double lowest = best.logLikelihood - kRidgeMargin;
+        if (ProfileCeiling(ll.data() + ranked[i].second * kRankLambdas.size()) < lowest ||
+            optimiser.Profile(drawn, start.mu, start.sigma).logLikelihood < lowest)
             continue;
         // A few iterations tell whether it leads higher; only then is it
         // searched to the end.
