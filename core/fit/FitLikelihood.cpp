@@ -40,7 +40,6 @@ double ThresholdMs(const Curve& c, double level) {
 void TailsAt(const Observations& data, double mu, double sigma, Tails& t, bool density) {
     t.p.resize(data.size());
     t.q.resize(data.size());
-    t.density.resize(data.size());
     for (std::size_t i = 0; i < data.size(); ++i) {
         const double z = (data[i].logMs - mu) / sigma;
         // The smaller tail from GSL, the other as its complement: both keep
@@ -52,15 +51,22 @@ void TailsAt(const Observations& data, double mu, double sigma, Tails& t, bool d
             t.q[i] = gsl_cdf_ugaussian_Q(z);
             t.p[i] = 1 - t.q[i];
         }
-        if (density)
-            t.density[i] = gsl_ran_ugaussian_pdf(z);
     }
+    if (density)
+        DensityAt(data, mu, sigma, t);
+    else
+        t.density.resize(data.size());
+}
+
+void DensityAt(const Observations& data, double mu, double sigma, Tails& t) {
+    t.density.resize(data.size());
+    for (std::size_t i = 0; i < data.size(); ++i)
+        t.density[i] = gsl_ran_ugaussian_pdf((data[i].logMs - mu) / sigma);
 }
 
 double LogLikelihoodAt(const Observations& data, const Tails& t, const Curve& c,
                        std::array<double, 3>* gradient) {
     double ll = 0;
-    double dMu = 0, dSigma = 0, dLambda = 0;
     for (std::size_t i = 0; i < data.size(); ++i) {
         const Observation& o = data[i];
         const Chances chance = ChancesAt(o, t, i, c.lambda);
@@ -69,18 +75,26 @@ double LogLikelihoodAt(const Observations& data, const Tails& t, const Curve& c,
             ll += o.right * std::log(chance.right);
         if (wrong > 0)
             ll += wrong * std::log(chance.wrong);
-        if (gradient) {
-            const double dPsi = o.right / chance.right - wrong / chance.wrong;
-            const double z = (o.logMs - c.mu) / c.sigma;
-            const double density = (1 - o.guess - c.lambda) * t.density[i] / c.sigma;
-            dMu -= dPsi * density;
-            dSigma -= dPsi * density * z;
-            dLambda -= dPsi * t.p[i];
-        }
     }
     if (gradient)
-        *gradient = {dMu, dSigma, dLambda};
+        *gradient = GradientAt(data, t, c);
     return ll;
+}
+
+std::array<double, 3> GradientAt(const Observations& data, const Tails& t, const Curve& c) {
+    double dMu = 0, dSigma = 0, dLambda = 0;
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        const Observation& o = data[i];
+        const Chances chance = ChancesAt(o, t, i, c.lambda);
+        const double wrong = o.trials - o.right;
+        const double dPsi = o.right / chance.right - wrong / chance.wrong;
+        const double z = (o.logMs - c.mu) / c.sigma;
+        const double density = (1 - o.guess - c.lambda) * t.density[i] / c.sigma;
+        dMu -= dPsi * density;
+        dSigma -= dPsi * density * z;
+        dLambda -= dPsi * t.p[i];
+    }
+    return {dMu, dSigma, dLambda};
 }
 
 double LogLikelihood(const Observations& data, const Curve& c, std::array<double, 3>* gradient) {

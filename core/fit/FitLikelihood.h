@@ -38,11 +38,13 @@ double ThresholdMs(const Curve& c, double level);
 
 // Per step, at one mu and sigma: the normal's two tails and its density,
 // all a likelihood at any lambda needs. The density only the gradient uses:
-// without `density` it is left as it was.
+// without `density` it is left as it was, and DensityAt adds it later at the
+// same mu and sigma.
 struct Tails {
     std::vector<double> p, q, density;
 };
 void TailsAt(const Observations& data, double mu, double sigma, Tails& t, bool density = true);
+void DensityAt(const Observations& data, double mu, double sigma, Tails& t);
 
 // psi and 1 - psi at step i and lambda, each kept off 0 so that its
 // logarithm is finite; the latter written as lambda + scale * Q so that it
@@ -60,6 +62,9 @@ inline Chances ChancesAt(const Observation& o, const Tails& t, std::size_t i, do
 // asked, its gradient in (mu, sigma, lambda).
 double LogLikelihoodAt(const Observations& data, const Tails& t, const Curve& c,
                        std::array<double, 3>* gradient);
+// The gradient alone, without the logarithms: for a point whose
+// log-likelihood is known already.
+std::array<double, 3> GradientAt(const Observations& data, const Tails& t, const Curve& c);
 double LogLikelihood(const Observations& data, const Curve& c,
                      std::array<double, 3>* gradient = nullptr);
 

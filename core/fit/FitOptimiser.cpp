@@ -66,15 +66,32 @@ Optimiser::~Optimiser() {
 
 Estimate Optimiser::Profile(const Observations& data, double mu, double sigma,
                             std::array<double, 3>* gradient) {
+    m_lastKnown = false;
+    return ProfileAgain(data, mu, sigma, gradient);
+}
+
+Estimate Optimiser::ProfileAgain(const Observations& data, double mu, double sigma,
+                                 std::array<double, 3>* gradient) {
+    if (m_lastKnown && mu == m_last.curve.mu && sigma == m_last.curve.sigma) {
+        if (gradient) {
+            if (!m_lastHasDensity)
+                DensityAt(data, mu, sigma, m_tails);
+            m_lastHasDensity = true;
+            *gradient = GradientAt(data, m_tails, m_last.curve);
+        }
+        return m_last;
+    }
     TailsAt(data, mu, sigma, m_tails, gradient != nullptr);
-    Estimate e;
-    e.curve = {mu, sigma, BestLambda(data)};
-    e.logLikelihood = LogLikelihoodAt(data, m_tails, e.curve, gradient);
-    return e;
+    m_last.curve = {mu, sigma, BestLambda(data)};
+    m_last.logLikelihood = LogLikelihoodAt(data, m_tails, m_last.curve, gradient);
+    m_lastKnown = true;
+    m_lastHasDensity = gradient != nullptr;
+    return m_last;
 }
 
 Estimate Optimiser::Run(const Observations& data, const Curve& start, Effort effort) {
     m_data = &data;
+    m_lastKnown = false;
     gsl_multimin_function_fdf function{};
     function.n = 2;
     function.f = [](const gsl_vector* u, void* self) {
@@ -113,7 +130,7 @@ Estimate Optimiser::Run(const Observations& data, const Curve& start, Effort eff
         previous = m_minimiser->f;
     }
     const Mapped m = FromUnbounded(m_minimiser->x->data);
-    return Profile(data, m.mu, m.sigma);
+    return ProfileAgain(data, m.mu, m.sigma, nullptr);
 }
 
 Estimate Optimiser::Best(const Observations& data, const std::vector<Curve>& starts,
@@ -130,7 +147,7 @@ Estimate Optimiser::Best(const Observations& data, const std::vector<Curve>& sta
 void Optimiser::Evaluate(const gsl_vector* u, double* f, gsl_vector* g) {
     const Mapped m = FromUnbounded(u->data);
     std::array<double, 3> gradient{};
-    *f = -Profile(*m_data, m.mu, m.sigma, g ? &gradient : nullptr).logLikelihood;
+    *f = -ProfileAgain(*m_data, m.mu, m.sigma, g ? &gradient : nullptr).logLikelihood;
     if (g)
         for (std::size_t i = 0; i < 2; ++i)
             gsl_vector_set(g, i, -gradient[i] * m.slope[i]);
@@ -339,7 +356,24 @@ Estimate FitData(Optimiser& optimiser, const Observations& data,
 
 namespace {
 
+// The ranking's lapse rates, those ProfileCeiling takes.
 constexpr std::array<double, 3> kRankLambdas{0, 0.05, kLambdaHigh};
+static_assert(kRankLambdas[0] == 0 && kRankLambdas[2] == 2 * kRankLambdas[1] &&
+              kRankLambdas[2] == kLambdaHigh);
+// The ranking's rows are summed four at a time.
+constexpr std::size_t kRowBlock = 4;
+
+// sum += factor * row over n numbers, n a whole number of blocks: written
+// out a block at a time, on arrays apart, for the compiler's vector steps.
+void AddTimes(double* __restrict sum, double factor, const double* __restrict row, std::size_t n) {
+    for (std::size_t i = 0; i < n; i += kRowBlock) {
+        sum[i] += factor * row[i];
+        sum[i + 1] += factor * row[i + 1];
+        sum[i + 2] += factor * row[i + 2];
+        sum[i + 3] += factor * row[i + 3];
+    }
+}
+
 // How many ridge starts a resample is searched from besides the data's fit.
 constexpr std::size_t kRidgeStartsPerResample = 2;
 // How far below the best found a ridge start may begin and still be searched.
@@ -347,15 +381,21 @@ constexpr double kRidgeMargin = 1.0;
 
 } // namespace
 
+double ProfileCeiling(const double* atZeroHalfAndTop) {
+    return 2 * atZeroHalfAndTop[1] - std::min(atZeroHalfAndTop[0], atZeroHalfAndTop[2]);
+}
+
 ResampleFitter::ResampleFitter(const Observations& data, const Curve& dataFit)
     : m_dataFit(dataFit), m_candidates(RidgeStarts(data)), m_steps(data.size()) {
     const std::vector<Curve> grid = GridPoints(data);
     m_candidates.insert(m_candidates.end(), grid.begin(), grid.end());
     // Step by step, each step's row of all the candidates and lapse rates:
     // a resample adds its count times a row, which runs in vector steps.
-    const std::size_t rows = m_candidates.size() * kRankLambdas.size();
-    m_logOdds.assign(rows * m_steps, 0);
-    m_logAllWrong.assign(rows, 0);
+    // The row is padded with zeros to whole blocks (kRowBlock).
+    const std::size_t used = m_candidates.size() * kRankLambdas.size();
+    m_rows = (used + kRowBlock - 1) / kRowBlock * kRowBlock;
+    m_logOdds.assign(m_rows * m_steps, 0);
+    m_logAllWrong.assign(m_rows, 0);
     Tails tails;
     for (std::size_t c = 0; c < m_candidates.size(); ++c) {
         TailsAt(data, m_candidates[c].mu, m_candidates[c].sigma, tails, false);
@@ -363,7 +403,7 @@ ResampleFitter::ResampleFitter(const Observations& data, const Curve& dataFit)
             const std::size_t row = c * kRankLambdas.size() + l;
             for (std::size_t i = 0; i < m_steps; ++i) {
                 const Chances chance = ChancesAt(data[i], tails, i, kRankLambdas[l]);
-                m_logOdds[i * rows + row] = std::log(chance.right) - std::log(chance.wrong);
+                m_logOdds[i * m_rows + row] = std::log(chance.right) - std::log(chance.wrong);
                 m_logAllWrong[row] += data[i].trials * std::log(chance.wrong);
             }
         }
@@ -374,14 +414,11 @@ Estimate ResampleFitter::Fit(Optimiser& optimiser, const Observations& drawn,
                              const std::vector<Curve>& extraStarts) const {
     // Each ridge start's best log-likelihood over the tabled lapse rates.
     std::vector<double> ll = m_logAllWrong;
-    const std::size_t rows = ll.size();
     for (std::size_t i = 0; i < m_steps; ++i) {
         const double right = drawn[i].right;
         if (right == 0)
             continue;
-        const double* odds = m_logOdds.data() + i * rows;
-        for (std::size_t row = 0; row < rows; ++row)
-            ll[row] += right * odds[row];
+        AddTimes(ll.data(), right, m_logOdds.data() + i * m_rows, m_rows);
     }
     std::vector<std::pair<double, std::size_t>> ranked;
     ranked.reserve(m_candidates.size());
@@ -398,9 +435,11 @@ Estimate ResampleFitter::Fit(Optimiser& optimiser, const Observations& drawn,
     for (std::size_t i = 0; i < count; ++i) {
         const Curve& start = m_candidates[ranked[i].second];
         // A ridge start well below the best found is no other peak: along a
-        // ridge the likelihood barely climbs.
-        if (optimiser.Profile(drawn, start.mu, start.sigma).logLikelihood <
-            best.logLikelihood - kRidgeMargin)
+        // ridge the likelihood barely climbs. Where the table's bound on its
+        // profile says so already, the profile is not worked out.
+        const double lowest = best.logLikelihood - kRidgeMargin;
+        if (ProfileCeiling(ll.data() + ranked[i].second * kRankLambdas.size()) < lowest ||
+            optimiser.Profile(drawn, start.mu, start.sigma).logLikelihood < lowest)
             continue;
         // A few iterations tell whether it leads higher; only then is it
         // searched to the end.

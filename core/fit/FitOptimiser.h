@@ -62,6 +62,11 @@ public:
     Estimate Best(const Observations& data, const std::vector<Curve>& starts, Effort effort);
 
 private:
+    // Profile, taking up the last point's tails and lapse rate where it is
+    // asked for again: the line search asks for a point's value, then for
+    // its gradient there.
+    Estimate ProfileAgain(const Observations& data, double mu, double sigma,
+                          std::array<double, 3>* gradient);
     void Evaluate(const gsl_vector* u, double* f, gsl_vector* g);
     double BestLambda(const Observations& data);
 
@@ -72,8 +77,10 @@ private:
     double m_lambda = 0;
     Tails m_tails;
     const Observations* m_data = nullptr;
-
-public:
+    // The point m_tails were worked out at and its profile; unknown where a
+    // search or a profile of other counts begins.
+    Estimate m_last;
+    bool m_lastKnown = false, m_lastHasDensity = false;
 };
 
 // The fit of the data: the best of the grid's best starts, the ridge starts
@@ -89,6 +96,13 @@ Estimate FitData(Optimiser& optimiser, const Observations& data,
 // slope is zero across most of its neighbourhood, where no search from
 // inside finds it.
 std::vector<Curve> RidgeStarts(const Observations& data);
+
+// The most the profile over lambda at one mu and sigma can reach, from the
+// log-likelihoods there at lambda 0, 0.05 and 0.1 (in that order): LL is
+// concave in lambda, so on either half of [0, 0.1] it lies under the line
+// through the two points of the other half, highest at the interval's far
+// end. A resample's ranking (ResampleFitter) has these at hand.
+double ProfileCeiling(const double* atZeroHalfAndTop);
 
 // The fits of one series' resamples: each drawn with the series' steps and
 // trials, found from the data's fit and from the two ridge starts or grid
@@ -112,7 +126,7 @@ private:
     // A resample keeps the series' trials, so its log-likelihood there is
     // the latter plus its counts times the former.
     std::vector<double> m_logOdds, m_logAllWrong;
-    std::size_t m_steps = 0;
+    std::size_t m_steps = 0, m_rows = 0;
 };
 
 } // namespace fit

@@ -3,6 +3,7 @@
 // the bootstrap, the two curves' comparison, and the texts and the CSV rows.
 // The fit's numbers against another optimiser: scipy_reference.py.
 
+#include "fit/FitOptimiser.h"
 #include "fit/FitText.h"
 #include "fit/PsychometricFit.h"
 #include "params/ParameterRules.h"
@@ -290,6 +291,61 @@ private slots:
         const QString ms = QString::number(std::lround(f.t50.ms)) + QStringLiteral(" мс");
         QCOMPARE(FitFigures(f).front().value, ms);
         QCOMPARE(ThresholdText(f, f.t50), ms);
+    }
+
+    // The bound a resample's ranking puts on a start's profile over lambda
+    // before it works the profile out: never below the profile's maximum
+    // (found by the solver over all of [0, 0.1]), on series people make,
+    // at curves from steep to flat, on mu's bounds too.
+    void theProfileNeverExceedsItsCeiling_data() {
+        QTest::addColumn<SeriesCounts>("counts");
+        QTest::addColumn<double>("guess");
+        SeriesCounts twoEach;
+        const int twoRight[] = {0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 2, 1, 1, 1, 2, 2};
+        for (int step = 1; step <= 18; ++step)
+            twoEach.push_back({step, twoRight[step - 1], 2});
+        QTest::newRow("2 trials a step") << twoEach << 1.0 / 36;
+        SeriesCounts allButOne;
+        for (int step = 6; step <= 17; ++step)
+            allButOne.push_back({step, step == 14 ? 0 : step == 10 ? 13 : 14, step == 14 ? 0 : 14});
+        QTest::newRow("all right but one, a step left out") << allButOne << 1e-4;
+        QTest::newRow("lapses") << Rise(300, 0.4, 10, 0.08) << 0.0;
+        QTest::newRow("hand-edited, steps twice")
+            << SeriesCounts{{1, 0, 3}, {3, 1, 5}, {3, 2, 4}, {9, 7, 7}, {12, 5, 6}, {18, 20, 20}}
+            << 0.1;
+        SeriesCounts lastWrong;
+        for (int step = 2; step <= 18; step += 2)
+            lastWrong.push_back({step, step == 2 ? 0 : step == 18 ? 0 : 10, 10});
+        QTest::newRow("the longest step all wrong") << lastWrong << 0.0;
+    }
+
+    void theProfileNeverExceedsItsCeiling() {
+        QFETCH(SeriesCounts, counts);
+        QFETCH(double, guess);
+        const fit::Observations data = fit::ObservationsOf(counts, guess);
+        fit::Optimiser optimiser;
+        int tight = 0;
+        for (double mu : {0.0, std::log(20.0), std::log(55.0), std::log(165.0), std::log(300.0),
+                          std::log(990.0), std::log(3000.0), std::log(1e5)})
+            for (double sigma : {0.01, 0.1, 0.5, 2.0, 5.0}) {
+                std::array<double, 3> atLambdas{};
+                for (std::size_t i = 0; i < atLambdas.size(); ++i)
+                    atLambdas[i] = fit::LogLikelihood(data, {mu, sigma, 0.05 * double(i)});
+                const double profile = optimiser.Profile(data, mu, sigma).logLikelihood;
+                const double ceiling = fit::ProfileCeiling(atLambdas.data());
+                const double tolerance = 1e-9 * std::max(1.0, std::abs(profile));
+                QVERIFY2(ceiling >= profile - tolerance,
+                         qPrintable(QStringLiteral("mu %1, sigma %2: profile %3 above %4")
+                                        .arg(mu)
+                                        .arg(sigma)
+                                        .arg(profile, 0, 'g', 17)
+                                        .arg(ceiling, 0, 'g', 17)));
+                QVERIFY(profile >=
+                        *std::max_element(atLambdas.begin(), atLambdas.end()) - tolerance);
+                tight += ceiling - profile < 1;
+            }
+        // Within a nat of the profile somewhere: a bound that leaves no start out is no bound.
+        QVERIFY(tight > 0);
     }
 
     // The fitted function, as the graph draws it: the guess rate at no
