@@ -122,7 +122,8 @@ private slots:
             [&] {
                 FileDialog::ModalOpen (&owner)(QStringLiteral("Открыть записи"),
                                                QStringLiteral("/tmp"),
-                                               {QStringLiteral("Журналы опытов (*.csv)")});
+                                               {QStringLiteral("Журналы опытов (*.csv)")},
+                                               [](const QString&) { return false; });
             }};
         QStringList words;
         whileModal(open[dialog], [&](QWidget& shown) { words = wordsOf(shown); });
