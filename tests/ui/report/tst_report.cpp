@@ -13,14 +13,21 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
+#include <QMap>
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
+#include <map>
+#include <random>
 #include <sys/resource.h>
 
 using TestSupport::share;
@@ -126,7 +133,8 @@ struct Individual {
         run.journalFiles = {QStringLiteral("/home/lab/2026-12-24_09-15-42.csv")};
         run.series = {state.Params, state.Params};
         run.refreshHz = {59.94, 59.94};
-        // Series I frame-locked with 2 missed frames and 1 late; series II timed, 1 late.
+        // Series I frame-locked with 2 missed frames and 1 late; series II timed, 1
+        // late.
         for (int i = 0; i < 32; ++i)
             trials.push_back(trial(1, 2 + i / 8,
                                    i < 2   ? ExposureOutcome::MissedFrame
@@ -180,6 +188,77 @@ struct Group {
         return c;
     }
 };
+
+// One PC's group journal as the real trial journal writes it: subject k
+// answers right with the chance of a rising curve through its own t50
+// (guessing at the set's rate below it), of spread `sigma` in ln t. `tally`
+// gets each subject's answers step by step as this test counts them, apart from
+// any reader.
+QString risingGroup(const QString& folder, const QDateTime& at, const ExperimentParameters& p,
+                    const QList<double>& t50s, unsigned seed, QList<SeriesCounts>* tally,
+                    double sigma = 0.35) {
+    TestSupport::JournalRun run(folder, at, seed);
+    run.series(p);
+    std::mt19937 random(seed);
+    const double guess = GuessRate(p);
+    for (int k = 0; k < t50s.size(); ++k) {
+        if (k)
+            run.nextSubject();
+        std::map<int, StepCounts> steps;
+        for (;;) {
+            const int step = run.state.ExposureStep;
+            const double z = std::log(step * 55.0 / t50s[k]) / sigma;
+            const double chance = guess + (1 - guess) * 0.5 * std::erfc(-z / std::sqrt(2.0));
+            const bool right = std::bernoulli_distribution(chance)(random);
+            StepCounts& c = steps[step];
+            c.step = step;
+            ++c.trials;
+            c.right += right ? 1 : 0;
+            if (run.answer(right) == AnswerOutcome::SubjectComplete)
+                break;
+        }
+        SeriesCounts counts;
+        for (const auto& [step, c] : steps)
+            counts.push_back(c);
+        *tally << counts;
+    }
+    return run.trialPath();
+}
+
+// One symbol in a row: the guess rate of its set (1/10 digits, 1/26 letters).
+ExperimentParameters oneSymbol(const ExperimentParameters& p, SymbolSetKind set) {
+    ExperimentParameters row = p;
+    row.layout = LayoutKind::Row;
+    row.texts.layout = QStringLiteral("Строка");
+    row.symbolCount = 1;
+    row.texts.symbolCount = QStringLiteral("1");
+    row.symbolSet = set;
+    row.texts.symbolSet =
+        set == SymbolSetKind::Letters ? QStringLiteral("Буквы") : QStringLiteral("Цифры");
+    return row;
+}
+
+// The words of Latin letters in a report's text, two letters or more, with
+// what is no word of any language left out: the files' names, the run's id,
+// colours (#FFFFFF), Roman numerals and the formula's ln.
+QStringList latinWords(QString text, const QStringList& names) {
+    for (const QString& name : names)
+        text.remove(name);
+    text.remove(QRegularExpression(QStringLiteral("#[0-9A-F]{6}")));
+    text.remove(QRegularExpression(
+        QStringLiteral("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}")));
+    QStringList found;
+    QRegularExpressionMatchIterator it =
+        QRegularExpression(QStringLiteral("\\b[A-Za-z]{2,}\\b")).globalMatch(text);
+    while (it.hasNext()) {
+        const QString word = it.next().captured();
+        // Series II is a Roman numeral, in Russian too.
+        const bool roman = QRegularExpression(QStringLiteral("^[IVX]+$")).match(word).hasMatch();
+        if (word != QLatin1String("ln") && !roman && !found.contains(word))
+            found << word;
+    }
+    return found;
+}
 
 } // namespace
 
@@ -254,6 +333,63 @@ private slots:
         QVERIFY(hasRow(text, {QStringLiteral("Экспозиция max, мс"), "275", "275"}));
         QVERIFY(hasRow(text, {QStringLiteral("Доверит. вероятность"), QStringLiteral("0,9545"),
                               QStringLiteral("0,9545")}));
+    }
+
+    // A report in Russian is Russian throughout: the exposures' table, the
+    // paths, the captions; only the files' names, the run's id and the
+    // formulas' letters are not. Read back from the PDF.
+    void everyWordRussian_data() {
+        QTest::addColumn<bool>("group");
+        QTest::newRow("two series, frame-locked and timed") << false;
+        QTest::newRow("a group merged from two PCs") << true;
+    }
+    void everyWordRussian() {
+        QFETCH(bool, group);
+        QTemporaryDir here;
+        ReportContent c;
+        QStringList names;
+        if (group) {
+            const ExperimentParameters p =
+                oneSymbol(TestSupport::JournalParams(ExperimentForm::Group, "55", "550", "4"),
+                          SymbolSetKind::Digits);
+            const QDateTime start(QDate(2026, 12, 24), QTime(10, 0), QTimeZone(3 * 3600));
+            QList<SeriesCounts> tally;
+            const QString a = risingGroup(here.filePath("pc01"), start, p, {150, 250}, 3, &tally);
+            const QString b =
+                risingGroup(here.filePath("pc02"), start.addSecs(900), p, {200, 320}, 4, &tally);
+            const OpenedJournals opened = OpenJournals({a, b});
+            QVERIFY2(opened.results, qPrintable(opened.error));
+            c = ReportFromShown(*ShownFromJournals(opened));
+            names << QFileInfo(a).fileName() << QFileInfo(b).fileName();
+        } else {
+            const Individual x;
+            c = BuildReportContent(x.state, x.run, x.trials);
+            std::vector<SeriesRecord> series(2);
+            for (int k = 0; k < 2; ++k) {
+                series[std::size_t(k)].series = k + 1;
+                series[std::size_t(k)].params = x.run.series[k];
+            }
+            AddFits(c, x.state,
+                    *ShownFromExperiment(x.state, {x.run.started, x.run.runId, series, {}}));
+            names << x.run.journalFiles.front();
+        }
+        const QString file = here.filePath(QStringLiteral("russian.pdf"));
+        QCOMPARE(WriteReport(c, file), std::nullopt);
+        const QString text = pdfText(file);
+        const QStringList latin = latinWords(text, names);
+        QVERIFY2(latin.isEmpty(), qPrintable(latin.join(QLatin1Char(' '))));
+        // The exposures' table in words.
+        QVERIFY2(hasRow(text, {QStringLiteral("путь"), QStringLiteral("частота кадров"),
+                               QStringLiteral("в срок"), QStringLiteral("пропущен кадр"),
+                               QStringLiteral("с опозданием"), QStringLiteral("окно не видно"),
+                               QStringLiteral("потеряна связь с дисплеем")}),
+                 qPrintable(text));
+        if (!group) {
+            QVERIFY(hasRow(text, {QStringLiteral("серия I"), QStringLiteral("по кадрам"),
+                                  QStringLiteral("59,94 Гц"), "29", "2", "1", "0", "0"}));
+            QVERIFY(hasRow(text, {QStringLiteral("серия II"), QStringLiteral("по таймеру"),
+                                  QStringLiteral("—"), "31", "0", "1", "0", "0"}));
+        }
     }
 
     // The fitted figures in the report are the fit window's: each series'
@@ -522,7 +658,8 @@ private slots:
                  QStringList{QStringLiteral("report.pdf")});
     }
 
-    // A folder that does not exist is an error naming the file, and nothing is made.
+    // A folder that does not exist is an error naming the file, and nothing is
+    // made.
     void unwritablePlace() {
         const QString file = path(QStringLiteral("no/such/folder/report.pdf"));
         const std::optional<QString> error = WriteReport(Individual().content(), file);
