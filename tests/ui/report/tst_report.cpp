@@ -260,6 +260,27 @@ QStringList latinWords(QString text, const QStringList& names) {
     return found;
 }
 
+// The words of a PDF with their places (pdftotext -bbox), in points.
+struct PlacedWord {
+    QString text;
+    double x = 0;
+    double y = 0;
+};
+QList<PlacedWord> placedWords(const QString& path) {
+    const QString html =
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    QList<PlacedWord> words;
+    QRegularExpressionMatchIterator it =
+        QRegularExpression(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)"
+                                          "</word>"))
+            .globalMatch(html);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        words << PlacedWord{m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()};
+    }
+    return words;
+}
+
 } // namespace
 
 class TestReport : public QObject {
@@ -390,6 +411,83 @@ private slots:
             QVERIFY(hasRow(text, {QStringLiteral("серия II"), QStringLiteral("по таймеру"),
                                   QStringLiteral("—"), "31", "0", "1", "0", "0"}));
         }
+    }
+
+    // The graph's axes say what they show ("t, мс", "P(t)"), and its time
+    // axis spans the exposures run: round ticks, evenly apart, the first at
+    // or below the shortest exposure, the last at or above the longest, and
+    // the run at least half of the axis. Read back from the PDF.
+    void graphAxesSpanTheRun_data() {
+        QTest::addColumn<int>("minMs");
+        QTest::addColumn<int>("maxMs");
+        QTest::newRow("55-220 ms") << 55 << 220;
+        QTest::newRow("110-605 ms") << 110 << 605;
+        QTest::newRow("55-990 ms") << 55 << 990;
+        QTest::newRow("440-550 ms") << 440 << 550;
+    }
+    void graphAxesSpanTheRun() {
+        QFETCH(int, minMs);
+        QFETCH(int, maxMs);
+        ExperimentState state;
+        state.Params = seriesParameters(ExperimentForm::Individual, minMs, maxMs, 4);
+        state.SubjectNo = 2;
+        for (int step = minMs / 55; step <= maxMs / 55; ++step) {
+            state.ResultMatrix[0][std::size_t(step)] =
+                share(std::clamp(step - minMs / 55, 0, 4), 4);
+            state.ResultMatrix[1][std::size_t(step)] =
+                share(std::clamp(step - minMs / 55 - 1, 0, 4), 4);
+        }
+        ReportRun r;
+        r.runId = QStringLiteral("9a4c5d1e-2b3f-4a6b-8c7d-0e1f2a3b4c5d");
+        r.series = {state.Params, state.Params};
+        ReportContent c = BuildReportContent(state, r, {});
+        std::vector<SeriesRecord> series(2);
+        for (int k = 0; k < 2; ++k) {
+            series[std::size_t(k)].series = k + 1;
+            series[std::size_t(k)].params = state.Params;
+        }
+        AddFits(c, state, *ShownFromExperiment(state, {{}, r.runId, series, {}}));
+        const QString file = path(QStringLiteral("axes.pdf"));
+        QCOMPARE(WriteReport(c, file), std::nullopt);
+        const QString text = pdfText(file);
+        QVERIFY2(text.contains(QStringLiteral("P(t)")), qPrintable(text));
+
+        // The time axis's label, and its ticks' labels on its line.
+        const QList<PlacedWord> words = placedWords(file);
+        int label = -1;
+        for (int i = 0; i + 1 < words.size(); ++i)
+            if (words[i].text == QLatin1String("t,") && words[i + 1].text == QStringLiteral("мс"))
+                label = i;
+        QVERIFY2(label >= 0, qPrintable(text));
+        QMap<double, double> ticks; // x -> ms
+        for (const PlacedWord& w : words) {
+            bool number = false;
+            const double ms = w.text.toDouble(&number);
+            if (number && std::abs(w.y - words[label].y) < 1 && w.x < words[label].x)
+                ticks.insert(w.x, ms);
+        }
+        const QList<double> values = ticks.values();
+        QVERIFY2(values.size() >= 3 && values.size() <= 12,
+                 qPrintable(QString::number(values.size())));
+        const double step = values[1] - values[0];
+        QVERIFY(step > 0);
+        // A round step: 1, 2 or 5 times a power of ten, 2.5 also.
+        const double decade = std::pow(10.0, std::floor(std::log10(step)));
+        QVERIFY2(QList<double>({1, 2, 2.5, 5}).contains(step / decade),
+                 qPrintable(QString::number(step)));
+        for (int i = 1; i < values.size(); ++i) {
+            QCOMPARE(values[i] - values[i - 1], step);
+            QVERIFY(std::fmod(values[i], step) == 0);
+        }
+        QVERIFY(values.front() <= minMs);
+        QVERIFY(values.back() >= maxMs);
+        QVERIFY2(maxMs - minMs >= 0.5 * (values.back() - values.front()),
+                 qPrintable(QStringLiteral("%1..%2").arg(values.front()).arg(values.back())));
+        // Evenly apart on the page, as the values are.
+        const QList<double> xs = ticks.keys();
+        const double dx = (xs.back() - xs.front()) / (xs.size() - 1);
+        for (int i = 1; i < xs.size(); ++i)
+            QVERIFY(std::abs(xs[i] - xs[i - 1] - dx) < 3);
     }
 
     // The fitted figures in the report are the fit window's: each series'
