@@ -490,6 +490,97 @@ private slots:
             QVERIFY(std::abs(xs[i] - xs[i - 1] - dx) < 3);
     }
 
+    // A threshold's interval the data cannot honestly give is not printed as
+    // one: none where its two ends are the same (as with two trials a step),
+    // an open end where more than 2.5 % of the resamples fell beyond the
+    // exposures run at that end. Each subject's fit is the program's own,
+    // seeded as the report seeds it.
+    void dishonestIntervalsMarked_data() {
+        QTest::addColumn<QString>("minMs");
+        QTest::addColumn<QString>("maxMs");
+        QTest::addColumn<QString>("trials");
+        QTest::addColumn<QList<double>>("t50s");
+        QTest::addColumn<bool>("allOrNothing"); // a matrix of digits, a step at each t50
+        QTest::newRow("two trials a step, all or nothing")
+            << "55"
+            << "550"
+            << "2" << QList<double>{80, 190, 300} << true;
+        QTest::newRow("two trials a step")
+            << "55"
+            << "550"
+            << "2" << QList<double>{60, 90, 150, 260, 400, 520} << false;
+        QTest::newRow("55-220 ms, thresholds near its ends")
+            << "55"
+            << "220"
+            << "6" << QList<double>{62, 150, 210, 260} << false;
+    }
+    void dishonestIntervalsMarked() {
+        QFETCH(QString, minMs);
+        QFETCH(QString, maxMs);
+        QFETCH(QString, trials);
+        QFETCH(QList<double>, t50s);
+        QFETCH(bool, allOrNothing);
+        QTemporaryDir here;
+        const ExperimentParameters matrix =
+            TestSupport::JournalParams(ExperimentForm::Group, minMs, maxMs, trials);
+        const ExperimentParameters p =
+            allOrNothing ? matrix : oneSymbol(matrix, SymbolSetKind::Digits);
+        QList<SeriesCounts> tally;
+        const QString journal =
+            risingGroup(here.filePath("pc"), QDateTime(QDate(2026, 12, 24), QTime(11, 0)), p, t50s,
+                        7, &tally, allOrNothing ? 0.01 : 0.35);
+        const OpenedJournals opened = OpenJournals({journal});
+        QVERIFY2(opened.results, qPrintable(opened.error));
+        const ShownResultsPtr shown = ShownFromJournals(opened);
+        const ReportContent c = ReportFromShown(*shown);
+        const QString file = here.filePath(QStringLiteral("intervals.pdf"));
+        QCOMPARE(WriteReport(c, file), std::nullopt);
+        const QString text = words(pdfText(file));
+        QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("от (\\d+) до \\1 мс"))),
+                 qPrintable(text));
+
+        int marked = 0;
+        for (int k = 0; k < tally.size(); ++k) {
+            const FitResult fit = FitSeries(tally[k], GuessRate(p),
+                                            FitSeed(shown->rows[std::size_t(k)].seed.runId,
+                                                    shown->rows[std::size_t(k)].seed.number));
+            for (const ThresholdEstimate* t : {&fit.t50, &fit.t75}) {
+                if (!fit.fitted() || t->place != ThresholdPlace::Inside)
+                    continue;
+                const QString figure =
+                    c.fits[k].value(t == &fit.t50 ? QStringLiteral("t50") : QStringLiteral("t75"));
+                QVERIFY2(text.contains(figure), qPrintable(figure));
+                const bool lowOpen = t->resamplesBelow > 0.025 * fit.resamples;
+                const bool highOpen = t->resamplesAbove > 0.025 * fit.resamples;
+                const QString ms = ThresholdText(fit, *t);
+                if (std::abs(t->highMs - t->lowMs) < 1 || (lowOpen && highOpen)) {
+                    QCOMPARE(figure, ms + QStringLiteral(", 95 %: не определяется по этим данным"));
+                    ++marked;
+                } else if (lowOpen) {
+                    QVERIFY2(figure.startsWith(ms + QStringLiteral(", 95 %: от < ") +
+                                               FitNumberText(fit.shortestMs, 0) +
+                                               QStringLiteral(" до ")),
+                             qPrintable(figure));
+                    ++marked;
+                } else if (highOpen) {
+                    QVERIFY2(figure.endsWith(QStringLiteral(" до > ") +
+                                             FitNumberText(fit.longestMs, 0) +
+                                             QStringLiteral(" мс")),
+                             qPrintable(figure));
+                    ++marked;
+                } else {
+                    QCOMPARE(figure, ms + QStringLiteral(", 95 %: от %1 до %2 мс")
+                                              .arg(FitNumberText(t->lowMs, 0),
+                                                   FitNumberText(t->highMs, 0)));
+                }
+            }
+        }
+        // Answers all wrong below a step and all right above leave every
+        // resample as the data were: no interval at all.
+        if (allOrNothing)
+            QCOMPARE(marked, 2 * int(t50s.size()));
+    }
+
     // The fitted figures in the report are the fit window's: each series'
     // fitted with its seed from the run id, the curves compared, every
     // figure's name and value read back beside each other.
