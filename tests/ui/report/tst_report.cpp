@@ -281,6 +281,24 @@ QList<PlacedWord> placedWords(const QString& path) {
     return words;
 }
 
+// SciPy's side of a check: numpy's quantiles (its default, linear between
+// order statistics) of the values at the levels.
+QList<double> numpyQuantiles(const QList<double>& values, const QList<double>& levels) {
+    QStringList v, l;
+    for (const double x : values)
+        v << QString::number(x, 'g', 17);
+    for (const double x : levels)
+        l << QString::number(x, 'g', 17);
+    const QString script = QStringLiteral("import numpy; print(' '.join(repr(float(q)) for q in "
+                                          "numpy.quantile([%1], [%2])))")
+                               .arg(v.join(','), l.join(','));
+    const QString out = run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script});
+    QList<double> q;
+    for (const QString& x : out.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        q << x.toDouble();
+    return q;
+}
+
 } // namespace
 
 class TestReport : public QObject {
@@ -579,6 +597,113 @@ private slots:
         // resample as the data were: no interval at all.
         if (allOrNothing)
             QCOMPARE(marked, 2 * int(t50s.size()));
+    }
+
+    // A group's conclusion: the group's curve, all subjects' answers pooled
+    // step by step (counted here as the journals were written) and fitted as
+    // the program fits a series, with its t50 and t75; and the median and
+    // quartiles of the subjects' t50 (numpy's, linear between order
+    // statistics). Subjects of different guess rates have no group curve, and
+    // the report says why.
+    void groupConclusion_data() {
+        QTest::addColumn<QString>("minMs");
+        QTest::addColumn<QString>("maxMs");
+        QTest::addColumn<QString>("trials");
+        QTest::addColumn<int>("pcs");
+        QTest::addColumn<bool>("letters"); // the last PC shows letters
+        QTest::newRow("merged from three PCs") << "55"
+                                               << "990"
+                                               << "5" << 3 << false;
+        QTest::newRow("two trials a step") << "55"
+                                           << "550"
+                                           << "2" << 1 << false;
+        QTest::newRow("55-220 ms") << "55"
+                                   << "220"
+                                   << "8" << 2 << false;
+        QTest::newRow("digits and letters") << "55"
+                                            << "550"
+                                            << "5" << 2 << true;
+    }
+    void groupConclusion() {
+        QFETCH(QString, minMs);
+        QFETCH(QString, maxMs);
+        QFETCH(QString, trials);
+        QFETCH(int, pcs);
+        QFETCH(bool, letters);
+        QTemporaryDir here;
+        const ExperimentParameters base =
+            TestSupport::JournalParams(ExperimentForm::Group, minMs, maxMs, trials);
+        const QDateTime start(QDate(2026, 12, 24), QTime(12, 0), QTimeZone(3 * 3600));
+        QList<SeriesCounts> tally;
+        QList<double> guesses;
+        QStringList journals;
+        for (int pc = 0; pc < pcs; ++pc) {
+            const ExperimentParameters p = oneSymbol(
+                base, letters && pc == pcs - 1 ? SymbolSetKind::Letters : SymbolSetKind::Digits);
+            QList<double> t50s;
+            for (int k = 0; k < 4; ++k)
+                t50s << 80 + 45 * ((k * 7 + pc * 3) % 9);
+            const int before = int(tally.size());
+            journals << risingGroup(here.filePath(QStringLiteral("pc%1").arg(pc)),
+                                    start.addSecs(1200 * pc), p, t50s, 11 + unsigned(pc), &tally);
+            for (int k = before; k < tally.size(); ++k)
+                guesses << GuessRate(p);
+        }
+        std::reverse(journals.begin(), journals.end()); // given in any order
+        const OpenedJournals opened = OpenJournals(journals);
+        QVERIFY2(opened.results, qPrintable(opened.error));
+        const ShownResultsPtr shown = ShownFromJournals(opened);
+        QCOMPARE(int(shown->rows.size()), int(tally.size()));
+        const ReportContent c = ReportFromShown(*shown);
+        const QString file = here.filePath(QStringLiteral("group.pdf"));
+        QCOMPARE(WriteReport(c, file), std::nullopt);
+        const QString text = words(pdfText(file));
+        QVERIFY2(text.contains(QStringLiteral("Вывод по группе")), qPrintable(text));
+
+        if (letters) {
+            QVERIFY2(text.contains(QStringLiteral("Кривая группы не строится")), qPrintable(text));
+            QVERIFY(!text.contains(QStringLiteral("t50 кривой группы")));
+        } else {
+            // Pooled here, step by step over the subjects.
+            std::map<int, StepCounts> steps;
+            for (const SeriesCounts& counts : tally)
+                for (const StepCounts& sc : counts) {
+                    StepCounts& p = steps[sc.step];
+                    p.step = sc.step;
+                    p.right += sc.right;
+                    p.trials += sc.trials;
+                }
+            SeriesCounts pooled;
+            for (const auto& [step, sc] : steps)
+                pooled.push_back(sc);
+            const FitResult fit = FitSeries(pooled, guesses.front(), FitSeed(shown->runId, 0));
+            QVERIFY(fit.fitted());
+            for (const auto& [name, t] : {std::pair{QStringLiteral("t50"), &fit.t50},
+                                          std::pair{QStringLiteral("t75"), &fit.t75}}) {
+                const QString expected =
+                    name + QStringLiteral(" кривой группы ") + ThresholdText(fit, *t);
+                QVERIFY2(text.contains(expected), qPrintable(expected + "\n" + text));
+            }
+        }
+
+        // The subjects' t50 where their data place it, as the program fits each.
+        QList<double> placed;
+        for (int k = 0; k < tally.size(); ++k) {
+            const FitResult own = FitSeries(tally[k], guesses[k], 0, 0);
+            if (own.fitted() && own.t50.place == ThresholdPlace::Inside)
+                placed << own.t50.ms;
+        }
+        QVERIFY(placed.size() >= 3);
+        const QList<double> q = numpyQuantiles(placed, {0.25, 0.5, 0.75});
+        QCOMPARE(q.size(), 3);
+        const QString median = QStringLiteral("Медиана t50 испытуемых ") + FitNumberText(q[1], 0) +
+                               QStringLiteral(" мс");
+        QVERIFY2(text.contains(median), qPrintable(median + "\n" + text));
+        const QString quartiles = QStringLiteral("Квартили t50 испытуемых %1 и %2 мс")
+                                      .arg(FitNumberText(q[0], 0), FitNumberText(q[2], 0));
+        QVERIFY2(text.contains(quartiles), qPrintable(quartiles));
+        QVERIFY(text.contains(
+            QStringLiteral("по %1 из %2 испытуемых").arg(placed.size()).arg(tally.size())));
     }
 
     // The fitted figures in the report are the fit window's: each series'
