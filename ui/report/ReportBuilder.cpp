@@ -8,6 +8,8 @@
 #include "results/ResultsGraph.h"
 #include "results/ResultsTable.h"
 
+#include <QCoreApplication>
+
 #include <map>
 
 namespace {
@@ -53,8 +55,8 @@ QList<QStringList> SeriesEntries(const ExperimentParameters& p) {
     // The window's own captions of the boxes.
     return {
         {QStringLiteral("Размер символа"), t.symbolSize},
-        {QStringLiteral("Экспозиция min, мс"), t.minExposure},
-        {QStringLiteral("Экспозиция max, мс"), t.maxExposure},
+        {QCoreApplication::translate("Report", "Экспозиция наименьшая, мс"), t.minExposure},
+        {QCoreApplication::translate("Report", "Экспозиция наибольшая, мс"), t.maxExposure},
         {QStringLiteral("Количество опытов"), t.trialsPerStep},
         {QStringLiteral("Набор символов"), t.symbolSet},
         {QStringLiteral("Тип формуляра"), t.layout},

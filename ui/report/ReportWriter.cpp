@@ -6,6 +6,7 @@
 #include "platform/PrivateFile.h"
 #include "report/ReportSheet.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -59,12 +60,27 @@ QList<QStringList> subjectRows(const QList<ReportFit>& fits) {
     return rows;
 }
 
+// An exposure's outcome in the report's words; the journal keeps its own.
+QString outcomeCaption(ExposureOutcome outcome) {
+    switch (outcome) {
+    case ExposureOutcome::Ok:
+        return QCoreApplication::translate("Report", "в срок");
+    case ExposureOutcome::MissedFrame:
+        return QCoreApplication::translate("Report", "пропущен кадр");
+    case ExposureOutcome::Late:
+        return QCoreApplication::translate("Report", "с опозданием");
+    case ExposureOutcome::WindowNotVisible:
+        return QCoreApplication::translate("Report", "окно не видно");
+    case ExposureOutcome::DisplayConnectionLost:
+        return QCoreApplication::translate("Report", "потеряна связь с дисплеем");
+    }
+    return {};
+}
+
 QList<QStringList> exposureRows(const QList<ReportExposures>& exposures) {
     QList<QStringList> rows{{QString(), QStringLiteral("путь"), QStringLiteral("частота кадров")}};
-    for (int o = 0; o <= static_cast<int>(ExposureOutcome::DisplayConnectionLost); ++o) {
-        const std::string_view text = OutcomeText(static_cast<ExposureOutcome>(o));
-        rows[0] << QString::fromLatin1(text.data(), qsizetype(text.size()));
-    }
+    for (int o = 0; o <= static_cast<int>(ExposureOutcome::DisplayConnectionLost); ++o)
+        rows[0] << outcomeCaption(static_cast<ExposureOutcome>(o));
     for (const ReportExposures& e : exposures) {
         QStringList row{e.label, ExposurePathText(e.path), hertzText(e.refreshHz)};
         for (const int count : e.outcomes)
@@ -122,7 +138,7 @@ void drawReport(ReportSheet& sheet, const ReportContent& c) {
         sheet.paragraph(body, QStringLiteral("Дата и время: ") +
                                   c.started.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
     if (!c.runId.isEmpty())
-        sheet.paragraph(body, QStringLiteral("Опыт (run id): ") + c.runId);
+        sheet.paragraph(body, QCoreApplication::translate("Report", "Номер опыта: ") + c.runId);
     if (!c.journalFiles.isEmpty())
         sheet.paragraph(body, (c.journalFiles.size() == 1 ? QStringLiteral("Записи опыта: ")
                                                           : QStringLiteral("Записи опытов: ")) +
@@ -209,9 +225,9 @@ QString ReportNumber(double value, int decimals) {
 
 QString ExposurePathText(const QString& journalPath) {
     if (journalPath == QLatin1String("frame-locked"))
-        return QStringLiteral("по кадрам (frame-locked)");
+        return QCoreApplication::translate("Report", "по кадрам");
     if (journalPath == QLatin1String("timed"))
-        return QStringLiteral("по таймеру (timed)");
+        return QCoreApplication::translate("Report", "по таймеру");
     return journalPath;
 }
 

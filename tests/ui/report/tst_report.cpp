@@ -362,14 +362,14 @@ private slots:
         QVERIFY(text.contains(x.run.runId));
         QVERIFY(text.contains(QStringLiteral("2026-12-24_09-15-42.csv")));
         QVERIFY(text.contains(QStringLiteral("24.12.2026 09:15:42")));
-        QVERIFY(hasRow(text, {QStringLiteral("серия I"), QStringLiteral("по кадрам (frame-locked)"),
+        QVERIFY(hasRow(text, {QStringLiteral("серия I"), QStringLiteral("по кадрам"),
                               d("59.94") + QStringLiteral(" Гц"), "29", "2", "1", "0", "0"}));
-        QVERIFY(hasRow(text, {QStringLiteral("серия II"), QStringLiteral("по таймеру (timed)"),
+        QVERIFY(hasRow(text, {QStringLiteral("серия II"), QStringLiteral("по таймеру"),
                               QStringLiteral("—"), "31", "0", "1", "0", "0"}));
         QVERIFY(text.contains(QStringLiteral("Фамилия, имя:")));
         QVERIFY(text.contains(QStringLiteral("Группа:")));
         // Both series' parameters as the boxes held them.
-        QVERIFY(hasRow(text, {QStringLiteral("Экспозиция max, мс"), "275", "275"}));
+        QVERIFY(hasRow(text, {QStringLiteral("Экспозиция наибольшая, мс"), "275", "275"}));
         QVERIFY(hasRow(text, {QStringLiteral("Доверит. вероятность"), QStringLiteral("0,9545"),
                               QStringLiteral("0,9545")}));
     }
