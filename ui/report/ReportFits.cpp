@@ -1,12 +1,45 @@
 #include "report/ReportFits.h"
 
 #include "fit/FitText.h"
+#include "fit/IntervalHonesty.h"
 #include "fit/PsychometricFit.h"
 #include "report/ReportBuilder.h"
+
+#include <QCoreApplication>
 
 #include <vector>
 
 namespace {
+
+// A threshold with its interval as far as the data give one.
+QString thresholdFigure(const FitResult& fit, const ThresholdEstimate& t) {
+    const QString text = ThresholdText(fit, t);
+    if (!fit.fitted() || t.place != ThresholdPlace::Inside || fit.resamples <= 0)
+        return text;
+    const HonestInterval interval = IntervalHonesty(fit, t);
+    if (!interval.given)
+        return text +
+               QCoreApplication::translate("Report", ", 95 %: не определяется по этим данным");
+    const QString low =
+        (interval.lowOpen ? QStringLiteral("< ") : QString()) + FitNumberText(interval.lowMs, 0);
+    const QString high =
+        (interval.highOpen ? QStringLiteral("> ") : QString()) + FitNumberText(interval.highMs, 0);
+    return text + QCoreApplication::translate("Report", ", 95 %: от %1 до %2 мс").arg(low, high);
+}
+
+// The fit window's figures, the thresholds' intervals as the report gives them.
+QList<ReportFigure> fitFigures(const FitResult& fit) {
+    QList<ReportFigure> out;
+    for (const FitFigure& f : FitFigures(fit)) {
+        if (fit.fitted() && f.name == QLatin1String("t50"))
+            out << ReportFigure{f.name, thresholdFigure(fit, fit.t50)};
+        else if (fit.fitted() && f.name == QLatin1String("t75"))
+            out << ReportFigure{f.name, thresholdFigure(fit, fit.t75)};
+        else
+            out << ReportFigure{f.name, f.value};
+    }
+    return out;
+}
 
 QList<ReportFigure> figuresOf(const QList<FitFigure>& figures) {
     QList<ReportFigure> out;
@@ -43,7 +76,7 @@ void AddFits(ReportContent& content, const ExperimentState& state, const ShownRe
     content.fits.clear();
     for (int r = 0; r < rows; ++r)
         content.fits << ReportFit{group ? QString::number(r + 1) : seriesNumeral(r + 1),
-                                  figuresOf(FitFigures(fits[std::size_t(r)]))};
+                                  fitFigures(fits[std::size_t(r)])};
 
     content.curves.clear();
     if (shown.comparison()) {

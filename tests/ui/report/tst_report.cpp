@@ -725,16 +725,29 @@ private slots:
 
         QCOMPARE(c.fits.size(), 2);
         QList<QList<FitFigure>> expected;
+        QList<FitResult> fits;
         for (int r = 0; r < 2; ++r) {
-            const FitResult fit = FitSeries(CountsFromRow(x.state, r), GuessRate(x.state.Params),
-                                            FitSeed(x.run.runId, r + 1));
-            expected << FitFigures(fit);
+            fits << FitSeries(CountsFromRow(x.state, r), GuessRate(x.state.Params),
+                              FitSeed(x.run.runId, r + 1));
+            expected << FitFigures(fits.back());
         }
         QVERIFY(!expected[0].isEmpty());
         for (int i = 0; i < expected[0].size(); ++i) {
-            const FitFigure& first = expected[0][i];
-            const FitFigure& second = expected[1].value(i);
+            FitFigure first = expected[0][i];
+            FitFigure second = expected[1].value(i);
             QCOMPARE(second.name, first.name);
+            // The thresholds are the fit window's; their intervals go by
+            // IntervalHonesty (dishonestIntervalsMarked).
+            if (first.name == QLatin1String("t50") || first.name == QLatin1String("t75")) {
+                const bool t50 = first.name == QLatin1String("t50");
+                for (int r = 0; r < 2; ++r)
+                    QVERIFY(
+                        c.fits[r]
+                            .value(first.name)
+                            .startsWith(ThresholdText(fits[r], t50 ? fits[r].t50 : fits[r].t75)));
+                first.value = c.fits[0].value(first.name);
+                second.value = c.fits[1].value(first.name);
+            }
             QVERIFY2(hasRow(text, {first.name, first.value, second.value}),
                      qPrintable(first.name + ": " + first.value + " | " + second.value));
         }
