@@ -4,9 +4,11 @@
 #include "fit/IntervalHonesty.h"
 #include "fit/PsychometricFit.h"
 #include "report/ReportBuilder.h"
+#include "shown/GroupSummary.h"
 
 #include <QCoreApplication>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -52,6 +54,49 @@ QString seriesNumeral(int series) {
     return series == 1 ? QStringLiteral("I") : QStringLiteral("II");
 }
 
+// The group as a whole: its pooled curve's thresholds, the median and the
+// quartiles of the subjects' t50 where their data place it.
+void addGroupConclusion(ReportContent& content, const std::vector<FitResult>& subjects,
+                        const FitResult* pooled) {
+    const auto tr = [](const char* text) { return QCoreApplication::translate("Report", text); };
+    const int all = int(subjects.size());
+    content.groupFigures.clear();
+    content.groupNotes.clear();
+    if (pooled) {
+        content.groupFigures << ReportFigure{tr("t50 кривой группы"),
+                                             thresholdFigure(*pooled, pooled->t50)}
+                             << ReportFigure{tr("t75 кривой группы"),
+                                             thresholdFigure(*pooled, pooled->t75)};
+        content.groupNotes << tr("Кривая группы — ответы всех %1 испытуемых, сложенные по "
+                                 "экспозициям и аппроксимированные как одна серия.")
+                                  .arg(all);
+    } else {
+        content.groupNotes << tr("Кривая группы не строится: у испытуемых разная вероятность "
+                                 "угадывания (разные наборы или число символов), и их ответы "
+                                 "нельзя складывать.");
+    }
+    std::vector<double> placed;
+    for (const FitResult& fit : subjects)
+        if (fit.fitted() && fit.t50.place == ThresholdPlace::Inside)
+            placed.push_back(fit.t50.ms);
+    const Quartiles q = QuartilesOf(placed);
+    const auto ms = [](double value) { return FitNumberText(value, 0) + QStringLiteral(" мс"); };
+    if (q.count > 0) {
+        content.groupFigures
+            << ReportFigure{tr("Медиана t50 испытуемых"), ms(q.median)}
+            << ReportFigure{
+                   tr("Квартили t50 испытуемых"),
+                   tr("%1 и %2 мс").arg(FitNumberText(q.lower, 0), FitNumberText(q.upper, 0))};
+    } else {
+        content.groupFigures << ReportFigure{tr("Медиана t50 испытуемых"), tr("оценка невозможна")};
+    }
+    content.groupNotes << tr("Медиана и квартили — по %1 из %2 испытуемых, чей t50 лежит внутри "
+                             "их экспозиций; квантиль уровня p — линейная интерполяция между "
+                             "упорядоченными значениями в точке (n − 1)·p.")
+                              .arg(q.count)
+                              .arg(all);
+}
+
 } // namespace
 
 void AddFits(ReportContent& content, const ExperimentState& state, const ShownResults& shown) {
@@ -61,7 +106,20 @@ void AddFits(ReportContent& content, const ExperimentState& state, const ShownRe
     std::vector<FitRequest> requests;
     for (const ShownRow& row : shown.rows)
         requests.push_back({row.counts, row.guessRate, FitSeed(row.seed.runId, row.seed.number)});
-    const std::vector<FitResult> fits = FitAll(requests);
+    // A group's curve is fitted beside its subjects.
+    const std::optional<SeriesData> pooled = group ? PooledCounts(shown) : std::nullopt;
+    if (pooled) {
+        const FitSeedKey key = GroupSeedKey(shown);
+        requests.push_back({pooled->counts, pooled->guessRate, FitSeed(key.runId, key.number)});
+    }
+    std::vector<FitResult> fits = FitAll(requests);
+    std::optional<FitResult> pooledFit;
+    if (pooled) {
+        pooledFit = fits.back();
+        fits.pop_back();
+    }
+    if (group && rows > 0)
+        addGroupConclusion(content, fits, pooledFit ? &*pooledFit : nullptr);
 
     // The graph again, its fitted curves over it.
     if (content.graphFirst != kNoSubject) {

@@ -199,6 +199,18 @@ void drawReport(ReportSheet& sheet, const ReportContent& c) {
         sheet.skip(top + blockHeight - sheet.y());
     }
 
+    if (!c.groupFigures.isEmpty()) {
+        sheet.heading(QCoreApplication::translate("Report", "Вывод по группе"));
+        QList<QStringList> rows{{QCoreApplication::translate("Report", "Показатель"),
+                                 QCoreApplication::translate("Report", "Значение")}};
+        for (const ReportFigure& f : c.groupFigures)
+            rows << QStringList{f.name, f.value};
+        sheet.table(rows, 0, sheet.width(), tablePoints);
+        sheet.skip(ReportMm(1));
+        for (const QString& note : c.groupNotes)
+            sheet.paragraph(ReportFont(8), note);
+    }
+
     if (!c.fits.isEmpty()) {
         sheet.heading(QStringLiteral("Аппроксимация: ψ(t) = γ + (1 − γ − λ)·Φ((ln t − μ)/σ)"));
         if (individual)
