@@ -4,6 +4,7 @@
 #include "fit/IntervalHonesty.h"
 #include "fit/PsychometricFit.h"
 #include "report/ReportBuilder.h"
+#include "report/ReportGraph.h"
 #include "shown/GroupSummary.h"
 
 #include <QCoreApplication>
@@ -99,7 +100,7 @@ void addGroupConclusion(ReportContent& content, const std::vector<FitResult>& su
 
 } // namespace
 
-void AddFits(ReportContent& content, const ExperimentState& state, const ShownResults& shown) {
+void AddFits(ReportContent& content, const ShownResults& shown) {
     const bool group = shown.group();
     const int rows = int(shown.rows.size());
     // Each fit is its own: the rows are shared out among the cores.
@@ -121,14 +122,26 @@ void AddFits(ReportContent& content, const ExperimentState& state, const ShownRe
     if (group && rows > 0)
         addGroupConclusion(content, fits, pooledFit ? &*pooledFit : nullptr);
 
-    // The graph again, its fitted curves over it.
+    // The graph again, its fitted curves over it; a group's without a pair
+    // compared shows the group's curve.
+    const auto curveOf = [&](std::uint8_t subject) {
+        const std::size_t r = std::size_t(subject - 1);
+        return r < shown.rows.size() ? GraphCurve{shown.rows[r].counts, fits[r]} : GraphCurve{};
+    };
     if (content.graphFirst != kNoSubject) {
-        content.drawGraph =
-            DrawPicture(GraphPicture(state, content.graphFirst, content.graphSecond, 4, fits));
+        std::vector<GraphCurve> curves{curveOf(content.graphFirst)};
+        if (content.graphSecond != kNoSubject)
+            curves.push_back(curveOf(content.graphSecond));
+        content.drawGraph = DrawReportGraph(std::move(curves));
         content.graphCaption +=
             content.graphSecond == kNoSubject
                 ? QStringLiteral(" Линия — аппроксимация.")
                 : QStringLiteral(" Сплошная и штриховая линии — их аппроксимации.");
+    } else if (pooled && pooledFit) {
+        content.drawGraph = DrawReportGraph({GraphCurve{pooled->counts, pooledFit}});
+        content.graphCaption = QCoreApplication::translate(
+            "Report", "Кривая группы: доли правильных ответов всех испытуемых вместе (точки) и "
+                      "их аппроксимация (линия).");
     }
 
     content.fits.clear();

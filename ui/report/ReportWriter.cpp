@@ -154,49 +154,38 @@ void drawReport(ReportSheet& sheet, const ReportContent& c) {
     sheet.heading(QStringLiteral("Результаты: вероятность правильного опознания P(t)"));
     sheet.table(c.table, 0, sheet.width(), tablePoints);
 
-    const bool individual = c.form == QStringLiteral("индивидуальная");
-    // Beside the graph: the verdict and, for two series, their fitted figures.
-    const double graphWidth = ReportMm(62);
-    const double graphHeight = graphWidth * 377.0 / 345.0;
-    const double gap = ReportMm(5);
-    const double sideWidth = sheet.width() - graphWidth - gap;
-    QList<std::pair<QFont, QString>> side;
+    // The graph, its caption under it, then the verdict and, for two series,
+    // their curves compared: below the graph, not beside it, so the text
+    // reads back in its order and not among the axes' labels.
+    const double graphWidth = ReportMm(85);
+    const double graphHeight = ReportMm(48);
+    QList<std::pair<QFont, QString>> below;
     if (!c.graphCaption.isEmpty())
-        side << std::pair{ReportFont(8), c.graphCaption};
+        below << std::pair{ReportFont(8), c.graphCaption};
     if (!c.conclusion.isEmpty()) {
-        side << std::pair{ReportFont(9, true), QStringLiteral("Вывод")};
-        side << std::pair{body, c.conclusion};
+        below << std::pair{ReportFont(9, true), QStringLiteral("Вывод")};
+        below << std::pair{body, c.conclusion};
     }
     if (!c.curves.isEmpty()) {
-        side << std::pair{ReportFont(9, true), QStringLiteral("Сравнение кривых")};
+        below << std::pair{ReportFont(9, true), QStringLiteral("Сравнение кривых")};
         for (const ReportFigure& f : c.curves)
-            side << std::pair{body, f.name + QStringLiteral(": ") + f.value};
+            below << std::pair{body, f.name + QStringLiteral(": ") + f.value};
     }
-    double sideHeight = 0;
-    for (const auto& [font, text] : side)
-        sideHeight += sheet.textHeight(font, text, sideWidth) + ReportMm(1);
 
-    if (c.drawGraph || !side.isEmpty()) {
+    if (c.drawGraph || !below.isEmpty()) {
         sheet.heading(c.drawGraph ? QStringLiteral("График") : QStringLiteral("Вывод"));
-        const double blockHeight = std::max(c.drawGraph ? graphHeight : 0.0, sideHeight);
-        sheet.need(blockHeight);
-        const double top = sheet.y();
-        double sideX = 0;
-        double sideW = sheet.width();
         if (c.drawGraph) {
+            sheet.need(graphHeight);
             QPainter& p = sheet.painter();
             p.save();
-            const QRect box = QRectF(0, top, graphWidth, graphHeight).toRect();
+            const QRect box = QRectF(0, sheet.y(), graphWidth, graphHeight).toRect();
             p.setClipRect(box);
             c.drawGraph(p, box);
             p.restore();
-            sideX = graphWidth + gap;
-            sideW = sideWidth;
+            sheet.skip(graphHeight + ReportMm(1));
         }
-        double y = top;
-        for (const auto& [font, text] : side)
-            y += sheet.drawText(font, text, sideX, y, sideW) + ReportMm(1);
-        sheet.skip(top + blockHeight - sheet.y());
+        for (const auto& [font, text] : below)
+            sheet.paragraph(font, text);
     }
 
     if (!c.groupFigures.isEmpty()) {
@@ -213,7 +202,7 @@ void drawReport(ReportSheet& sheet, const ReportContent& c) {
 
     if (!c.fits.isEmpty()) {
         sheet.heading(QStringLiteral("Аппроксимация: ψ(t) = γ + (1 − γ − λ)·Φ((ln t − μ)/σ)"));
-        if (individual)
+        if (c.form == QStringLiteral("индивидуальная"))
             sheet.table(fitRows(c.fits), 0, sheet.width(), tablePoints);
         else
             sheet.table(subjectRows(c.fits), 0, sheet.width(), tablePoints);

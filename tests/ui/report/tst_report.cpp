@@ -4,7 +4,9 @@
 #include "fit/FitText.h"
 #include "report/ReportBuilder.h"
 #include "report/ReportFits.h"
+#include "report/ReportGraph.h"
 #include "report/ReportJournals.h"
+#include "report/ReportSheet.h"
 #include "report/ReportWriter.h"
 #include "results/ResultsFit.h"
 #include "results/ResultsGraph.h"
@@ -408,8 +410,7 @@ private slots:
                 series[std::size_t(k)].series = k + 1;
                 series[std::size_t(k)].params = x.run.series[k];
             }
-            AddFits(c, x.state,
-                    *ShownFromExperiment(x.state, {x.run.started, x.run.runId, series, {}}));
+            AddFits(c, *ShownFromExperiment(x.state, {x.run.started, x.run.runId, series, {}}));
             names << x.run.journalFiles.front();
         }
         const QString file = here.filePath(QStringLiteral("russian.pdf"));
@@ -464,7 +465,7 @@ private slots:
             series[std::size_t(k)].series = k + 1;
             series[std::size_t(k)].params = state.Params;
         }
-        AddFits(c, state, *ShownFromExperiment(state, {{}, r.runId, series, {}}));
+        AddFits(c, *ShownFromExperiment(state, {{}, r.runId, series, {}}));
         const QString file = path(QStringLiteral("axes.pdf"));
         QCOMPARE(WriteReport(c, file), std::nullopt);
         const QString text = pdfText(file);
@@ -717,8 +718,7 @@ private slots:
             series[std::size_t(k)].series = k + 1;
             series[std::size_t(k)].params = x.run.series[k];
         }
-        AddFits(c, x.state,
-                *ShownFromExperiment(x.state, {x.run.started, x.run.runId, series, {}}));
+        AddFits(c, *ShownFromExperiment(x.state, {x.run.started, x.run.runId, series, {}}));
         const QString file = path(QStringLiteral("fitted.pdf"));
         QCOMPARE(WriteReport(c, file), std::nullopt);
         const QString text = pdfText(file);
@@ -894,57 +894,63 @@ private slots:
         QVERIFY(!text.contains(QStringLiteral("генеральной")));
     }
 
-    // The graph the report draws is the work area's, pixel for pixel; with
-    // the fits, the work area's with "Показать аппроксимацию" on.
-    void graphIsTheWorkAreas_data() {
-        QTest::addColumn<int>("subjects");
-        QTest::addColumn<bool>("group");
+    // The report's graph puts each point where its axes say: the first
+    // curve's black, the second's white with a black ring; with the fits,
+    // their curves are drawn over them and the picture changes.
+    void graphPointsAndFits_data() {
+        QTest::addColumn<int>("curves");
         QTest::addColumn<bool>("fitted");
-        QTest::newRow("two series") << 2 << false << false;
-        QTest::newRow("one subject") << 1 << true << false;
-        QTest::newRow("two series, fitted") << 2 << false << true;
-        QTest::newRow("one subject, fitted") << 1 << true << true;
+        QTest::newRow("two series") << 2 << false;
+        QTest::newRow("one subject") << 1 << false;
+        QTest::newRow("two series, fitted") << 2 << true;
+        QTest::newRow("one subject, fitted") << 1 << true;
     }
-    void graphIsTheWorkAreas() {
-        QFETCH(int, subjects);
-        QFETCH(bool, group);
+    void graphPointsAndFits() {
+        QFETCH(int, curves);
         QFETCH(bool, fitted);
-        TestSupport::FormFixture fixture;
-        TestSupport::FormView f = fixture.f();
-        (group ? f.rbFoEx2 : f.rbFoEx1)->setChecked(true);
-        f.cbPaEx2->setEditText(QStringLiteral("110"));
-        f.cbPaEx3->setEditText(QStringLiteral("605"));
-        f.cbPaEx4->setEditText(QStringLiteral("4"));
-        QVERIFY(TestSupport::keepParameters(f));
-        f.state.SubjectNo = subjects;
-        // Rising, each series from its own step on, with a slip.
-        for (int step = 2; step <= 11; ++step) {
-            f.state.ResultMatrix[0][std::size_t(step)] = share(std::clamp(step - 3, 0, 4), 4);
-            f.state.ResultMatrix[1][std::size_t(step)] =
-                share(step == 8 ? 2 : std::clamp(step - 5, 0, 4), 4);
+        // 110-605 ms, four trials a step, each rising from its own step on.
+        std::vector<GraphCurve> drawn;
+        for (int k = 0; k < curves; ++k) {
+            SeriesCounts counts;
+            for (int step = 2; step <= 11; ++step)
+                counts.push_back({step, std::clamp(step - 3 - 2 * k, 0, 4), 4});
+            drawn.push_back({counts, std::nullopt});
         }
-        // Shown as at an experiment's end, then drawn in a paint, which gives
-        // the canvas the work area's font.
-        f.controller.FinishSeries();
-        f.state.Flow = FlowState::Graph;
-        fixture.show();
-        std::vector<FitResult> fits;
+        const QRect box(0, 0, int(ReportMm(80)), int(ReportMm(62)));
+        const auto picture = [&box](const std::vector<GraphCurve>& c) {
+            QImage image(box.size(), QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter p(&image);
+            DrawReportGraph(c)(p, box);
+            return image;
+        };
+        const QImage plain = picture(drawn);
         if (fitted) {
-            f.window.fit().curvesAction()->setChecked(true);
-            for (int r = 0; r < subjects; ++r)
-                fits.push_back(FitSeries(CountsFromRow(f.state, r), GuessRate(f.state.Params), 1));
-            QVERIFY(fits.front().fitted());
+            std::vector<GraphCurve> withFits = drawn;
+            for (GraphCurve& c : withFits)
+                c.fit = FitSeries(c.counts, 1e-4, 1, 0);
+            QVERIFY(withFits.front().fit->fitted());
+            QVERIFY(picture(withFits) != plain);
         }
-        f.pbGraph->repaint();
-        const QImage screen = f.pbGraph->image();
-        const QImage picture = GraphPicture(f.state, 1, subjects == 2 ? 2 : kNoSubject,
-                                            screen.devicePixelRatio(), fits);
-        if (fitted)
-            QVERIFY(picture != GraphPicture(f.state, 1, subjects == 2 ? 2 : kNoSubject,
-                                            screen.devicePixelRatio()));
-        QCOMPARE(picture.size(), screen.size());
-        QCOMPARE(picture.convertToFormat(QImage::Format_RGB32),
-                 screen.convertToFormat(QImage::Format_RGB32));
+        const GraphLayout g(QRectF(box), TimeAxisOver(110, 605), ReportMm(1));
+        QCOMPARE(g.axis().from, 100.0);
+        QCOMPARE(g.axis().to, 700.0);
+        for (int k = 0; k < curves; ++k)
+            for (const StepCounts& c : drawn[std::size_t(k)].counts) {
+                // Where both curves have a point, the second's is on top.
+                if (k == 0 && curves == 2 &&
+                    std::find(drawn[1].counts.begin(), drawn[1].counts.end(), c) !=
+                        drawn[1].counts.end())
+                    continue;
+                const QPoint centre =
+                    QPointF(g.x(c.step * 55.0), g.y(double(c.right) / c.trials)).toPoint();
+                // Off the centre, away from the lines joining the points.
+                const QColor inside = plain.pixelColor(centre + QPoint(0, 3));
+                QVERIFY2(k == 0 ? inside == Qt::black : inside == Qt::white,
+                         qPrintable(QStringLiteral("%1 at step %2").arg(k).arg(c.step)));
+                QCOMPARE(plain.pixelColor(centre + QPoint(0, int(ReportMm(0.8)))).lightness() < 128,
+                         true);
+            }
     }
 
     // An existing report is replaced whole; a report that cannot be written
