@@ -103,21 +103,22 @@ void addGroupConclusion(ReportContent& content, const std::vector<FitResult>& su
 void AddFits(ReportContent& content, const ShownResults& shown) {
     const bool group = shown.group();
     const int rows = int(shown.rows.size());
-    // Each fit is its own: the rows are shared out among the cores.
+    // Each fit is its own: the rows are shared out among the cores. A
+    // group's curve, fitted beside its subjects, goes first: its counts are
+    // the largest, and the cores take the subjects while it runs.
     std::vector<FitRequest> requests;
-    for (const ShownRow& row : shown.rows)
-        requests.push_back({row.counts, row.guessRate, FitSeed(row.seed.runId, row.seed.number)});
-    // A group's curve is fitted beside its subjects.
     const std::optional<SeriesData> pooled = group ? PooledCounts(shown) : std::nullopt;
     if (pooled) {
         const FitSeedKey key = GroupSeedKey(shown);
         requests.push_back({pooled->counts, pooled->guessRate, FitSeed(key.runId, key.number)});
     }
+    for (const ShownRow& row : shown.rows)
+        requests.push_back({row.counts, row.guessRate, FitSeed(row.seed.runId, row.seed.number)});
     std::vector<FitResult> fits = FitAll(requests);
     std::optional<FitResult> pooledFit;
     if (pooled) {
-        pooledFit = fits.back();
-        fits.pop_back();
+        pooledFit = fits.front();
+        fits.erase(fits.begin());
     }
     if (group && rows > 0)
         addGroupConclusion(content, fits, pooledFit ? &*pooledFit : nullptr);
