@@ -59,22 +59,25 @@ QString seriesNumeral(int series) {
 // quartiles of the subjects' t50 where their data place it.
 void addGroupConclusion(ReportContent& content, const std::vector<FitResult>& subjects,
                         const FitResult* pooled) {
-    const auto tr = [](const char* text) { return QCoreApplication::translate("Report", text); };
     const int all = int(subjects.size());
     content.groupFigures.clear();
     content.groupNotes.clear();
     if (pooled) {
-        content.groupFigures << ReportFigure{tr("t50 кривой группы"),
-                                             thresholdFigure(*pooled, pooled->t50)}
-                             << ReportFigure{tr("t75 кривой группы"),
-                                             thresholdFigure(*pooled, pooled->t75)};
-        content.groupNotes << tr("Кривая группы — ответы всех %1 испытуемых, сложенные по "
-                                 "экспозициям и аппроксимированные как одна серия.")
+        content.groupFigures
+            << ReportFigure{QCoreApplication::translate("Report", "t50 кривой группы"),
+                            thresholdFigure(*pooled, pooled->t50)}
+            << ReportFigure{QCoreApplication::translate("Report", "t75 кривой группы"),
+                            thresholdFigure(*pooled, pooled->t75)};
+        content.groupNotes << QCoreApplication::translate(
+                                  "Report",
+                                  "Кривая группы — ответы всех %1 испытуемых, сложенные по "
+                                  "экспозициям и аппроксимированные как одна серия.")
                                   .arg(all);
     } else {
-        content.groupNotes << tr("Кривая группы не строится: у испытуемых разная вероятность "
-                                 "угадывания (разные наборы или число символов), и их ответы "
-                                 "нельзя складывать.");
+        content.groupNotes << QCoreApplication::translate(
+            "Report", "Кривая группы не строится: у испытуемых разная вероятность "
+                      "угадывания (разные наборы или число символов), и их ответы "
+                      "нельзя складывать.");
     }
     std::vector<double> placed;
     for (const FitResult& fit : subjects)
@@ -84,16 +87,21 @@ void addGroupConclusion(ReportContent& content, const std::vector<FitResult>& su
     const auto ms = [](double value) { return FitNumberText(value, 0) + QStringLiteral(" мс"); };
     if (q.count > 0) {
         content.groupFigures
-            << ReportFigure{tr("Медиана t50 испытуемых"), ms(q.median)}
-            << ReportFigure{
-                   tr("Квартили t50 испытуемых"),
-                   tr("%1 и %2 мс").arg(FitNumberText(q.lower, 0), FitNumberText(q.upper, 0))};
+            << ReportFigure{QCoreApplication::translate("Report", "Медиана t50 испытуемых"),
+                            ms(q.median)}
+            << ReportFigure{QCoreApplication::translate("Report", "Квартили t50 испытуемых"),
+                            QCoreApplication::translate("Report", "%1 и %2 мс")
+                                .arg(FitNumberText(q.lower, 0), FitNumberText(q.upper, 0))};
     } else {
-        content.groupFigures << ReportFigure{tr("Медиана t50 испытуемых"), tr("оценка невозможна")};
+        content.groupFigures << ReportFigure{
+            QCoreApplication::translate("Report", "Медиана t50 испытуемых"),
+            QCoreApplication::translate("Report", "оценка невозможна")};
     }
-    content.groupNotes << tr("Медиана и квартили — по %1 из %2 испытуемых, чей t50 лежит внутри "
-                             "их экспозиций; квантиль уровня p — линейная интерполяция между "
-                             "упорядоченными значениями в точке (n − 1)·p.")
+    content.groupNotes << QCoreApplication::translate(
+                              "Report",
+                              "Медиана и квартили — по %1 из %2 испытуемых, чей t50 лежит внутри "
+                              "их экспозиций; квантиль уровня p — линейная интерполяция между "
+                              "упорядоченными значениями в точке (n − 1)·p.")
                               .arg(q.count)
                               .arg(all);
 }
