@@ -2,7 +2,8 @@
 // subjects (18 steps x 20 trials each, 36,000 trial lines) written by the real
 // trial journal, then `perception --report` done in this process as the
 // command does it: the journal read and counted again, the report's content
-// built, the PDF written. Each run is timed whole and by phase. Not a test;
+// built (the group's curve and conclusion included; the group's curve is also
+// timed by itself), the PDF written. Each run is timed whole and by phase. Not a test;
 // run it by hand:
 //
 //   report_bench [--subjects N] [--trials N] [--runs N] [--keep DIR]
@@ -15,6 +16,7 @@
 #include "report/ReportCommand.h"
 #include "report/ReportJournals.h"
 #include "report/ReportWriter.h"
+#include "shown/GroupSummary.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -72,7 +74,7 @@ int main(int argc, char** argv) {
                 QFileInfo(journal).size());
     const QString output = folder + QStringLiteral("/report.pdf");
 
-    std::vector<double> whole, open, build, write;
+    std::vector<double> whole, open, build, pooled, write;
     for (int r = 0; r < runs; ++r) {
         const Clock::time_point start = Clock::now();
         if (RunReport({journal}, output) != 0)
@@ -83,8 +85,16 @@ int main(int argc, char** argv) {
         const OpenedJournals opened = OpenJournals({journal});
         open.push_back(msSince(t));
         t = Clock::now();
-        const ReportContent content = ReportFromShown(*ShownFromJournals(opened));
+        const ShownResultsPtr shown = ShownFromJournals(opened);
+        const ReportContent content = ReportFromShown(*shown);
         build.push_back(msSince(t));
+        // The group's curve alone, as the conclusion fits it (one thread).
+        t = Clock::now();
+        if (const std::optional<SeriesData> counts = PooledCounts(*shown)) {
+            const FitSeedKey key = GroupSeedKey(*shown);
+            FitSeries(counts->counts, counts->guessRate, FitSeed(key.runId, key.number));
+        }
+        pooled.push_back(msSince(t));
         t = Clock::now();
         if (WriteReport(content, output))
             return 1;
@@ -94,6 +104,7 @@ int main(int argc, char** argv) {
     print("--report, whole", whole);
     print("  journal read", open);
     print("  content built", build);
+    print("    of it group curve", pooled);
     print("  PDF written", write);
     return 0;
 }

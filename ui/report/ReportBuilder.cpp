@@ -1,22 +1,19 @@
 #include "report/ReportBuilder.h"
 
+#include "fit/FitInputs.h"
 #include "params/ParameterRules.h"
 #include "params/ParameterTables.h"
 #include "platform/Canvas.h"
 #include "platform/Conversions.h"
+#include "report/ReportGraph.h"
 #include "results/Comparison.h"
-#include "results/FitCurves.h"
-#include "results/ResultsGraph.h"
 #include "results/ResultsTable.h"
 
 #include <QCoreApplication>
+
 #include <map>
 
 namespace {
-
-// The work area as the window lays it out.
-constexpr int kWorkAreaWidth = 345;
-constexpr int kWorkAreaHeight = 377;
 
 QString seriesNumeral(int series) {
     return series == 1   ? QStringLiteral("I")
@@ -55,8 +52,8 @@ QList<QStringList> SeriesEntries(const ExperimentParameters& p) {
     // The window's own captions of the boxes.
     return {
         {QCoreApplication::translate("ReportBuilder", "Размер символа"), t.symbolSize},
-        {QCoreApplication::translate("ReportBuilder", "Экспозиция min, мс"), t.minExposure},
-        {QCoreApplication::translate("ReportBuilder", "Экспозиция max, мс"), t.maxExposure},
+        {QCoreApplication::translate("Report", "Экспозиция наименьшая, мс"), t.minExposure},
+        {QCoreApplication::translate("Report", "Экспозиция наибольшая, мс"), t.maxExposure},
         {QCoreApplication::translate("ReportBuilder", "Количество опытов"), t.trialsPerStep},
         {QCoreApplication::translate("ReportBuilder", "Набор символов"),
          ShownChoiceText(t.symbolSet)},
@@ -68,32 +65,6 @@ QList<QStringList> SeriesEntries(const ExperimentParameters& p) {
          colourText(p.backgroundColour) + QStringLiteral(" / ") + colourText(p.windowColour) +
              QStringLiteral(" / ") + colourText(p.symbolColour)},
         {QCoreApplication::translate("ReportBuilder", "Окна"), windows.join(QStringLiteral(", "))}};
-}
-
-QImage GraphPicture(const ExperimentState& state, std::uint8_t first, std::uint8_t second,
-                    double pixelRatio, const std::vector<FitResult>& fits) {
-    QImage picture(QSize(kWorkAreaWidth, kWorkAreaHeight) * pixelRatio, QImage::Format_RGB32);
-    picture.setDevicePixelRatio(pixelRatio);
-    picture.fill(Qt::white);
-    TCanvas canvas(&picture);
-    DrawGraph(canvas, kWorkAreaWidth, kWorkAreaHeight, state, first, second);
-    std::vector<FitCurve> curves;
-    const auto add = [&](std::uint8_t subject, FitStroke stroke) {
-        if (subject >= 1 && std::size_t(subject) <= fits.size())
-            curves.push_back({fits[std::size_t(subject - 1)], stroke});
-    };
-    add(first, FitStroke::Solid);
-    add(second, FitStroke::Dashed);
-    if (!curves.empty())
-        DrawFitCurves(canvas, kWorkAreaWidth, kWorkAreaHeight, curves);
-    return picture;
-}
-
-std::function<void(QPainter&, const QRect&)> DrawPicture(const QImage& picture) {
-    return [picture](QPainter& p, const QRect& box) {
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(box, picture);
-    };
 }
 
 ReportContent BuildReportContent(const ExperimentState& state, const ReportRun& run,
@@ -127,7 +98,10 @@ ReportContent BuildReportContent(const ExperimentState& state, const ReportRun& 
     if (first != kNoSubject) {
         c.graphFirst = first;
         c.graphSecond = second;
-        c.drawGraph = DrawPicture(GraphPicture(state, first, second, 4));
+        std::vector<GraphCurve> curves{{CountsFromRow(state, first - 1), std::nullopt}};
+        if (second != kNoSubject)
+            curves.push_back({CountsFromRow(state, second - 1), std::nullopt});
+        c.drawGraph = DrawReportGraph(std::move(curves));
         if (group)
             c.graphCaption =
                 second == kNoSubject

@@ -5,8 +5,6 @@
 #include "state/ExperimentState.h"
 #include "trial/TrialRecord.h"
 
-#include <QImage>
-
 #include <vector>
 
 // Where an experiment's results came from, besides its state.
@@ -23,19 +21,11 @@ struct ReportRun {
 
 // The report's content from an experiment's state and its trials, by the
 // rules the window shows them by: the table's texts with the regional
-// separator, the two-series verdict, the graph as the work area draws it by
-// default. Fit figures are left for the caller to add.
+// separator, the two-series verdict, the pair of curves the work area shows
+// by default, drawn on the report's own graph (ReportGraph.h). Fit figures are left for the caller
+// to add.
 ReportContent BuildReportContent(const ExperimentState& state, const ReportRun& run,
                                  const std::vector<TrialRecord>& trials);
-
-// The graph of subjects first and second (101 for none) as the work area
-// draws it, at its size and the given pixel ratio; with `fits` (row k - 1:
-// subject k), their fitted curves over it as the work area draws them, the
-// first's solid, the second's dashed.
-QImage GraphPicture(const ExperimentState& state, std::uint8_t first, std::uint8_t second,
-                    double pixelRatio, const std::vector<FitResult>& fits = {});
-// A drawing of a picture into a report's rectangle.
-std::function<void(QPainter&, const QRect&)> DrawPicture(const QImage& picture);
 
 // The parameter boxes' captions and texts of one series.
 QList<QStringList> SeriesEntries(const ExperimentParameters& p);

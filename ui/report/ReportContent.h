@@ -79,5 +79,11 @@ struct ReportContent {
     QList<ReportFit> fits;
     QList<ReportFigure> curves;
 
+    // A group's conclusion: its curve's thresholds and its subjects' t50 at
+    // a glance, then in words what they were worked out from (or why the
+    // group has no curve).
+    QList<ReportFigure> groupFigures;
+    QStringList groupNotes;
+
     QList<ReportExposures> exposures;
 };

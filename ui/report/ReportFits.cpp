@@ -1,13 +1,48 @@
 #include "report/ReportFits.h"
 
 #include "fit/FitText.h"
+#include "fit/IntervalHonesty.h"
 #include "fit/PsychometricFit.h"
 #include "report/ReportBuilder.h"
+#include "report/ReportGraph.h"
+#include "shown/GroupSummary.h"
 
 #include <QCoreApplication>
+
+#include <optional>
 #include <vector>
 
 namespace {
+
+// A threshold with its interval as far as the data give one.
+QString thresholdFigure(const FitResult& fit, const ThresholdEstimate& t) {
+    const QString text = ThresholdText(fit, t);
+    if (!fit.fitted() || t.place != ThresholdPlace::Inside || fit.resamples <= 0)
+        return text;
+    const HonestInterval interval = IntervalHonesty(fit, t);
+    if (!interval.given)
+        return text +
+               QCoreApplication::translate("Report", ", 95 %: не определяется по этим данным");
+    const QString low =
+        (interval.lowOpen ? QStringLiteral("< ") : QString()) + FitNumberText(interval.lowMs, 0);
+    const QString high =
+        (interval.highOpen ? QStringLiteral("> ") : QString()) + FitNumberText(interval.highMs, 0);
+    return text + QCoreApplication::translate("Report", ", 95 %: от %1 до %2 мс").arg(low, high);
+}
+
+// The fit window's figures, the thresholds' intervals as the report gives them.
+QList<ReportFigure> fitFigures(const FitResult& fit, double confidence) {
+    QList<ReportFigure> out;
+    for (const FitFigure& f : FitFigures(fit, DecimalSeparator(), confidence)) {
+        if (fit.fitted() && f.name == QLatin1String("t50"))
+            out << ReportFigure{f.name, thresholdFigure(fit, fit.t50)};
+        else if (fit.fitted() && f.name == QLatin1String("t75"))
+            out << ReportFigure{f.name, thresholdFigure(fit, fit.t75)};
+        else
+            out << ReportFigure{f.name, f.value};
+    }
+    return out;
+}
 
 QList<ReportFigure> figuresOf(const QList<FitFigure>& figures) {
     QList<ReportFigure> out;
@@ -20,34 +55,112 @@ QString seriesNumeral(int series) {
     return series == 1 ? QStringLiteral("I") : QStringLiteral("II");
 }
 
+// The group as a whole: its pooled curve's thresholds, the median and the
+// quartiles of the subjects' t50 where their data place it.
+void addGroupConclusion(ReportContent& content, const std::vector<FitResult>& subjects,
+                        const FitResult* pooled) {
+    const int all = int(subjects.size());
+    content.groupFigures.clear();
+    content.groupNotes.clear();
+    if (pooled) {
+        content.groupFigures
+            << ReportFigure{QCoreApplication::translate("Report", "t50 кривой группы"),
+                            thresholdFigure(*pooled, pooled->t50)}
+            << ReportFigure{QCoreApplication::translate("Report", "t75 кривой группы"),
+                            thresholdFigure(*pooled, pooled->t75)};
+        content.groupNotes << QCoreApplication::translate(
+                                  "Report",
+                                  "Кривая группы — ответы всех %1 испытуемых, сложенные по "
+                                  "экспозициям и аппроксимированные как одна серия.")
+                                  .arg(all);
+    } else {
+        content.groupNotes << QCoreApplication::translate(
+            "Report", "Кривая группы не строится: у испытуемых разная вероятность "
+                      "угадывания (разные наборы или число символов), и их ответы "
+                      "нельзя складывать.");
+    }
+    std::vector<double> placed;
+    for (const FitResult& fit : subjects)
+        if (fit.fitted() && fit.t50.place == ThresholdPlace::Inside)
+            placed.push_back(fit.t50.ms);
+    const Quartiles q = QuartilesOf(placed);
+    const auto ms = [](double value) {
+        return FitNumberText(value, 0) + QCoreApplication::translate("ReportFits", " мс");
+    };
+    if (q.count > 0) {
+        content.groupFigures
+            << ReportFigure{QCoreApplication::translate("Report", "Медиана t50 испытуемых"),
+                            ms(q.median)}
+            << ReportFigure{QCoreApplication::translate("Report", "Квартили t50 испытуемых"),
+                            QCoreApplication::translate("Report", "%1 и %2 мс")
+                                .arg(FitNumberText(q.lower, 0), FitNumberText(q.upper, 0))};
+    } else {
+        content.groupFigures << ReportFigure{
+            QCoreApplication::translate("Report", "Медиана t50 испытуемых"),
+            QCoreApplication::translate("Report", "оценка невозможна")};
+    }
+    content.groupNotes << QCoreApplication::translate(
+                              "Report",
+                              "Медиана и квартили — по %1 из %2 испытуемых, чей t50 лежит внутри "
+                              "их экспозиций; квантиль уровня p — линейная интерполяция между "
+                              "упорядоченными значениями в точке (n − 1)·p.")
+                              .arg(q.count)
+                              .arg(all);
+}
+
 } // namespace
 
-void AddFits(ReportContent& content, const ExperimentState& state, const ShownResults& shown) {
+void AddFits(ReportContent& content, const ShownResults& shown) {
     const bool group = shown.group();
     const int rows = int(shown.rows.size());
-    // Each fit is its own: the rows are shared out among the cores.
+    // Each fit is its own: the rows are shared out among the cores. A
+    // group's curve, fitted beside its subjects, goes first: its counts are
+    // the largest, and the cores take the subjects while it runs.
     std::vector<FitRequest> requests;
+    const std::optional<SeriesData> pooled = group ? PooledCounts(shown) : std::nullopt;
+    if (pooled) {
+        const FitSeedKey key = GroupSeedKey(shown);
+        requests.push_back({pooled->counts, pooled->guessRate, FitSeed(key.runId, key.number)});
+    }
     for (const ShownRow& row : shown.rows)
         requests.push_back({row.counts, row.guessRate, FitSeed(row.seed.runId, row.seed.number)});
-    const std::vector<FitResult> fits = FitAll(requests);
+    std::vector<FitResult> fits = FitAll(requests);
+    std::optional<FitResult> pooledFit;
+    if (pooled) {
+        pooledFit = fits.front();
+        fits.erase(fits.begin());
+    }
+    if (group && rows > 0)
+        addGroupConclusion(content, fits, pooledFit ? &*pooledFit : nullptr);
 
-    // The graph again, its fitted curves over it.
+    // The graph again, its fitted curves over it; a group's without a pair
+    // compared shows the group's curve.
+    const auto curveOf = [&](std::uint8_t subject) {
+        const std::size_t r = std::size_t(subject - 1);
+        return r < shown.rows.size() ? GraphCurve{shown.rows[r].counts, fits[r]} : GraphCurve{};
+    };
     if (content.graphFirst != kNoSubject) {
-        content.drawGraph =
-            DrawPicture(GraphPicture(state, content.graphFirst, content.graphSecond, 4, fits));
+        std::vector<GraphCurve> curves{curveOf(content.graphFirst)};
+        if (content.graphSecond != kNoSubject)
+            curves.push_back(curveOf(content.graphSecond));
+        content.drawGraph = DrawReportGraph(std::move(curves));
         content.graphCaption +=
             content.graphSecond == kNoSubject
                 ? QCoreApplication::translate("ReportFits", " Линия — аппроксимация.")
                 : QCoreApplication::translate("ReportFits",
                                               " Сплошная и штриховая линии — их аппроксимации.");
+    } else if (pooled && pooledFit) {
+        content.drawGraph = DrawReportGraph({GraphCurve{pooled->counts, pooledFit}});
+        content.graphCaption = QCoreApplication::translate(
+            "Report", "Кривая группы: доли правильных ответов всех испытуемых вместе (точки) и "
+                      "их аппроксимация (линия).");
     }
 
     content.fits.clear();
     for (int r = 0; r < rows; ++r)
         content.fits << ReportFit{
             group ? QString::number(r + 1) : seriesNumeral(r + 1),
-            figuresOf(FitFigures(fits[std::size_t(r)], DecimalSeparator(),
-                                 shown.rows[std::size_t(r)].params().confidence))};
+            fitFigures(fits[std::size_t(r)], shown.rows[std::size_t(r)].params().confidence)};
 
     content.curves.clear();
     if (shown.comparison()) {

@@ -3,7 +3,6 @@
 #include "fit/FitInputs.h"
 #include "report/ReportContent.h"
 #include "shown/ShownResults.h"
-#include "state/ExperimentState.h"
 
 #include <QList>
 #include <QString>
@@ -12,6 +11,8 @@
 // subject of a group) and, for the two series of an individual experiment,
 // their curves compared: the figures as the fit window lists them, each row
 // with its own counts, guess rate and seed, so the same results give the
-// same report. `state` is the results' with the pair whose graph is drawn.
+// same report. The graph, where the content has one, is drawn again with
+// the fitted curves over its points; a group's without a pair compared shows
+// the group's curve.
 // Subjects are fitted on all cores at once.
-void AddFits(ReportContent& content, const ExperimentState& state, const ShownResults& shown);
+void AddFits(ReportContent& content, const ShownResults& shown);

@@ -24,6 +24,6 @@ ReportContent ReportFromShown(const ShownResults& shown,
         state.CompareSecond = pair.second;
     }
     ReportContent content = BuildReportContent(state, RunOfShown(shown), shown.trials());
-    AddFits(content, state, shown);
+    AddFits(content, shown);
     return content;
 }

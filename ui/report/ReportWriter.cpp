@@ -62,13 +62,28 @@ QList<QStringList> subjectRows(const QList<ReportFit>& fits) {
     return rows;
 }
 
+// An exposure's outcome in the report's words; the journal keeps its own.
+QString outcomeCaption(ExposureOutcome outcome) {
+    switch (outcome) {
+    case ExposureOutcome::Ok:
+        return QCoreApplication::translate("Report", "в срок");
+    case ExposureOutcome::MissedFrame:
+        return QCoreApplication::translate("Report", "пропущен кадр");
+    case ExposureOutcome::Late:
+        return QCoreApplication::translate("Report", "с опозданием");
+    case ExposureOutcome::WindowNotVisible:
+        return QCoreApplication::translate("Report", "окно не видно");
+    case ExposureOutcome::DisplayConnectionLost:
+        return QCoreApplication::translate("Report", "потеряна связь с дисплеем");
+    }
+    return {};
+}
+
 QList<QStringList> exposureRows(const QList<ReportExposures>& exposures) {
     QList<QStringList> rows{{QString(), QCoreApplication::translate("ReportWriter", "путь"),
                              QCoreApplication::translate("ReportWriter", "частота кадров")}};
-    for (int o = 0; o <= static_cast<int>(ExposureOutcome::DisplayConnectionLost); ++o) {
-        const std::string_view text = OutcomeText(static_cast<ExposureOutcome>(o));
-        rows[0] << QString::fromLatin1(text.data(), qsizetype(text.size()));
-    }
+    for (int o = 0; o <= static_cast<int>(ExposureOutcome::DisplayConnectionLost); ++o)
+        rows[0] << outcomeCaption(static_cast<ExposureOutcome>(o));
     for (const ReportExposures& e : exposures) {
         QStringList row{e.label, ExposurePathText(e.path), hertzText(e.refreshHz)};
         for (const int count : e.outcomes)
@@ -127,8 +142,7 @@ void drawReport(ReportSheet& sheet, const ReportContent& c) {
         sheet.paragraph(body, QCoreApplication::translate("ReportWriter", "Дата и время: ") +
                                   c.started.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
     if (!c.runId.isEmpty())
-        sheet.paragraph(body,
-                        QCoreApplication::translate("ReportWriter", "Опыт (run id): ") + c.runId);
+        sheet.paragraph(body, QCoreApplication::translate("Report", "Номер опыта: ") + c.runId);
     if (!c.journalFiles.isEmpty())
         sheet.paragraph(body,
                         (c.journalFiles.size() == 1
@@ -147,58 +161,59 @@ void drawReport(ReportSheet& sheet, const ReportContent& c) {
         "ReportWriter", "Результаты: вероятность правильного опознания P(t)"));
     sheet.table(c.table, 0, sheet.width(), tablePoints);
 
-    const bool individual = !c.group;
-    // Beside the graph: the verdict and, for two series, their fitted figures.
-    const double graphWidth = ReportMm(62);
-    const double graphHeight = graphWidth * 377.0 / 345.0;
-    const double gap = ReportMm(5);
-    const double sideWidth = sheet.width() - graphWidth - gap;
-    QList<std::pair<QFont, QString>> side;
+    // The graph, its caption under it, then the verdict and, for two series,
+    // their curves compared: below the graph, not beside it, so the text
+    // reads back in its order and not among the axes' labels.
+    const double graphWidth = ReportMm(85);
+    const double graphHeight = ReportMm(48);
+    QList<std::pair<QFont, QString>> below;
     if (!c.graphCaption.isEmpty())
-        side << std::pair{ReportFont(8), c.graphCaption};
+        below << std::pair{ReportFont(8), c.graphCaption};
     if (!c.conclusion.isEmpty()) {
-        side << std::pair{ReportFont(9, true),
-                          QCoreApplication::translate("ReportWriter", "Вывод")};
-        side << std::pair{body, c.conclusion};
+        below << std::pair{ReportFont(9, true),
+                           QCoreApplication::translate("ReportWriter", "Вывод")};
+        below << std::pair{body, c.conclusion};
     }
     if (!c.curves.isEmpty()) {
-        side << std::pair{ReportFont(9, true),
-                          QCoreApplication::translate("ReportWriter", "Сравнение кривых")};
+        below << std::pair{ReportFont(9, true),
+                           QCoreApplication::translate("ReportWriter", "Сравнение кривых")};
         for (const ReportFigure& f : c.curves)
-            side << std::pair{body, f.name + QStringLiteral(": ") + f.value};
+            below << std::pair{body, f.name + QStringLiteral(": ") + f.value};
     }
-    double sideHeight = 0;
-    for (const auto& [font, text] : side)
-        sideHeight += sheet.textHeight(font, text, sideWidth) + ReportMm(1);
 
-    if (c.drawGraph || !side.isEmpty()) {
+    if (c.drawGraph || !below.isEmpty()) {
         sheet.heading(c.drawGraph ? QCoreApplication::translate("ReportWriter", "График")
                                   : QCoreApplication::translate("ReportWriter", "Вывод"));
-        const double blockHeight = std::max(c.drawGraph ? graphHeight : 0.0, sideHeight);
-        sheet.need(blockHeight);
-        const double top = sheet.y();
-        double sideX = 0;
-        double sideW = sheet.width();
         if (c.drawGraph) {
+            sheet.need(graphHeight);
             QPainter& p = sheet.painter();
             p.save();
-            const QRect box = QRectF(0, top, graphWidth, graphHeight).toRect();
+            const QRect box = QRectF(0, sheet.y(), graphWidth, graphHeight).toRect();
             p.setClipRect(box);
             c.drawGraph(p, box);
             p.restore();
-            sideX = graphWidth + gap;
-            sideW = sideWidth;
+            sheet.skip(graphHeight + ReportMm(1));
         }
-        double y = top;
-        for (const auto& [font, text] : side)
-            y += sheet.drawText(font, text, sideX, y, sideW) + ReportMm(1);
-        sheet.skip(top + blockHeight - sheet.y());
+        for (const auto& [font, text] : below)
+            sheet.paragraph(font, text);
+    }
+
+    if (!c.groupFigures.isEmpty()) {
+        sheet.heading(QCoreApplication::translate("Report", "Вывод по группе"));
+        QList<QStringList> rows{{QCoreApplication::translate("Report", "Показатель"),
+                                 QCoreApplication::translate("Report", "Значение")}};
+        for (const ReportFigure& f : c.groupFigures)
+            rows << QStringList{f.name, f.value};
+        sheet.table(rows, 0, sheet.width(), tablePoints);
+        sheet.skip(ReportMm(1));
+        for (const QString& note : c.groupNotes)
+            sheet.paragraph(ReportFont(8), note);
     }
 
     if (!c.fits.isEmpty()) {
         sheet.heading(QCoreApplication::translate(
             "ReportWriter", "Аппроксимация: ψ(t) = γ + (1 − γ − λ)·Φ((ln t − μ)/σ)"));
-        if (individual)
+        if (!c.group)
             sheet.table(fitRows(c.fits), 0, sheet.width(), tablePoints);
         else
             sheet.table(subjectRows(c.fits), 0, sheet.width(), tablePoints);
@@ -222,9 +237,9 @@ QString ReportNumber(double value, int decimals) {
 
 QString ExposurePathText(const QString& journalPath) {
     if (journalPath == QLatin1String("frame-locked"))
-        return QCoreApplication::translate("ReportWriter", "по кадрам (frame-locked)");
+        return QCoreApplication::translate("Report", "по кадрам");
     if (journalPath == QLatin1String("timed"))
-        return QCoreApplication::translate("ReportWriter", "по таймеру (timed)");
+        return QCoreApplication::translate("Report", "по таймеру");
     return journalPath;
 }
 

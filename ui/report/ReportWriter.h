@@ -14,5 +14,5 @@ std::optional<QString> WriteReport(const ReportContent& content, const QString& 
 // A number as the report writes it: fixed decimals, the regional separator
 // (as the window's table writes its shares).
 QString ReportNumber(double value, int decimals);
-// The exposure path as the report names it, with the journal's word.
+// The exposure path as the report names it ("по кадрам", "по таймеру").
 QString ExposurePathText(const QString& journalPath);

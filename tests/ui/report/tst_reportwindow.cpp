@@ -125,8 +125,11 @@ private slots:
         }
         QCOMPARE(f().sgTab->Cell(2, 1), QStringLiteral("0,38"));
         QVERIFY(text.contains(QStringLiteral("генеральной")));
-        // The graph of both series with their fitted curves, drawn for the page.
-        QCOMPARE(pictureSizes(saves.answer), QStringList{QStringLiteral("1380x1508")});
+        // The graph of both series with their fitted curves, drawn for the
+        // page in lines and text: no picture, its axes read back.
+        QCOMPARE(pictureSizes(saves.answer), QStringList{});
+        QVERIFY(text.contains(QStringLiteral("P(t)")));
+        QVERIFY(text.simplified().contains(QStringLiteral("t, мс")));
         QVERIFY(text.simplified().contains(
             QStringLiteral("Сплошная и штриховая линии — их аппроксимации.")));
     }
