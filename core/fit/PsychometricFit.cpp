@@ -194,6 +194,16 @@ CurveComparison CompareCurves(const SeriesData& first, const SeriesData& second,
     return c;
 }
 
+AnswerChances CurveChances(double mu, double sigma, double lambda, double guessRate, double ms) {
+    const TailPair tails = TailsOfZ((std::log(ms) - mu) / sigma);
+    const Chances c = ChancesOf(guessRate, lambda, tails.p, tails.q);
+    return {c.right, c.wrong};
+}
+
+double CurveThresholdMs(double mu, double sigma, double level) {
+    return ThresholdMs({mu, sigma, 0}, level);
+}
+
 double FittedShare(const FitResult& fit, double ms) {
     if (!(ms > 0))
         return fit.guessRate;

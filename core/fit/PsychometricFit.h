@@ -80,6 +80,20 @@ struct FitResult {
 // lambda and guess rate; the guess rate at t = 0.
 double FittedShare(const FitResult& fit, double ms);
 
+// The curve's chances of a right and of a wrong answer at t ms (t > 0) under
+// mu, sigma, lambda and the guess rate, as the fit's likelihood takes them:
+// psi and 1 - psi, the latter as lambda + (1 - gamma - lambda) Q(z) so that it
+// keeps its digits where psi is near 1, each kept off 0 (at least 1e-300) so
+// that its logarithm is finite.
+struct AnswerChances {
+    double right = 0;
+    double wrong = 0;
+};
+AnswerChances CurveChances(double mu, double sigma, double lambda, double guessRate, double ms);
+// Where F = Phi((ln t - mu) / sigma) reaches `level` (0 < level < 1), in ms:
+// exp(mu + sigma Pinv(level)).
+double CurveThresholdMs(double mu, double sigma, double level);
+
 // The fit of one series, with `resamples` bootstrap resamples drawn from a
 // generator (GSL's mt19937) seeded with `seed`: the same counts and seed give
 // the same figures. `guessRate` in [0, 1).
