@@ -130,6 +130,12 @@ struct CurveComparison {
     // (1 + resamples) with r those whose statistic reached the observed one.
     double lrStatistic = 0;
     double lrP = 0;
+    // The same statistic's asymptotic p-value: chi-square with as many
+    // degrees of freedom as the second curve adds (its mu, sigma and lambda).
+    // It needs no resamples and holds for any trials a step, as an adaptive
+    // method leaves them; near a bound of lambda it is conservative.
+    int lrDegrees = 3;
+    double lrChiSquareP = 0;
     // t50 of the second series less t50 of the first, with its 95 %
     // percentile interval (each series resampled from its own curve, each
     // resample's t50 held within its exposures run). Placed only when both
