@@ -37,20 +37,23 @@ double ThresholdMs(const Curve& c, double level) {
     return std::exp(c.mu + c.sigma * gsl_cdf_ugaussian_Pinv(level));
 }
 
+TailPair TailsOfZ(double z) {
+    if (z < 0) {
+        const double p = gsl_cdf_ugaussian_P(z);
+        return {p, 1 - p};
+    }
+    const double q = gsl_cdf_ugaussian_Q(z);
+    return {1 - q, q};
+}
+
 void TailsAt(const Observations& data, double mu, double sigma, Tails& t, bool density) {
     t.p.resize(data.size());
     t.q.resize(data.size());
     for (std::size_t i = 0; i < data.size(); ++i) {
         const double z = (data[i].logMs - mu) / sigma;
-        // The smaller tail from GSL, the other as its complement: both keep
-        // their digits.
-        if (z < 0) {
-            t.p[i] = gsl_cdf_ugaussian_P(z);
-            t.q[i] = 1 - t.p[i];
-        } else {
-            t.q[i] = gsl_cdf_ugaussian_Q(z);
-            t.p[i] = 1 - t.q[i];
-        }
+        const TailPair tails = TailsOfZ(z);
+        t.p[i] = tails.p;
+        t.q[i] = tails.q;
     }
     if (density)
         DensityAt(data, mu, sigma, t);

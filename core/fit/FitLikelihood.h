@@ -43,6 +43,12 @@ double ThresholdMs(const Curve& c, double level);
 struct Tails {
     std::vector<double> p, q, density;
 };
+// Phi(z) and Q(z) = 1 - Phi(z): the smaller tail from GSL, the other as its
+// complement, so that both keep their digits.
+struct TailPair {
+    double p, q;
+};
+TailPair TailsOfZ(double z);
 void TailsAt(const Observations& data, double mu, double sigma, Tails& t, bool density = true);
 void DensityAt(const Observations& data, double mu, double sigma, Tails& t);
 
@@ -52,10 +58,13 @@ void DensityAt(const Observations& data, double mu, double sigma, Tails& t);
 struct Chances {
     double right, wrong;
 };
-inline Chances ChancesAt(const Observation& o, const Tails& t, std::size_t i, double lambda) {
+inline Chances ChancesOf(double guess, double lambda, double p, double q) {
     constexpr double kTiny = 1e-300;
-    const double scale = 1 - o.guess - lambda;
-    return {std::max(o.guess + scale * t.p[i], kTiny), std::max(lambda + scale * t.q[i], kTiny)};
+    const double scale = 1 - guess - lambda;
+    return {std::max(guess + scale * p, kTiny), std::max(lambda + scale * q, kTiny)};
+}
+inline Chances ChancesAt(const Observation& o, const Tails& t, std::size_t i, double lambda) {
+    return ChancesOf(o.guess, lambda, t.p[i], t.q[i]);
 }
 
 // The log-likelihood at mu, sigma (through the tails) and lambda, and, when

@@ -7,6 +7,8 @@
 #include "fit/FitLikelihood.h"
 #include "fit/FitOptimiser.h"
 
+#include <gsl/gsl_cdf.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -127,7 +129,7 @@ CurveComparison CompareCurves(const SeriesData& first, const SeriesData& second,
     CurveComparison c;
     c.seed = seed;
     c.resamples = resamples;
-    c.sharedLogLikelihood = c.lrStatistic = c.lrP = kNaN;
+    c.sharedLogLikelihood = c.lrStatistic = c.lrP = c.lrChiSquareP = kNaN;
     c.t50DifferenceMs = c.differenceLowMs = c.differenceHighMs = kNaN;
 
     Optimiser optimiser;
@@ -153,6 +155,7 @@ CurveComparison CompareCurves(const SeriesData& first, const SeriesData& second,
     };
     c.lrStatistic = statistic(alone(dataA, fitA, kThorough), alone(dataB, fitB, kThorough),
                               shared.logLikelihood);
+    c.lrChiSquareP = gsl_cdf_chisq_Q(c.lrStatistic, c.lrDegrees);
     c.differencePlaced =
         c.first.t50.place == ThresholdPlace::Inside && c.second.t50.place == ThresholdPlace::Inside;
     c.t50DifferenceMs = c.second.t50.ms - c.first.t50.ms;
@@ -199,6 +202,16 @@ bool AtBound(double value, FitBounds bounds) {
     // within a millionth of the range is on it.
     const double tolerance = 1e-6 * (bounds.high - bounds.low);
     return std::abs(value - bounds.low) <= tolerance || std::abs(value - bounds.high) <= tolerance;
+}
+
+AnswerChances CurveChances(double mu, double sigma, double lambda, double guessRate, double ms) {
+    const TailPair tails = TailsOfZ((std::log(ms) - mu) / sigma);
+    const Chances c = ChancesOf(guessRate, lambda, tails.p, tails.q);
+    return {c.right, c.wrong};
+}
+
+double CurveThresholdMs(double mu, double sigma, double level) {
+    return ThresholdMs({mu, sigma, 0}, level);
 }
 
 double FittedShare(const FitResult& fit, double ms) {

@@ -91,6 +91,20 @@ struct FitResult {
 // lambda and guess rate; the guess rate at t = 0.
 double FittedShare(const FitResult& fit, double ms);
 
+// The curve's chances of a right and of a wrong answer at t ms (t > 0) under
+// mu, sigma, lambda and the guess rate, as the fit's likelihood takes them:
+// psi and 1 - psi, the latter as lambda + (1 - gamma - lambda) Q(z) so that it
+// keeps its digits where psi is near 1, each kept off 0 (at least 1e-300) so
+// that its logarithm is finite.
+struct AnswerChances {
+    double right = 0;
+    double wrong = 0;
+};
+AnswerChances CurveChances(double mu, double sigma, double lambda, double guessRate, double ms);
+// Where F = Phi((ln t - mu) / sigma) reaches `level` (0 < level < 1), in ms:
+// exp(mu + sigma Pinv(level)).
+double CurveThresholdMs(double mu, double sigma, double level);
+
 // The fit of one series, with `resamples` bootstrap resamples drawn from a
 // generator (GSL's mt19937) seeded with `seed`: the same counts and seed give
 // the same figures. `guessRate` in [0, 1).
@@ -127,6 +141,12 @@ struct CurveComparison {
     // (1 + resamples) with r those whose statistic reached the observed one.
     double lrStatistic = 0;
     double lrP = 0;
+    // The same statistic's asymptotic p-value: chi-square with as many
+    // degrees of freedom as the second curve adds (its mu, sigma and lambda).
+    // It needs no resamples and holds for any trials a step, as an adaptive
+    // method leaves them; near a bound of lambda it is conservative.
+    int lrDegrees = 3;
+    double lrChiSquareP = 0;
     // t50 of the second series less t50 of the first, with its 95 %
     // percentile interval (each series resampled from its own curve, each
     // resample's t50 held within its exposures run). Placed only when both

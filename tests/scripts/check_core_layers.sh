@@ -3,7 +3,7 @@
 # own folder and of the folders below it, never of one above.
 set -euo pipefail
 core="${1:-$(dirname "$0")/../../core}"
-order=(platform params state trial results fit journal shown flow app)
+order=(platform params state trial results fit adaptive journal shown flow app)
 status=0
 for ((i = 0; i < ${#order[@]}; ++i)); do
     folder=${order[i]}

@@ -130,6 +130,8 @@ int main() {
                         {"shared_loglik", Real(r.sharedLogLikelihood)},
                         {"lr", Real(r.lrStatistic)},
                         {"lr_p", Real(r.lrP)},
+                        {"lr_df", r.lrDegrees},
+                        {"lr_chi2_p", Real(r.lrChiSquareP)},
                         {"difference_placed", r.differencePlaced},
                         {"difference", Real(r.t50DifferenceMs)},
                         {"difference_low", Real(r.differenceLowMs)},

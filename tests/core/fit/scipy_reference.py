@@ -140,6 +140,22 @@ OFF_RANGE = {
         0.0, "порог выше 990 мс"),
 }
 
+# Series whose steps have unequal trials, as an adaptive method places them:
+# most near the threshold, one or two far from it.
+UNEQUAL = {
+    "adaptive, 300 ms": [[2, 0, 3], [3, 1, 6], [4, 3, 12], [5, 9, 18], [6, 14, 20], [7, 9, 10],
+                         [8, 5, 5], [10, 2, 2], [14, 1, 1]],
+    "adaptive, 370 ms": [[3, 0, 2], [4, 1, 5], [5, 3, 11], [6, 8, 19], [7, 13, 21], [8, 10, 12],
+                         [9, 6, 6], [12, 3, 3], [16, 1, 1]],
+    "adaptive, 300 ms again": [[2, 0, 1], [3, 1, 4], [4, 4, 15], [5, 8, 16], [6, 10, 14],
+                               [7, 8, 9], [9, 3, 3], [12, 2, 2]],
+    "adaptive, one digit": [[1, 1, 2], [2, 1, 4], [3, 3, 9], [4, 7, 16], [5, 12, 17], [6, 9, 10],
+                            [8, 4, 4], [11, 1, 1]],
+}
+# The degrees of freedom of the comparison: mu, sigma and lambda of the
+# second curve.
+COMPARISON_DF = 3
+
 CANNOT = {
     "all right": ([[s, 10, 10] for s in range(1, 19)], 0.0),
     "all wrong": ([[s, 0, 10] for s in range(1, 19)], 0.1),
@@ -209,6 +225,14 @@ def main():
          "first": {"counts": SETS["clean rise"][0], "guess": 0.0},
          "second": {"counts": SETS["one digit"][0], "guess": 0.1}},
     ]
+    for first_name, second_name, second_guess in (
+            ("adaptive, 300 ms", "adaptive, 370 ms", 1e-4),
+            ("adaptive, 300 ms", "adaptive, 300 ms again", 1e-4),
+            ("adaptive, 300 ms", "adaptive, one digit", 0.1)):
+        request["comparisons"].append(
+            {"name": f"unequal trials: {first_name} / {second_name}", "seed": 3, "resamples": 0,
+             "first": {"counts": UNEQUAL[first_name], "guess": 1e-4},
+             "second": {"counts": UNEQUAL[second_name], "guess": second_guess}})
 
     # The bootstrap: the program's 2000 resamples against 1000 drawn here.
     boot_counts, boot_guess, _ = SETS["rise with lapses"]
@@ -261,7 +285,8 @@ def main():
             check(got[t]["ms"] is None and got[t]["low"] is None, f"{name}: {t} has a number")
         check(got["mu"] is None and got["deviance_p"] is None, f"{name}: figures given")
 
-    for name, c in zip(("different", "guess rates differ"), request["comparisons"]):
+    for c in request["comparisons"]:
+        name = c["name"]
         got = out["comparisons"][name]
         parts = []
         for s in ("first", "second"):
@@ -276,6 +301,16 @@ def main():
         check(abs(got["shared_loglik"] - shared) <= 1e-6 * abs(shared),
               f"comparison {name}: shared log-likelihood {got['shared_loglik']} against {shared}")
         check(abs(got["lr"] - lr) <= 1e-5 * max(1.0, lr), f"comparison {name}: LR {got['lr']} against {lr}")
+        # The chi-square p-value: of the program's statistic to the last digits,
+        # of SciPy's own within what the statistic's agreement allows.
+        p_here = float(stats.chi2.sf(max(lr, 0.0), COMPARISON_DF))
+        p_got = got.get("lr_chi2_p")
+        print(f"comparison {name}: chi-square p here {p_here:.6g}, program {p_got}")
+        check(p_got is not None and abs(p_got - stats.chi2.sf(got["lr"], COMPARISON_DF)) <= 1e-12,
+              f"comparison {name}: chi-square p {p_got} of LR {got['lr']}")
+        check(p_got is not None and abs(p_got - p_here) <= 1e-5 * max(p_here, 1e-3),
+              f"comparison {name}: chi-square p {p_got} against {p_here}")
+        check(got.get("lr_df") == COMPARISON_DF, f"comparison {name}: {got.get('lr_df')} degrees of freedom")
 
     check_bootstrap(series["bootstrap"], boot_counts, boot_guess)
 
