@@ -23,8 +23,11 @@ QString MethodName(ExposureMethod method) {
 }
 
 QString MethodLine(ExposureMethod method) {
-    return QCoreApplication::translate("ExposureMethod", "Порядок экспозиций: %1")
-        .arg(MethodName(method));
+    return MethodLine(MethodName(method));
+}
+
+QString MethodLine(const QString& methods) {
+    return QCoreApplication::translate("ExposureMethod", "Порядок экспозиций: %1").arg(methods);
 }
 
 MethodSettings ExperimentMethodSettings() {

@@ -18,6 +18,8 @@ QString MethodName(ExposureMethod method);
 // "Порядок экспозиций: в случайном порядке", the line the fit window and the
 // report give the method.
 QString MethodLine(ExposureMethod method);
+// The same line naming what is given ("по возрастанию (1, 3), …").
+QString MethodLine(const QString& methods);
 
 // What the lab's administrator fixed in the configuration file of the
 // collection folder (CollectionFolder()):

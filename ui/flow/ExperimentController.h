@@ -43,6 +43,8 @@ struct ExperimentOptions {
     // Whether an exposure runs the presenting thread raised (the exposure
     // benchmark compares both).
     bool raisePriority = true;
+    // The order of the exposure steps experiments start with.
+    ExposureMethod method = ExposureMethod::Ascending;
 };
 
 // Runs the experiment: it holds the experiment's state, its journal, the

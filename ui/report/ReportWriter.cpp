@@ -118,6 +118,8 @@ void drawReport(ReportSheet& sheet, const ReportContent& c) {
 
     sheet.heading(QStringLiteral("Опыт"));
     sheet.paragraph(body, QStringLiteral("Форма опыта: ") + c.form);
+    if (!c.method.isEmpty())
+        sheet.paragraph(body, c.method);
     if (c.started.isValid())
         sheet.paragraph(body, QStringLiteral("Дата и время: ") +
                                   c.started.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -163,6 +164,10 @@ void ResultsFit::showWindow() {
         m_tree->setHeaderLabels({QStringLiteral("Величина"), QStringLiteral("Значение")});
         m_tree->setRootIsDecorated(true);
         m_tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        // The order of the exposures, where it was not the ascending.
+        m_method = new QLabel(m_window);
+        m_method->setObjectName(QStringLiteral("lbFitMethod"));
+        layout->addWidget(m_method);
         layout->addWidget(m_tree);
         auto* buttons = new QDialogButtonBox(m_window);
         QPushButton* save =
@@ -176,6 +181,9 @@ void ResultsFit::showWindow() {
         layout->addWidget(buttons);
         m_window->resize(560, 440);
     }
+    const QString method = m_shownOf ? MethodsLine(*m_shownOf) : QString();
+    m_method->setText(method);
+    m_method->setVisible(!method.isEmpty());
     m_tree->clear();
     for (std::size_t r = 0; r < m_shown.fits.size(); ++r) {
         const int number = int(r) + 1;

@@ -20,6 +20,7 @@
 #include <vector>
 
 class QAction;
+class QLabel;
 class QTreeWidget;
 class QWidget;
 class TCanvas;
@@ -103,6 +104,7 @@ private:
     QAction* m_windowAction;
     QPointer<QDialog> m_window;
     QTreeWidget* m_tree = nullptr;
+    QLabel* m_method = nullptr;
 
     std::map<int, std::pair<Input, FitResult>> m_curves;
     std::optional<std::vector<Input>> m_figuresOf;
