@@ -167,6 +167,10 @@ QString ConfidenceDifferenceText() {
     return QStringLiteral("доверительная вероятность");
 }
 
+QString MethodDifferenceText() {
+    return QStringLiteral("порядок экспозиций");
+}
+
 QString SubjectsOverlapText(const QString& fileName, const QStringList& countedIn) {
     QStringList names;
     for (const QString& file : countedIn)

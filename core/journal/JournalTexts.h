@@ -60,6 +60,7 @@ QString SymbolSizeDifferenceText();
 QString SymbolCountDifferenceText();
 QString WindowsDifferenceText();
 QString ConfidenceDifferenceText();
+QString MethodDifferenceText();
 
 // Subjects met in several files (a merged journal opened with its sources).
 QString SubjectsOverlapText(const QString& fileName, const QStringList& countedIn);
