@@ -27,6 +27,18 @@ const JournalSeries* seriesOf(const Journal& j, int subject) {
 
 } // namespace
 
+const JournalSeries* SeriesOfSubject(const Journal& j, int subject, const JournalTrial& first) {
+    if (j.form() != ExperimentForm::Group)
+        return seriesNumbered(j, subject);
+    const JournalSource& from = first.source;
+    if (!from.file.isEmpty() || !from.runId.isEmpty())
+        for (const JournalSeries& series : j.series)
+            if (from.runId.isEmpty() ? series.source.file == from.file && !from.file.isEmpty()
+                                     : series.source.runId == from.runId)
+                return &series;
+    return seriesNumbered(j, 1);
+}
+
 CompleteSubjects SubjectsOf(const Journal& j) {
     CompleteSubjects out;
     const ExperimentForm form = j.form();
@@ -47,7 +59,7 @@ CompleteSubjects SubjectsOf(const Journal& j) {
         if (current.count == 0) {
             current.first = i;
             // A subject or series begins, from its min step.
-            series = subject <= lastSubject ? seriesOf(j, subject) : nullptr;
+            series = subject <= lastSubject ? SeriesOfSubject(j, subject, t) : nullptr;
             if (!series && subject <= lastSubject) {
                 out.error =
                     error(JournalProblem::NoSeries, j.seriesPath, 0, {QString::number(subject)});
