@@ -201,7 +201,8 @@ private slots:
         QVERIFY2(again.results, qPrintable(again.error));
         QCOMPARE(again.results->state.ResultMatrix, opened.results->state.ResultMatrix);
         methods.clear();
-        for (const ShownRow& row : ShownFromJournals(again)->rows)
+        const ShownResultsPtr reopened = ShownFromJournals(again);
+        for (const ShownRow& row : reopened->rows)
             methods << row.method();
         QCOMPARE(methods, expected);
     }
