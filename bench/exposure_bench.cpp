@@ -122,6 +122,7 @@ int main(int argc, char** argv) {
     Photodiode diode(diodeCpu);
     Bench bench(f, diode, floor, fb.at(spot.x(), spot.y()), fb.at(floorSpot.x(), floorSpot.y()),
                 lit);
+    bench.randomOrder = flag(argc, argv, "--random-order");
     // A first trial of each shows that the photodiode looks at the right pixels.
     for (Presenter p : {Presenter::Program, Presenter::Floor}) {
         bench.trial(1, p);

@@ -9,11 +9,13 @@
 #include "platform/ThreadPriority.h"
 #include "platform/Timer.h"
 #include "results/Journal.h"
+#include "trial/ExposureOrder.h"
 #include "trial/Presentation.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QUuid>
 
 #include <algorithm>
 #include <cmath>
@@ -137,10 +139,22 @@ bool runPhase(Bench& bench, const char* title, Load load, int trials,
     DotPrint(stdout, " | program/floor p95 worst\n");
 
     std::map<Presenter, std::vector<Trial>> all;
+    // In random order every trial is run before any step is printed.
+    std::map<int, std::map<Presenter, std::vector<Trial>>> shuffled;
+    if (bench.randomOrder) {
+        ExperimentParameters p;
+        p.minExposureMs = ExposureMsOf(1);
+        p.maxExposureMs = ExposureMsOf(kMaxExposureStep);
+        p.trialsPerStep = trials;
+        p.method = ExposureMethod::Random;
+        for (const std::int16_t step : SeriesSteps(p, QUuid::createUuid(), 1))
+            for (Presenter who : presenters)
+                shuffled[step][who].push_back(bench.trial(step, who));
+    }
     bool mediansMet = true;
     for (int step = 1; step <= kMaxExposureStep; ++step) {
-        std::map<Presenter, std::vector<Trial>> measured;
-        for (int t = 0; t < trials; ++t)
+        std::map<Presenter, std::vector<Trial>> measured = shuffled[step];
+        for (int t = 0; t < trials && !bench.randomOrder; ++t)
             for (Presenter p : presenters)
                 measured[p].push_back(bench.trial(step, p));
         DotPrint(stdout, "%4d %6d", step, ExposureMsOf(step));

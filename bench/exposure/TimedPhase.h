@@ -39,6 +39,9 @@ struct Bench {
     const volatile std::uint32_t* floorPixel;
     std::uint32_t lit;
     QEventLoop* waiting = nullptr;
+    // The steps in one random order (SeriesSteps of a random series) rather
+    // than each step's trials in a row.
+    bool randomOrder = false;
 
     Bench(TfmForm& form, Photodiode& d, FloorPresenter& fl, const volatile std::uint32_t* pp,
           const volatile std::uint32_t* fp, std::uint32_t litColour);

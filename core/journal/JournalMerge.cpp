@@ -33,6 +33,8 @@ QStringList allowedDifferences(const ExperimentParameters& a, const ExperimentPa
         what << WindowsDifferenceText();
     if (a.confidenceText != b.confidenceText)
         what << ConfidenceDifferenceText();
+    if (a.method != b.method)
+        what << MethodDifferenceText();
     return what;
 }
 
@@ -41,35 +43,18 @@ QString runOf(const Journal& j) {
     return j.runId().isEmpty() ? QFileInfo(j.path).fileName() : j.runId();
 }
 
-const JournalSeries* seriesNumbered(const Journal& j, int number) {
-    for (const JournalSeries& s : j.series)
-        if (s.record.series == number)
-            return &s;
-    return nullptr;
-}
-
 // A merged journal's trials and series say where they were recorded; any
 // other journal's subjects were recorded in it.
 SubjectSource sourceOf(const Journal& j, const SubjectTrials& s) {
-    const bool group = j.form() == ExperimentForm::Group;
-    const JournalSeries* own = seriesNumbered(j, group ? 1 : s.subject);
+    const JournalSeries* own = SeriesOfSubject(j, s.subject, j.trials[s.first]);
     SubjectSource out{runOf(j), s.subject, QFileInfo(j.path).fileName(), {}};
     const JournalSource& from = j.trials[s.first].source;
-    if (!from.file.isEmpty() || !from.runId.isEmpty()) {
-        if (!from.runId.isEmpty() && from.subject > 0) {
-            out.runId = from.runId;
-            out.number = from.subject;
-        }
-        if (!from.file.isEmpty())
-            out.file = from.file;
-        // A group's subjects ran under the line of their own run; an
-        // individual experiment's series keep their own numbers.
-        if (group)
-            for (const JournalSeries& series : j.series)
-                if (from.runId.isEmpty() ? series.source.file == from.file && !from.file.isEmpty()
-                                         : series.source.runId == from.runId)
-                    own = &series;
+    if (!from.runId.isEmpty() && from.subject > 0) {
+        out.runId = from.runId;
+        out.number = from.subject;
     }
+    if (!from.file.isEmpty())
+        out.file = from.file;
     if (own)
         out.series = own->record;
     return out;

@@ -49,6 +49,13 @@ struct ReplayReading {
     std::optional<JournalError> error; // set exactly when results are not
 };
 
+// The series line a subject (group form) or series (individual form) ran
+// under, from its first trial: a group's subject of a merged journal under
+// the line of its own run (the trial's source), any other under line 1; an
+// individual experiment's series under its own number. None where missing.
+const JournalSeries* SeriesOfSubject(const Journal& journal, int subject,
+                                     const JournalTrial& first);
+
 // A trial that is not where the experiment would have been (a subject, step
 // or trial out of order, a series without its parameters, a second series
 // with other steps or trials per step) is an error naming its line. Trials of

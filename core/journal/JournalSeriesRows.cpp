@@ -2,6 +2,7 @@
 
 #include "journal/JournalSeriesRows.h"
 
+#include "params/ExposureMethod.h"
 #include "params/ParameterReader.h"
 #include "params/ParameterRules.h"
 #include "params/ParameterTables.h"
@@ -133,6 +134,13 @@ JournalSeries ReadSeriesRow(const Cells& c) {
         Fail(JournalProblem::BadParameters, c.file(), c.line(), {reading.refusal});
     r.params = *reading.params;
     r.params.texts = t;
+    // Written before there was a choice: the ascending order.
+    if (const QString method = c[QStringLiteral("method")]; !method.isEmpty()) {
+        const std::optional<ExposureMethod> known = MethodOfKey(method);
+        if (!known)
+            c.bad(QStringLiteral("method"));
+        r.params.method = *known;
+    }
 
     RunTexts& run = s.run;
     const auto bad = [&c](const char* column) { c.bad(QLatin1StringView(column)); };

@@ -65,6 +65,10 @@ QString what(JournalProblem problem, const QStringList& d) {
                    "опыт не на своём месте: ожидался испытуемый (серия) %1, шаг %2, "
                    "опыт %3")
             .arg(arg(d, 0), arg(d, 1), arg(d, 2));
+    case JournalProblem::ExtraTrial:
+        return QStringLiteral("лишний опыт: у испытуемого (серии) %1 шаг %2 уже прошёл все свои "
+                              "%3 опытов")
+            .arg(arg(d, 0), arg(d, 1), arg(d, 2));
     case JournalProblem::FormDiffers:
         return QCoreApplication::translate("JournalTexts",
                                            "форма опыта не совпадает с формой его серии");
@@ -191,6 +195,10 @@ QString WindowsDifferenceText() {
 }
 QString ConfidenceDifferenceText() {
     return QCoreApplication::translate("JournalTexts", "доверительная вероятность");
+}
+
+QString MethodDifferenceText() {
+    return QStringLiteral("порядок экспозиций");
 }
 
 QString SubjectsOverlapText(const QString& fileName, const QStringList& countedIn) {

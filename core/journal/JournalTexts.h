@@ -25,6 +25,7 @@ enum class JournalProblem {
     BadParameters,       // detail: the refusal of the parameters, as at "Далее"
     NoSeries,            // detail: the series whose line is missing
     OutOfOrder,          // detail: the subject, step and trial the experiment was at
+    ExtraTrial,          // detail: the subject, the step, its trials per step
     FormDiffers,         // a trial of another form than its series
     SecondSeriesDiffers, // detail: what differs
     NoCompleteSubject,   // a group with no subject through its last step
@@ -59,6 +60,7 @@ QString SymbolSizeDifferenceText();
 QString SymbolCountDifferenceText();
 QString WindowsDifferenceText();
 QString ConfidenceDifferenceText();
+QString MethodDifferenceText();
 
 // Subjects met in several files (a merged journal opened with its sources).
 QString SubjectsOverlapText(const QString& fileName, const QStringList& countedIn);

@@ -27,12 +27,27 @@ void listSeries(ShownResults& shown) {
 
 } // namespace
 
-QString MethodName(ShownMethod method) {
-    switch (method) {
-    case ShownMethod::Ascending:
-        break;
+QString MethodsLine(const ShownResults& shown) {
+    QList<ShownMethod> methods;
+    QList<QStringList> numbers;
+    for (const ShownRow& row : shown.rows) {
+        qsizetype at = methods.indexOf(row.method());
+        if (at < 0) {
+            at = methods.size();
+            methods << row.method();
+            numbers << QStringList();
+        }
+        numbers[at] << QString::number(row.number);
     }
-    return QStringLiteral("ascending");
+    if (methods.size() <= 1) {
+        const ShownMethod method = methods.isEmpty() ? shown.method : methods.front();
+        return method == ShownMethod::Ascending ? QString() : MethodLine(method);
+    }
+    QStringList parts;
+    for (qsizetype i = 0; i < methods.size(); ++i)
+        parts << QStringLiteral("%1 (%2)").arg(MethodName(methods[i]),
+                                               numbers[i].join(QStringLiteral(", ")));
+    return MethodLine(parts.join(QStringLiteral(", ")));
 }
 
 QList<FitSeedKey> ShownResults::seeds() const {
@@ -86,6 +101,8 @@ ShownResultsPtr ShownFromJournals(const OpenedJournals& opened) {
     }
     shown->runId = shown->merged ? MergedRunId(runs) : opened.journals.front().runId();
     listSeries(*shown);
+    if (!shown->rows.empty())
+        shown->method = shown->rows.front().method();
     return shown;
 }
 
@@ -116,6 +133,8 @@ ShownResultsPtr ShownFromExperiment(const ExperimentState& state, const Experime
         shown->rows.push_back(std::move(row));
     }
     listSeries(*shown);
+    if (!shown->rows.empty())
+        shown->method = shown->rows.front().method();
     return shown;
 }
 

@@ -2,6 +2,7 @@
 
 #include "fit/FitInputs.h"
 #include "journal/JournalMerge.h"
+#include "params/ExposureMethod.h"
 #include "trial/TrialRecord.h"
 
 #include <QDateTime>
@@ -18,10 +19,8 @@
 // table, the graph, the fitted curves, the fit window, the report and the
 // merged journal's save all read it, and none keeps results of its own.
 
-// How a row's exposures were ordered.
-enum class ShownMethod { Ascending };
-// As the files write it.
-QString MethodName(ShownMethod method);
+// How a row's exposures were ordered: the method its series ran with.
+using ShownMethod = ExposureMethod;
 
 // One row of the table: a series (individual form) or a subject (group form).
 struct ShownRow {
@@ -38,6 +37,7 @@ struct ShownRow {
     std::vector<TrialRecord> trials;
 
     const ExperimentParameters& params() const { return series.params; }
+    ShownMethod method() const { return series.params.method; }
 };
 
 struct ShownResults {
@@ -53,6 +53,7 @@ struct ShownResults {
     bool merged = false;
     QStringList notes;
     bool secondSeriesIncomplete = false;
+    // The first row's method; a merge may hold rows of both (MethodsLine).
     ShownMethod method = ShownMethod::Ascending;
     std::vector<ShownRow> rows;
     // Each series' parameters (one for a group: its first row's) and the
@@ -70,6 +71,13 @@ struct ShownResults {
 };
 
 using ShownResultsPtr = std::shared_ptr<const ShownResults>;
+
+// The one line the fit window and the report name the method with:
+// "Порядок экспозиций: в случайном порядке"; where the rows differ, each
+// method with its rows' numbers, "…: по возрастанию (1, 3), в случайном
+// порядке (2)". Empty where every row ran in ascending order: results of
+// the program's first way look as they always did.
+QString MethodsLine(const ShownResults& shown);
 
 // The results of journals opened (or merged).
 ShownResultsPtr ShownFromJournals(const OpenedJournals& opened);

@@ -1,5 +1,6 @@
 #include "trial/TrialRecord.h"
 
+#include "params/ExposureMethod.h"
 #include "params/ParameterRules.h"
 #include "trial/StimulusGenerator.h"
 
@@ -69,21 +70,22 @@ QStringList TrialRecordCells(const TrialRecord& r) {
 }
 
 QStringList SeriesRecordHeader() {
-    return {
-        QStringLiteral("series"), QStringLiteral("form"), QStringLiteral("started"),
-        QStringLiteral("symbol_size"), QStringLiteral("min_exposure_ms"),
-        QStringLiteral("max_exposure_ms"), QStringLiteral("trials_per_step"),
-        QStringLiteral("symbol_set"), QStringLiteral("layout"), QStringLiteral("symbol_count"),
-        QStringLiteral("confidence"), QStringLiteral("background_colour"),
-        QStringLiteral("window_colour"), QStringLiteral("symbol_colour"), QStringLiteral("windows"),
-        // Added later, at the end: the values the texts were read as, and
-        // what the run was.
-        QStringLiteral("symbol_size_value"), QStringLiteral("min_exposure_value_ms"),
-        QStringLiteral("max_exposure_value_ms"), QStringLiteral("trials_per_step_value"),
-        QStringLiteral("symbol_count_value"), QStringLiteral("confidence_value"),
-        QStringLiteral("run_id"), QStringLiteral("program_version"), QStringLiteral("host"),
-        QStringLiteral("display_vendor"), QStringLiteral("display_version"),
-        QStringLiteral("xwayland"), QStringLiteral("exposure_path"), QStringLiteral("refresh_hz")};
+    return {QStringLiteral("series"), QStringLiteral("form"), QStringLiteral("started"),
+            QStringLiteral("symbol_size"), QStringLiteral("min_exposure_ms"),
+            QStringLiteral("max_exposure_ms"), QStringLiteral("trials_per_step"),
+            QStringLiteral("symbol_set"), QStringLiteral("layout"), QStringLiteral("symbol_count"),
+            QStringLiteral("confidence"), QStringLiteral("background_colour"),
+            QStringLiteral("window_colour"), QStringLiteral("symbol_colour"),
+            QStringLiteral("windows"),
+            // Added later, at the end: the values the texts were read as, and
+            // what the run was.
+            QStringLiteral("symbol_size_value"), QStringLiteral("min_exposure_value_ms"),
+            QStringLiteral("max_exposure_value_ms"), QStringLiteral("trials_per_step_value"),
+            QStringLiteral("symbol_count_value"), QStringLiteral("confidence_value"),
+            QStringLiteral("run_id"), QStringLiteral("program_version"), QStringLiteral("host"),
+            QStringLiteral("display_vendor"), QStringLiteral("display_version"),
+            QStringLiteral("xwayland"), QStringLiteral("exposure_path"),
+            QStringLiteral("refresh_hz"), QStringLiteral("method")};
 }
 
 QStringList SeriesRecordCells(const SeriesRecord& r) {
@@ -109,7 +111,8 @@ QStringList SeriesRecordCells(const SeriesRecord& r) {
             r.label.xwayland ? QStringLiteral("yes") : QStringLiteral("no"), pathText(r.path),
             r.path == ExposurePath::FrameLocked && r.refresh.numerator > 0
                 ? QString::number(r.refresh.hertz(), 'f', 3)
-                : QString()};
+                : QString(),
+            MethodKey(p.method)};
 }
 
 QString IsoTime(const QDateTime& time) {

@@ -1,6 +1,7 @@
 #include "app/TfmForm.h"
 
 #include "app/SaveGuard.h"
+#include "params/ExposureMethod.h"
 #include "params/FormPanel.h"
 #include "params/ParametersPanel.h"
 #include "platform/Fonts.h"
@@ -13,6 +14,7 @@
 #include "trial/WorkArea.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QMenu>
 
@@ -38,6 +40,7 @@ TfmForm::TfmForm(WindowOptions options, QWidget* parent) : QWidget(parent) {
         Panels{*m_form, *m_parameters, *m_work, *m_results, *m_strip}, seams.message,
         std::move(options.experiment));
     m_seams = seams;
+    m_chooseMethod = options.chooseMethod;
     m_results->setSource({[this]() -> const ExperimentState& { return m_controller->shownState(); },
                           [this] { return m_controller->started(); },
                           [this] { return m_controller->journal().folder(); },
@@ -80,8 +83,13 @@ void TfmForm::connectPanels() {
     connect(m_strip.get(), &QuestionStrip::graphRefused, c, &ExperimentController::graphRefused);
     connect(m_strip.get(), &QuestionStrip::graphSeen, c, &ExperimentController::graphSeen);
     connect(m_strip.get(), &QuestionStrip::pairChosen, c, &ExperimentController::pairChosen);
-    // The graph's context menu is the results'.
-    m_work->setMenu([this](QMenu& menu) { m_results->fillGraphMenu(menu); });
+    // The graph's context menu is the results'; the window's own entries
+    // follow (addMenuActions).
+    m_work->setMenu([this](QMenu& menu) {
+        m_results->fillGraphMenu(menu);
+        if (m_fillWorkMenu)
+            m_fillWorkMenu(menu);
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -122,6 +130,39 @@ void TfmForm::addMenuActions() {
     QAction* saveReport = SaveReportAction(this, m_seams, report);
     m_results->addTableAction(saveReport);
     m_results->addGraphAction(saveReport);
+
+    // "Метод" in the work area's menu before an experiment (the form choice,
+    // a new experiment's parameters), unless the administrator fixed it: the
+    // order of the exposure steps, kept by every series of the experiment.
+    if (!m_chooseMethod)
+        return;
+    // Not a child of the window: its children are the layout's boxes alone.
+    m_methodMenu = std::make_unique<QMenu>(tr("Метод"));
+    QMenu* methods = m_methodMenu.get();
+    methods->setObjectName(QStringLiteral("menuMethod"));
+    auto* group = new QActionGroup(methods);
+    group->setExclusive(true);
+    for (const ExposureMethod method : {ExposureMethod::Ascending, ExposureMethod::Random}) {
+        auto* item = new QAction(MethodName(method), group);
+        item->setObjectName(method == ExposureMethod::Random
+                                ? QStringLiteral("actMethodRandom")
+                                : QStringLiteral("actMethodAscending"));
+        item->setCheckable(true);
+        item->setData(int(method));
+        connect(item, &QAction::triggered, this,
+                [this, method] { m_controller->setExposureMethod(method); });
+        methods->addAction(item);
+    }
+    m_fillWorkMenu = [this, methods, group](QMenu& menu) {
+        const ExperimentState& s = m_controller->state();
+        const bool before = (s.Flow == FlowState::FormChoice || s.Flow == FlowState::Parameters) &&
+                            StartsNewExperiment(s.SubjectNo);
+        if (!before || m_controller->ExposureRunning())
+            return;
+        for (QAction* item : group->actions())
+            item->setChecked(item->data().toInt() == int(m_controller->exposureMethod()));
+        menu.addMenu(methods);
+    };
 }
 
 QStringList TfmForm::journalsOnShow() const {

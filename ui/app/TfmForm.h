@@ -5,10 +5,12 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class FormPanel;
 class QAction;
+class QMenu;
 class ParametersPanel;
 class QuestionStrip;
 class ResultsFit;
@@ -22,6 +24,10 @@ struct WindowOptions {
     // The title every message box carries (the application's name when empty).
     QString messageTitle;
     ExperimentOptions experiment;
+    // Whether the work area's menu offers the method before an experiment
+    // (the administrator's [experiment] choose); experiment.method is the
+    // one it starts with.
+    bool chooseMethod = true;
 };
 
 // The program's one window. It composes the panels, each owning its
@@ -99,5 +105,9 @@ private:
     std::unique_ptr<QuestionStrip> m_strip;
     std::unique_ptr<ExperimentController> m_controller;
     Seams m_seams;
+    bool m_chooseMethod = true;
+    // The window's own entries of the work area's menu, after the results'.
+    std::function<void(QMenu&)> m_fillWorkMenu;
+    std::unique_ptr<QMenu> m_methodMenu;
     std::unique_ptr<ResultsFit> m_fit;
 };

@@ -3,6 +3,7 @@
 #include "app/TfmForm.h"
 #include "app/TimingCheck.h"
 #include "journal/JournalCollector.h"
+#include "params/ExposureMethod.h"
 #include "platform/Fonts.h"
 #include "platform/Translations.h"
 #include "report/ReportCommand.h"
@@ -141,6 +142,10 @@ int main(int argc, char** argv) {
     }
     // A lab's collection folder, set by its administrator.
     window.experiment.collectFolder = CollectionFolder();
+    // The method the administrator fixed for the lab's classes, if any.
+    const MethodSettings method = ExperimentMethodSettings();
+    window.experiment.method = method.method;
+    window.chooseMethod = method.choose;
     const auto fmForm = TfmForm::Create(std::move(window));
     fmForm->show();
     // The journals given are opened once the window is on screen.

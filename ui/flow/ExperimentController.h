@@ -43,6 +43,8 @@ struct ExperimentOptions {
     // Whether an exposure runs the presenting thread raised (the exposure
     // benchmark compares both).
     bool raisePriority = true;
+    // The order of the exposure steps experiments start with.
+    ExposureMethod method = ExposureMethod::Ascending;
 };
 
 // Runs the experiment: it holds the experiment's state, its journal, the
@@ -70,6 +72,10 @@ public:
         m_options.faultInExposure = std::move(fault);
     }
     void setRaisePriority(bool raise) { m_options.raisePriority = raise; }
+    // The order of the exposure steps of the experiments to come: taken at
+    // "Далее" of a new experiment's parameters and kept by its every series.
+    void setExposureMethod(ExposureMethod method) { m_method = method; }
+    ExposureMethod exposureMethod() const { return m_method; }
 
     // What the panels report, each run as one handler: a conversion left
     // unguarded is told as the old run-time did, and the handler ends there.
@@ -163,6 +169,8 @@ private:
     // This window's experiment as it stands, as results.
     ShownResultsPtr experimentResults() const;
     void returnToParameters(SeriesEnding ending);
+    // A subject or series begins at the first of its steps.
+    void startSteps();
 
     Panels m_panels;
     MessageBox::Handler m_message;
@@ -181,4 +189,7 @@ private:
     // This window's experiment: each series as it started, and its trials.
     std::vector<SeriesRecord> m_series;
     std::vector<TrialRecord> m_trials;
+    ExposureMethod m_method = ExposureMethod::Ascending;
+    // A random order waits for the run id its first trial makes.
+    bool m_orderOwed = false;
 };

@@ -79,6 +79,7 @@ ReportContent BuildReportContent(const ExperimentState& state, const ReportRun& 
     c.runId = run.runId;
     c.journalFiles = run.journalFiles;
     c.notes = run.notes;
+    c.method = run.method;
 
     for (int i = 0; i < run.series.size(); ++i) {
         const QString label =

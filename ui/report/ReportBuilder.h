@@ -17,6 +17,8 @@ struct ReportRun {
     // rate its screen reported (0 where it reported none).
     QList<ExperimentParameters> series;
     QList<double> refreshHz;
+    // The order of the exposures (MethodsLine); empty for the ascending.
+    QString method;
 };
 
 // The report's content from an experiment's state and its trials, by the

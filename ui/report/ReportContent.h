@@ -60,6 +60,7 @@ struct ReportContent {
     QString runId;
     QStringList journalFiles;
     QStringList notes; // what else the reader must know, one line each
+    QString method;    // "Порядок экспозиций: …"; empty for the ascending order
 
     QList<ReportSeries> series;
 

@@ -9,6 +9,7 @@ ReportRun RunOfShown(const ShownResults& shown) {
     for (const QString& file : shown.files)
         run.journalFiles << QFileInfo(file).fileName();
     run.notes = shown.notes;
+    run.method = MethodsLine(shown);
     if (shown.secondSeriesIncomplete && !run.notes.contains(SecondSeriesIncompleteText()))
         run.notes << SecondSeriesIncompleteText();
     run.series = shown.series;

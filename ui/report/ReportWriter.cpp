@@ -138,6 +138,8 @@ void drawReport(ReportSheet& sheet, const ReportContent& c) {
 
     sheet.heading(QCoreApplication::translate("ReportWriter", "Опыт"));
     sheet.paragraph(body, QCoreApplication::translate("ReportWriter", "Форма опыта: ") + c.form);
+    if (!c.method.isEmpty())
+        sheet.paragraph(body, c.method);
     if (c.started.isValid())
         sheet.paragraph(body, QCoreApplication::translate("ReportWriter", "Дата и время: ") +
                                   c.started.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -203,6 +204,10 @@ void ResultsFit::showWindow() {
         m_tree->setHeaderLabels({tr("Величина"), tr("Значение")});
         m_tree->setRootIsDecorated(true);
         m_tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        // The order of the exposures, where it was not the ascending.
+        m_method = new QLabel(m_window);
+        m_method->setObjectName(QStringLiteral("lbFitMethod"));
+        layout->addWidget(m_method);
         layout->addWidget(m_tree);
         auto* buttons = new QDialogButtonBox(m_window);
         QPushButton* save = buttons->addButton(tr("Сохранить…"), QDialogButtonBox::ActionRole);
@@ -214,6 +219,9 @@ void ResultsFit::showWindow() {
         layout->addWidget(buttons);
         m_buttons = buttons;
     }
+    const QString method = m_shownOf ? MethodsLine(*m_shownOf) : QString();
+    m_method->setText(method);
+    m_method->setVisible(!method.isEmpty());
     m_tree->clear();
     for (std::size_t r = 0; r < m_shown.fits.size(); ++r) {
         const int number = int(r) + 1;

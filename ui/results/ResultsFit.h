@@ -20,6 +20,7 @@
 #include <vector>
 
 class QAction;
+class QLabel;
 class QTreeWidget;
 class QWidget;
 class TCanvas;
@@ -106,6 +107,7 @@ private:
     QWidget* m_buttons = nullptr;
     // The results the window was last sized for.
     ShownResultsPtr m_sizedFor;
+    QLabel* m_method = nullptr;
 
     std::map<int, std::pair<Input, FitResult>> m_curves;
     std::optional<std::vector<Input>> m_figuresOf;

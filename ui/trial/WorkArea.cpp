@@ -20,10 +20,8 @@ WorkArea::WorkArea(QWidget* window) {
 
     pbGraph->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(pbGraph, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        if (!m_fillMenu)
-            return;
         QMenu menu(pbGraph);
-        m_fillMenu(menu);
+        fillMenu(menu);
         if (!menu.isEmpty())
             menu.exec(pbGraph->mapToGlobal(at));
     });
@@ -61,4 +59,9 @@ QWidget* WorkArea::cover() const {
 
 void WorkArea::setMenu(std::function<void(QMenu&)> fill) {
     m_fillMenu = std::move(fill);
+}
+
+void WorkArea::fillMenu(QMenu& menu) const {
+    if (m_fillMenu)
+        m_fillMenu(menu);
 }

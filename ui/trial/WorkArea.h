@@ -51,6 +51,8 @@ public:
     // Fills the context menu asked for over the paint box; no menu opens
     // when it adds nothing.
     void setMenu(std::function<void(QMenu& menu)> fill);
+    // What the menu asked for now would hold.
+    void fillMenu(QMenu& menu) const;
 
 signals:
     // The window system asks for the area to be painted again.

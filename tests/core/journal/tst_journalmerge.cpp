@@ -121,7 +121,7 @@ class TestJournalMerge : public QObject {
                 run.state.Stimulus = "4711";
                 const bool r = right(random);
                 run.journal.TrialAnswered(RecordTrial(run.state, r ? "4711" : "", r, start));
-                outcome = CountAnswer(run.state, r, p.trialsPerStep, MaxStep(p));
+                outcome = CountAnswer(run.state, r, p, run.state.Steps);
             } while (outcome != AnswerOutcome::SubjectComplete);
         }
         return run.trialPath();
@@ -165,6 +165,46 @@ private slots:
                                              "вероятность угадывания (каждый испытуемый "
                                              "аппроксимирован со своей).")
                                   .arg(first, QFileInfo(c).fileName())}));
+    }
+
+    // A group of the random order merges with one of the ascending of the
+    // same steps and N: the same table as each alone, the difference
+    // listed, each row with its own method, in the merged journal too.
+    void randomOrderMergesWithAscending() {
+        const ExperimentParameters p = JournalParams(ExperimentForm::Group, "55", "330", "3");
+        ExperimentParameters random = p;
+        random.method = ExposureMethod::Random;
+        const QString a = plainRun(path("pc1"), kNine, 2, p, 1);
+        const QString b = plainRun(path("pc2"), kNine.addSecs(60), 3, random, 2);
+        const OpenedJournals opened = OpenJournals({b, a});
+        QVERIFY2(opened.results, qPrintable(opened.error));
+        int subjects = 0;
+        QCOMPARE(opened.results->state.ResultMatrix, expectedRows({a, b}, 3, &subjects));
+        QCOMPARE(subjects, 5);
+        QCOMPARE(opened.results->notes,
+                 QStringList{QStringLiteral("Файлы «%1» и «%2» различаются: порядок экспозиций.")
+                                 .arg(QFileInfo(a).fileName(), QFileInfo(b).fileName())});
+        const ShownResultsPtr shown = ShownFromJournals(opened);
+        QList<ExposureMethod> methods;
+        for (const ShownRow& row : shown->rows)
+            methods << row.method();
+        const QList<ExposureMethod> expected{ExposureMethod::Ascending, ExposureMethod::Ascending,
+                                             ExposureMethod::Random, ExposureMethod::Random,
+                                             ExposureMethod::Random};
+        QCOMPARE(methods, expected);
+        QCOMPARE(MethodsLine(*shown), QStringLiteral("Порядок экспозиций: по возрастанию (1, 2), "
+                                                     "в случайном порядке (3, 4, 5)"));
+
+        const QString out = path("merged.csv");
+        QVERIFY(!WriteMergedJournal(*shown, out));
+        const OpenedJournals again = OpenJournals({out});
+        QVERIFY2(again.results, qPrintable(again.error));
+        QCOMPARE(again.results->state.ResultMatrix, opened.results->state.ResultMatrix);
+        methods.clear();
+        const ShownResultsPtr reopened = ShownFromJournals(again);
+        for (const ShownRow& row : reopened->rows)
+            methods << row.method();
+        QCOMPARE(methods, expected);
     }
 
     // One file named twice (either of its two files), read once.

@@ -7,6 +7,7 @@
 #include "journal/JournalReplay.h"
 #include "results/ComparisonTest.h"
 #include "results/Csv.h"
+#include "trial/ExposureOrder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -96,6 +97,47 @@ void setSeriesCell(const QString& path, int line, const QByteArray& column,
     lines[line - 1] = cells.join(',') + '\r';
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(lines.join('\n'));
+}
+
+// The file's records, each without its CR LF (a quoted cell may hold one);
+// line n is lines[n - 1].
+QList<QByteArray> linesOf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    QList<QByteArray> lines;
+    bool quoted = false;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '"')
+            quoted = !quoted;
+        else if (!quoted && bytes[i] == '\n') {
+            lines << bytes.mid(start, i - 1 - start);
+            start = i + 1;
+        }
+    }
+    return lines;
+}
+
+// The line of the file records[index] begins on.
+int lineOf(const QList<QByteArray>& records, int index) {
+    int line = 1;
+    for (int i = 0; i < index; ++i)
+        line += 1 + int(records[i].count('\n'));
+    return line;
+}
+
+void writeLines(const QString& path, const QList<QByteArray>& lines) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    for (const QByteArray& line : lines)
+        file.write(line + "\r\n");
+}
+
+// A trial line's subject, step and trial (its 2nd to 4th cells).
+int cellOf(const QByteArray& line, int cell) {
+    return line.split(',')[cell].toInt();
 }
 
 } // namespace
@@ -392,6 +434,237 @@ private slots:
         const QString name = QFileInfo(replay.error->file).fileName();
         QCOMPARE(replay.error->text(), QStringLiteral("Файл «%1»").arg(name) +
                                            (line ? QStringLiteral(", ") : QString()) + message);
+    }
+    // A random order's journal: its table is the experiment's, each subject
+    // (series) ran its own order, the one its run id and number give.
+    void randomOrderTableIsTheExperiments_data() {
+        QTest::addColumn<bool>("group");
+        QTest::addColumn<QString>("minMs");
+        QTest::addColumn<QString>("maxMs");
+        QTest::addColumn<QString>("trials");
+        QTest::addColumn<int>("subjects");
+        QTest::newRow("group, all steps, 5 trials") << true << "55"
+                                                    << "990"
+                                                    << "5" << 3;
+        QTest::newRow("group, 3 trials") << true << "110"
+                                         << "440"
+                                         << "3" << 4;
+        QTest::newRow("group, 20 trials") << true << "550"
+                                          << "825"
+                                          << "20" << 2;
+        QTest::newRow("group, one step") << true << "550"
+                                         << "550"
+                                         << "2" << 2;
+        QTest::newRow("individual, 4 trials") << false << "165"
+                                              << "660"
+                                              << "4" << 2;
+        QTest::newRow("individual, 10 trials") << false << "55"
+                                               << "990"
+                                               << "10" << 2;
+    }
+    void randomOrderTableIsTheExperiments() {
+        QFETCH(bool, group);
+        QFETCH(QString, minMs);
+        QFETCH(QString, maxMs);
+        QFETCH(QString, trials);
+        QFETCH(int, subjects);
+        ExperimentParameters p = JournalParams(
+            group ? ExperimentForm::Group : ExperimentForm::Individual, minMs, maxMs, trials);
+        p.method = ExposureMethod::Random;
+        JournalRun run(dir->path(), kStart, 11);
+        run.series(p);
+        for (int k = 0; k < subjects; ++k) {
+            if (k && group)
+                run.nextSubject();
+            else if (k)
+                run.series(p);
+            run.subject(0.3 + 0.2 * k);
+        }
+        const Journal j = read(run.trialPath());
+        for (int k = 1; k <= subjects; ++k) {
+            std::vector<std::int16_t> steps;
+            for (const JournalTrial& t : j.trials)
+                if (t.record.subject == k)
+                    steps.push_back(std::int16_t(t.record.step));
+            QCOMPARE(steps, SeriesSteps(p, run.journal.runId(), k));
+        }
+        const ReplayReading replay = ReplayJournal(j);
+        QVERIFY2(replay.results, replay.error ? qPrintable(replay.error->text()) : "");
+        const ExperimentState& s = replay.results->state;
+        QCOMPARE(s.SubjectNo, subjects);
+        QVERIFY(sameCells(s, run.state));
+        QCOMPARE(s.ResultMatrix, sharesFromVerdicts(j, p.trialsPerStep, subjects));
+        QCOMPARE(s.Params, p);
+        QCOMPARE(s.Params.method, ExposureMethod::Random);
+        QCOMPARE(replay.results->comparison(), !group);
+        QVERIFY(replay.results->notes.isEmpty());
+    }
+
+    // Any order of the steps in a random series is counted, each step's
+    // trials numbered as they come; a series of the ascending order (and a
+    // journal written before there was a method) keeps to its order.
+    void anyOrderOfARandomSeries_data() {
+        QTest::addColumn<QByteArray>("method"); // the series file's cell; empty: no column
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("random") << QByteArray("random") << true;
+        QTest::newRow("ascending") << QByteArray("ascending") << false;
+        QTest::newRow("no method column") << QByteArray() << false;
+    }
+    void anyOrderOfARandomSeries() {
+        QFETCH(QByteArray, method);
+        QFETCH(bool, accepted);
+        const ExperimentParameters p = JournalParams(ExperimentForm::Group, "55", "330", "4");
+        JournalRun run(dir->path(), kStart, 5);
+        run.series(p);
+        run.subject(0.5);
+        run.nextSubject();
+        run.subject(0.6);
+        const ExperimentState live = run.state;
+        // Subject 1's trials step by step in turn: 1 2 3 … 6 1 2 3 … and so on.
+        QList<QByteArray> lines = linesOf(run.trialPath());
+        std::stable_sort(
+            lines.begin() + 1, lines.begin() + 1 + 24,
+            [](const QByteArray& a, const QByteArray& b) { return cellOf(a, 3) < cellOf(b, 3); });
+        writeLines(run.trialPath(), lines);
+        if (method.isEmpty()) {
+            QList<QByteArray> series = linesOf(run.seriesPath());
+            for (QByteArray& line : series)
+                line.truncate(line.lastIndexOf(','));
+            writeLines(run.seriesPath(), series);
+        } else {
+            setSeriesCell(run.seriesPath(), 2, "method", method);
+        }
+        const ReplayReading replay = replayOf(run.trialPath());
+        QCOMPARE(bool(replay.results), accepted);
+        if (accepted) {
+            QVERIFY(sameCells(replay.results->state, live));
+            QCOMPARE(replay.results->state.SubjectNo, 2);
+            return;
+        }
+        QCOMPARE(replay.error->problem, JournalProblem::OutOfOrder);
+        QCOMPARE(replay.error->line, 3);
+        QVERIFY(replay.error->text().endsWith(QStringLiteral(
+            "строка 3: опыт не на своём месте: ожидался испытуемый (серия) 1, шаг 1, опыт 2.")));
+    }
+
+    // A random series' journal edited by hand or broken is refused at the
+    // line where its count goes wrong.
+    void randomOrderFaults_data() {
+        QTest::addColumn<int>("edit");
+        QTest::addColumn<int>("problem");
+        enum Edit { DropLastOfAStep, RepeatATrial, StepOutsideTheSeries, TrialNumberSkipped };
+        QTest::newRow("a step missing a trial")
+            << int(DropLastOfAStep) << int(JournalProblem::OutOfOrder);
+        QTest::newRow("a step with an extra trial")
+            << int(RepeatATrial) << int(JournalProblem::ExtraTrial);
+        QTest::newRow("a step outside the series")
+            << int(StepOutsideTheSeries) << int(JournalProblem::OutOfOrder);
+        QTest::newRow("a trial numbered past its turn")
+            << int(TrialNumberSkipped) << int(JournalProblem::OutOfOrder);
+    }
+    void randomOrderFaults() {
+        QFETCH(int, edit);
+        QFETCH(int, problem);
+        ExperimentParameters p = JournalParams(ExperimentForm::Group, "110", "330", "3");
+        p.method = ExposureMethod::Random;
+        JournalRun run(dir->path(), kStart, 9);
+        run.series(p);
+        run.subject(0.5);
+        run.nextSubject();
+        run.subject(0.5);
+        QList<QByteArray> lines = linesOf(run.trialPath());
+        const int perSubject = 5 * 3;
+        // Subject 1's last trial and the step it completes.
+        const int last = perSubject; // lines[last] is line last + 1
+        const int step = cellOf(lines[last], 2);
+        int line = 0;
+        QString detail;
+        switch (edit) {
+        case 0:
+            lines.removeAt(last);
+            // Subject 2 begins where subject 1 still owes that step's last trial.
+            line = lineOf(lines, last);
+            detail = QStringLiteral("опыт не на своём месте: ожидался испытуемый (серия) 1, "
+                                    "шаг %1, опыт 3")
+                         .arg(step);
+            break;
+        case 1: {
+            // The first trial that completes its step, once more.
+            int full = 1;
+            while (cellOf(lines[full], 3) != 3)
+                ++full;
+            QVERIFY(full < last);
+            lines.insert(full + 1, lines[full]);
+            line = lineOf(lines, full + 1);
+            detail = QStringLiteral("лишний опыт: у испытуемого (серии) 1 шаг %1 уже прошёл все "
+                                    "свои 3 опытов")
+                         .arg(cellOf(lines[full], 2));
+            break;
+        }
+        case 2: {
+            QList<QByteArray> cells = lines[last].split(',');
+            cells[2] = "7";
+            cells[4] = "385";
+            lines[last] = cells.join(',');
+            line = lineOf(lines, last);
+            detail = QStringLiteral("опыт не на своём месте: ожидался испытуемый (серия) 1, "
+                                    "шаг %1, опыт 3")
+                         .arg(step);
+            break;
+        }
+        case 3: {
+            // The first trial of line 2's step numbered 2.
+            QList<QByteArray> cells = lines[1].split(',');
+            cells[3] = "2";
+            lines[1] = cells.join(',');
+            line = lineOf(lines, 1);
+            detail = QStringLiteral("опыт не на своём месте: ожидался испытуемый (серия) 1, "
+                                    "шаг %1, опыт 1")
+                         .arg(cellOf(lines[1], 2));
+            break;
+        }
+        default:
+            break;
+        }
+        writeLines(run.trialPath(), lines);
+        const ReplayReading replay = replayOf(run.trialPath());
+        QVERIFY(!replay.results);
+        QCOMPARE(int(replay.error->problem), problem);
+        QCOMPARE(replay.error->line, line);
+        QCOMPARE(replay.error->text(), QStringLiteral("Файл «%1», строка %2: %3.")
+                                           .arg(QFileInfo(run.trialPath()).fileName())
+                                           .arg(line)
+                                           .arg(detail));
+    }
+
+    // The method's cell holds one of the two; an old file has none.
+    void methodCellIsRead_data() {
+        QTest::addColumn<QByteArray>("cell");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("ascending") << QByteArray("ascending") << true;
+        QTest::newRow("random") << QByteArray("random") << true;
+        QTest::newRow("empty: as before") << QByteArray("") << true;
+        QTest::newRow("capitals") << QByteArray("Random") << false;
+        QTest::newRow("another word") << QByteArray("shuffled") << false;
+        QTest::newRow("a formula") << QByteArray("'=1+1") << false;
+    }
+    void methodCellIsRead() {
+        QFETCH(QByteArray, cell);
+        QFETCH(bool, read);
+        JournalRun run(dir->path(), kStart, 3);
+        run.series(JournalParams(ExperimentForm::Group, "55", "110", "2"));
+        run.subject(0.5);
+        setSeriesCell(run.seriesPath(), 2, "method", cell);
+        const JournalReading reading = ReadJournal(run.trialPath());
+        QCOMPARE(bool(reading.journal), read);
+        if (read) {
+            QCOMPARE(reading.journal->series.front().record.params.method,
+                     cell == "random" ? ExposureMethod::Random : ExposureMethod::Ascending);
+            return;
+        }
+        QCOMPARE(reading.error->problem, JournalProblem::BadValue);
+        QCOMPARE(reading.error->file, run.seriesPath());
+        QCOMPARE(reading.error->line, 2);
     }
 };
 

@@ -150,7 +150,7 @@ private slots:
                                 "symbol_size_value,min_exposure_value_ms,max_exposure_value_ms,"
                                 "trials_per_step_value,symbol_count_value,confidence_value,"
                                 "run_id,program_version,host,display_vendor,display_version,"
-                                "xwayland,exposure_path,refresh_hz"));
+                                "xwayland,exposure_path,refresh_hz,method"));
     }
 
     void seriesCells() {
@@ -201,13 +201,16 @@ private slots:
                                                     "1.21.1.7",
                                                     "yes",
                                                     "frame-locked",
-                                                    "59.940"}));
+                                                    "59.940",
+                                                    "ascending"}));
         // Timed: no refresh rate; not on X11: no server.
         r.path = ExposurePath::Timed;
         r.refresh = {};
         r.label = {"1.0", "lab-pc-07", "", "", false};
         QCOMPARE(SeriesRecordCells(r).mid(SeriesRecordHeader().indexOf(u"display_vendor")),
-                 (QStringList{"", "", "no", "timed", ""}));
+                 (QStringList{"", "", "no", "timed", "", "ascending"}));
+        r.params.method = ExposureMethod::Random;
+        QCOMPARE(SeriesRecordCells(r).back(), QStringLiteral("random"));
     }
 
     // The texts as typed stay; the values the series ran with stand beside

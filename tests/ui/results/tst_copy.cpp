@@ -135,18 +135,21 @@ private slots:
     }
 
     // The graph's menu is there only while the graph is; its image is the work area's.
+    // Before an experiment the menu holds the window's "Метод" alone.
     void graphMenu_data() {
         QTest::addColumn<QString>("state");
         QTest::addColumn<bool>("offered");
-        QTest::newRow("preview at start") << "preview" << false;
-        QTest::newRow("table over the work area") << "table" << false;
-        QTest::newRow("group still running") << "running" << false;
-        QTest::newRow("graph of two series") << "graph" << true;
-        QTest::newRow("empty axes of a group of three") << "group" << true;
+        QTest::addColumn<QStringList>("others");
+        QTest::newRow("preview at start") << "preview" << false << QStringList{"Метод"};
+        QTest::newRow("table over the work area") << "table" << false << QStringList{};
+        QTest::newRow("group still running") << "running" << false << QStringList{};
+        QTest::newRow("graph of two series") << "graph" << true << QStringList{};
+        QTest::newRow("empty axes of a group of three") << "group" << true << QStringList{};
     }
     void graphMenu() {
         QFETCH(QString, state);
         QFETCH(bool, offered);
+        QFETCH(QStringList, others);
         fixture->show();
         const auto half = [](int, int) { return 0.5; };
         if (state == u"table") {
@@ -169,7 +172,7 @@ private slots:
         const QStringList menu =
             TestSupport::contextMenu(box, {100, 100}, QStringLiteral("Копировать график"));
         if (!offered) {
-            QCOMPARE(menu, QStringList{});
+            QCOMPARE(menu, others);
             QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
             return;
         }

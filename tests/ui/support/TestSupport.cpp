@@ -151,10 +151,10 @@ FormView::FormView(TfmForm& w)
     edM81 = child<QLineEdit>(w, "edM81");
 }
 
-FormFixture::FormFixture(Seams seams, ExperimentOptions options) {
+FormFixture::FormFixture(Seams seams, ExperimentOptions options, bool chooseMethod) {
     seams.message = recorder.handler();
     seams.colour = colours.handler();
-    form = TfmForm::Create({std::move(seams), QString(), std::move(options)});
+    form = TfmForm::Create({std::move(seams), QString(), std::move(options), chooseMethod});
     view = std::make_unique<FormView>(*form);
 }
 

@@ -172,7 +172,8 @@ struct FormView {
 // messages recorded and its colour dialogs answered; the other seams are the
 // test's own or fail it. Not shown unless show() is called.
 struct FormFixture {
-    explicit FormFixture(Seams seams = UnexpectedSeams(), ExperimentOptions options = {});
+    explicit FormFixture(Seams seams = UnexpectedSeams(), ExperimentOptions options = {},
+                         bool chooseMethod = true);
     ~FormFixture();
     MessageRecorder recorder;
     ColourAnswerer colours;

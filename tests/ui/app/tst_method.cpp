@@ -1,0 +1,247 @@
+// The order of the exposure steps through the window: "Метод" in the work
+// area's menu before an experiment, the administrator's fixed method, the
+// journal of a random order and its results opened again.
+
+#include "../flow/FlowDriver.h"
+#include "TestSupport.h"
+#include "journal/JournalCollector.h"
+#include "journal/JournalReader.h"
+#include "params/ExposureMethod.h"
+#include "params/ParameterRules.h"
+#include "report/ReportJournals.h"
+#include "results/ResultsFit.h"
+#include "trial/ExposureOrder.h"
+#include "trial/WorkArea.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace TestSupport;
+
+namespace {
+
+// The "Метод" submenu the work area's menu would hold now; none when it
+// holds none.
+QMenu* methodMenu(FormView& f, QMenu& menu) {
+    menu.clear();
+    f.window.workArea().fillMenu(menu);
+    for (QAction* item : menu.actions())
+        if (item->menu() && item->menu()->objectName() == u"menuMethod")
+            return item->menu();
+    return nullptr;
+}
+
+// Its items as "name" or "name (checked)".
+QStringList itemsOf(QMenu* methods) {
+    QStringList items;
+    for (QAction* item : methods->actions())
+        items << item->text() + (item->isChecked() ? QStringLiteral(" (checked)") : QString());
+    return items;
+}
+
+void choose(QMenu* methods, const QString& objectName) {
+    for (QAction* item : methods->actions())
+        if (item->objectName() == objectName)
+            item->trigger();
+}
+
+// Each subject's (series') steps as its journal holds them.
+std::vector<std::vector<std::int16_t>> stepsOf(const Journal& j, int subjects) {
+    std::vector<std::vector<std::int16_t>> steps{std::size_t(subjects)};
+    for (const JournalTrial& t : j.trials)
+        steps[std::size_t(t.record.subject - 1)].push_back(std::int16_t(t.record.step));
+    return steps;
+}
+
+// Answers that depend on the trial's step and its number there alone.
+void runSubject(FormView& f) {
+    ExperimentState& s = f.state;
+    const std::int32_t total = StepCount(s.Params) * s.Params.trialsPerStep;
+    for (std::int32_t i = 0; i < total; ++i)
+        FlowDriver::trial(f, (s.ExposureStep * 3 + s.TrialNo) % 4 < 2);
+}
+
+} // namespace
+
+class TestMethod : public QObject {
+    Q_OBJECT
+    QTemporaryDir config;
+    QTemporaryDir data;
+
+    void writeSettings(const QByteArray& text) {
+        QDir().mkpath(config.path() + "/perception");
+        QFile ini(config.path() + "/perception/perception.conf");
+        QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(text);
+    }
+
+private slots:
+    void initTestCase() {
+        // The system's settings are read from here: the path is taken once.
+        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(config.path()));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    }
+    void cleanup() { QFile::remove(config.path() + "/perception/perception.conf"); }
+
+    // What the administrator writes, read by one function; whatever it does
+    // not understand leaves the default.
+    void settings_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("random");
+        QTest::addColumn<bool>("choose");
+        QTest::newRow("no file") << QByteArray() << false << true;
+        QTest::newRow("random, fixed")
+            << QByteArray("[experiment]\nmethod=random\nchoose=false\n") << true << false;
+        QTest::newRow("random, a choice")
+            << QByteArray("[experiment]\nmethod=random\n") << true << true;
+        QTest::newRow("ascending, fixed")
+            << QByteArray("[experiment]\nmethod=ascending\nchoose=false\n") << false << false;
+        QTest::newRow("capitals and blanks")
+            << QByteArray("[experiment]\nmethod = Random \nchoose = FALSE\n") << true << false;
+        QTest::newRow("garbage") << QByteArray("[experiment]\nmethod=shuffled\nchoose=maybe\n")
+                                 << false << true;
+        QTest::newRow("numbers") << QByteArray("[experiment]\nmethod=1\nchoose=2\n") << false
+                                 << true;
+        QTest::newRow("another section")
+            << QByteArray("[journal]\nmethod=random\nchoose=false\n") << false << true;
+        QTest::newRow("beside the collection folder")
+            << QByteArray("[journal]\ncollect=/mnt/lab\n[experiment]\nmethod=random\n") << true
+            << true;
+        QTest::newRow("not an ini file")
+            << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << false << true;
+    }
+    void settings() {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, random);
+        QFETCH(bool, choose);
+        if (!file.isEmpty())
+            writeSettings(file);
+        const MethodSettings read = ExperimentMethodSettings();
+        QCOMPARE(read.method, random ? ExposureMethod::Random : ExposureMethod::Ascending);
+        QCOMPARE(read.choose, choose);
+        if (file.contains("collect="))
+            QCOMPARE(CollectionFolder(), QStringLiteral("/mnt/lab"));
+    }
+
+    // "Метод" before an experiment only; the choice holds for both series;
+    // the journal has each series' own order and opens with the same table.
+    void chosenInTheMenu() {
+        FormFixture fx;
+        FormView& f = fx.f();
+        fx.recorder.clear();
+        QMenu menu;
+        QMenu* methods = methodMenu(f, menu);
+        QVERIFY(methods);
+        QCOMPARE(methods->title(), QStringLiteral("Метод"));
+        QCOMPARE(itemsOf(methods),
+                 (QStringList{"по возрастанию (checked)", "в случайном порядке"}));
+        choose(methods, QStringLiteral("actMethodRandom"));
+        FlowDriver::chooseForm(f, false);
+        methods = methodMenu(f, menu);
+        QVERIFY(methods);
+        QCOMPARE(itemsOf(methods),
+                 (QStringList{"по возрастанию", "в случайном порядке (checked)"}));
+        FlowDriver::Parameters p;
+        p.maxExposure = QStringLiteral("330");
+        p.trials = QStringLiteral("3");
+        FlowDriver::startSeries(f, p);
+        QVERIFY(!methodMenu(f, menu));
+        runSubject(f);
+        QCOMPARE(f.state.Flow, FlowState::SecondSeriesParameters);
+        QVERIFY(!methodMenu(f, menu));
+        // Too late to change: the second series keeps the first's.
+        f.controller.setExposureMethod(ExposureMethod::Ascending);
+        FlowDriver::startSeries(f, p);
+        runSubject(f);
+        QCOMPARE(f.state.Flow, FlowState::ResultsQuestion);
+        const QList<QStringList> table = gridTexts(f);
+
+        const JournalReading reading = ReadJournal(f.controller.journal().trialPath());
+        QVERIFY(reading.journal);
+        const Journal& j = *reading.journal;
+        QCOMPARE(int(j.series.size()), 2);
+        for (const JournalSeries& s : j.series)
+            QCOMPARE(s.record.params.method, ExposureMethod::Random);
+        const auto steps = stepsOf(j, 2);
+        const QUuid run = f.controller.journal().runId();
+        QCOMPARE(steps[0], SeriesSteps(j.series[0].record.params, run, 1));
+        QCOMPARE(steps[1], SeriesSteps(j.series[1].record.params, run, 2));
+        QVERIFY(steps[0] != steps[1]);
+
+        // The results name the method; the fit window and the report say it.
+        const QString line = QStringLiteral("Порядок экспозиций: в случайном порядке");
+        QCOMPARE(MethodsLine(*f.controller.shown()), line);
+        QCOMPARE(ReportFromShown(*f.controller.shown(), {kNoSubject, kNoSubject}).method, line);
+        fx.recorder.clear();
+
+        // Opened again: the same table.
+        const QString path = f.controller.journal().trialPath();
+        f.btClose6->click();
+        QVERIFY(f.controller.OpenJournals({path}));
+        QCOMPARE(gridTexts(f), table);
+        QCOMPARE(MethodsLine(*f.controller.shown()), line);
+    }
+
+    // The administrator's fixed method: no choice, every series random.
+    void fixedByTheAdministrator() {
+        writeSettings("[experiment]\nmethod=random\nchoose=false\n");
+        const MethodSettings settings = ExperimentMethodSettings();
+        ExperimentOptions options;
+        options.method = settings.method;
+        FormFixture fx(UnexpectedSeams(), options, settings.choose);
+        FormView& f = fx.f();
+        fx.recorder.clear();
+        QMenu menu;
+        QVERIFY(!methodMenu(f, menu));
+        FlowDriver::chooseForm(f, true);
+        QVERIFY(!methodMenu(f, menu));
+        FlowDriver::Parameters p;
+        p.group = true;
+        p.minExposure = QStringLiteral("110");
+        p.maxExposure = QStringLiteral("440");
+        p.trials = QStringLiteral("2");
+        FlowDriver::startSeries(f, p);
+        for (int k = 0; k < 3; ++k) {
+            if (k)
+                f.lbOk4->click();
+            runSubject(f);
+            QCOMPARE(f.state.Flow, FlowState::AnotherSubject);
+        }
+        const JournalReading reading = ReadJournal(f.controller.journal().trialPath());
+        QVERIFY(reading.journal);
+        const ExperimentParameters& params = reading.journal->series.front().record.params;
+        QCOMPARE(params.method, ExposureMethod::Random);
+        const auto steps = stepsOf(*reading.journal, 3);
+        for (int k = 1; k <= 3; ++k)
+            QCOMPARE(steps[std::size_t(k - 1)],
+                     SeriesSteps(params, f.controller.journal().runId(), k));
+        QVERIFY(steps[0] != steps[1] && steps[1] != steps[2]);
+    }
+
+    // By default nothing is named: results of the ascending order look as
+    // they always did.
+    void ascendingIsNotNamed() {
+        FormFixture fx;
+        FormView& f = fx.f();
+        fx.recorder.clear();
+        FlowDriver::Parameters p;
+        p.group = true;
+        FlowDriver::startExperiment(f, p);
+        runSubject(f);
+        f.btClose4->click();
+        QVERIFY(f.controller.shown());
+        QCOMPARE(f.controller.shown()->method, ExposureMethod::Ascending);
+        QVERIFY(MethodsLine(*f.controller.shown()).isEmpty());
+        QVERIFY(ReportFromShown(*f.controller.shown(), {kNoSubject, kNoSubject}).method.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestMethod)
+#include "tst_method.moc"
