@@ -6,13 +6,18 @@
 #include "fit/FitInputs.h"
 #include "params/ParameterRules.h"
 
+#include <gsl/gsl_randist.h>
+#include <gsl/gsl_rng.h>
+
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTest>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <numeric>
 #include <string>
 
@@ -29,6 +34,17 @@ sim::Observer ObserverOf(double t50Ms, double sigma, double lambda, double gamma
     return o;
 }
 
+QStringList RunPython(const QStringList& args) {
+    QProcess python;
+    python.start(QStringLiteral(PERCEPTION_PYTHON), args);
+    if (!python.waitForFinished(120000) || python.exitCode() != 0) {
+        qWarning("%s", python.readAllStandardError().constData());
+        return {};
+    }
+    return QString::fromUtf8(python.readAllStandardOutput())
+        .split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+}
+
 // SciPy's psi at each exposure, for the same curve.
 std::vector<double> ScipyShares(const sim::Observer& o, const std::vector<double>& ms) {
     QStringList args{QStringLiteral("-c"),
@@ -41,14 +57,9 @@ std::vector<double> ScipyShares(const sim::Observer& o, const std::vector<double
         args << QString::number(v, 'g', 17);
     for (double t : ms)
         args << QString::number(t, 'g', 17);
-    QProcess python;
-    python.start(QStringLiteral(PERCEPTION_PYTHON), args);
-    if (!python.waitForFinished(60000) || python.exitCode() != 0)
-        return {};
     std::vector<double> shares;
-    for (const QByteArray& line : python.readAllStandardOutput().split('\n'))
-        if (!line.trimmed().isEmpty())
-            shares.push_back(line.toDouble());
+    for (const QString& word : RunPython(args))
+        shares.push_back(word.toDouble());
     return shares;
 }
 
@@ -154,6 +165,71 @@ private slots:
                 std::abs(share - psi[i]) < 4 * se,
                 qPrintable(
                     QStringLiteral("%1 ms: %2 right, psi %3").arg(ms[i]).arg(share).arg(psi[i])));
+        }
+    }
+
+    // The figures are numpy's from the same outcomes, and their standard
+    // errors a bootstrap's over the observers, within 6 % of it.
+    void figuresAndTheirErrors_data() {
+        QTest::addColumn<double>(
+            "likeness"); // how closely the second method's errors follow the first's
+        QTest::addColumn<double>("unplaced"); // the share of observers a method cannot place
+        QTest::addColumn<int>("observers");
+        QTest::newRow("independent methods") << 0.0 << 0.0 << 400;
+        QTest::newRow("close methods") << 0.95 << 0.0 << 400;
+        QTest::newRow("close, some not placed") << 0.9 << 0.05 << 300;
+        QTest::newRow("opposite methods") << -0.8 << 0.02 << 300;
+    }
+    void figuresAndTheirErrors() {
+        QFETCH(double, likeness);
+        QFETCH(double, unplaced);
+        QFETCH(int, observers);
+        const std::unique_ptr<gsl_rng, void (*)(gsl_rng*)> rng(gsl_rng_alloc(gsl_rng_mt19937),
+                                                               gsl_rng_free);
+        gsl_rng_set(rng.get(), 20261231);
+        std::vector<sim::ObserverOutcome> first, second;
+        QStringList args{QStringLiteral(PERCEPTION_SOURCE "/tests/bench/method_sim_figures.py"),
+                         QStringLiteral("5")};
+        for (int i = 0; i < observers; ++i) {
+            const double a = 0.03 + gsl_ran_gaussian(rng.get(), 0.12);
+            const double b = likeness * a + std::sqrt(1 - likeness * likeness) *
+                                                (0.03 + gsl_ran_gaussian(rng.get(), 0.12));
+            for (auto [error, outcomes] : {std::pair{a, &first}, std::pair{b, &second}}) {
+                sim::ObserverOutcome o;
+                o.placed = gsl_rng_uniform(rng.get()) >= unplaced;
+                o.error = o.placed ? error : 0;
+                o.covered = o.placed && std::abs(error) < 0.2;
+                outcomes->push_back(o);
+                args << QString::number(o.error, 'g', 17) << QString::number(int(o.placed))
+                     << QString::number(int(o.covered));
+            }
+        }
+        const QStringList words = RunPython(args);
+        QCOMPARE(words.size(), 12);
+        std::vector<double> numpy;
+        for (const QString& w : words)
+            numpy.push_back(w.toDouble());
+        const sim::MethodFigures f = sim::FiguresOf(first);
+        const sim::FiguresDifference d = sim::DifferenceOf(first, second);
+        const std::vector<sim::Figure> ours{f.rmse, f.bias, f.coverage, d.rmse, d.bias, d.coverage};
+        const char* names[] = {"RMSE",
+                               "bias",
+                               "coverage",
+                               "RMSE difference",
+                               "bias difference",
+                               "coverage difference"};
+        for (std::size_t i = 0; i < ours.size(); ++i) {
+            const double value = numpy[2 * i], se = numpy[2 * i + 1];
+            QVERIFY2(std::abs(ours[i].value - value) < 1e-9 * std::max(1.0, std::abs(value)),
+                     qPrintable(QStringLiteral("%1: %2, numpy %3")
+                                    .arg(names[i])
+                                    .arg(ours[i].value)
+                                    .arg(value)));
+            QVERIFY2(std::abs(ours[i].se - se) < 0.06 * se,
+                     qPrintable(QStringLiteral("%1's error: %2, the bootstrap's %3")
+                                    .arg(names[i])
+                                    .arg(ours[i].se)
+                                    .arg(se)));
         }
     }
 };
