@@ -45,18 +45,33 @@ QStringList RunPython(const QStringList& args) {
         .split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
 }
 
-// SciPy's psi at each exposure, for the same curve.
-std::vector<double> ScipyShares(const sim::Observer& o, const std::vector<double>& ms) {
-    QStringList args{QStringLiteral("-c"),
-                     QStringLiteral("import sys, math; from scipy.stats import norm\n"
-                                    "mu, s, l, g = map(float, sys.argv[1:5])\n"
-                                    "for t in sys.argv[5:]:\n"
-                                    "    print(repr(g + (1 - g - l) * norm.cdf((math.log(float(t)) "
-                                    "- mu) / s)))")};
-    for (double v : {o.mu, o.sigma, o.lambda, o.gamma})
+// SciPy's mean psi at each exposure over the trials that ran it, each at its
+// point of the series: trials[ms][i] trials at the i-th of `planned`.
+std::vector<double> ScipyShares(const sim::Observer& o, int planned,
+                                const std::map<int, std::map<int, int>>& trials) {
+    QStringList args{
+        QStringLiteral("-c"),
+        QStringLiteral(
+            "import sys, math\n"
+            "from scipy.stats import norm\n"
+            "mu, s, l, g, practice, planned = map(float, sys.argv[1:7])\n"
+            "for group in sys.argv[7:]:\n"
+            "    ms, *runs = group.split(',')\n"
+            "    total = weight = 0.0\n"
+            "    for run in runs:\n"
+            "        i, n = map(int, run.split(':'))\n"
+            "        m = mu + practice * (0.5 - i / (planned - 1))\n"
+            "        total += n * (g + (1 - g - l) * norm.cdf((math.log(float(ms)) - m) / s))\n"
+            "        weight += n\n"
+            "    print(repr(total / weight))")};
+    for (double v : {o.mu, o.sigma, o.lambda, o.gamma, o.practice, double(planned)})
         args << QString::number(v, 'g', 17);
-    for (double t : ms)
-        args << QString::number(t, 'g', 17);
+    for (const auto& [ms, runs] : trials) {
+        QString group = QString::number(ms);
+        for (const auto& [index, count] : runs)
+            group += QStringLiteral(",%1:%2").arg(index).arg(count);
+        args << group;
+    }
     std::vector<double> shares;
     for (const QString& word : RunPython(args))
         shares.push_back(word.toDouble());
@@ -124,15 +139,19 @@ private slots:
     }
 
     // Over many series each step's share of right answers is the observer's
-    // psi there (SciPy's), within four binomial standard errors.
+    // psi there (SciPy's) at the points of the series its trials ran, within
+    // four binomial standard errors.
     void answersFollowTheObserver_data() {
         QTest::addColumn<std::string>("method");
         QTest::addColumn<double>("t50Ms");
         QTest::addColumn<double>("sigma");
         QTest::addColumn<double>("lambda");
+        QTest::addColumn<double>("practice");
         for (const std::string& m : sim::MethodNames()) {
-            QTest::addRow("%s, t50 300 ms, shallow", m.c_str()) << m << 300.0 << 0.8 << 0.04;
-            QTest::addRow("%s, t50 150 ms, steep", m.c_str()) << m << 150.0 << 0.3 << 0.0;
+            const char* name = m.c_str();
+            QTest::addRow("%s, t50 300 ms, shallow", name) << m << 300.0 << 0.8 << 0.04 << 0.0;
+            QTest::addRow("%s, t50 150 ms, steep", name) << m << 150.0 << 0.3 << 0.0 << 0.0;
+            QTest::addRow("%s, practice", name) << m << 250.0 << 0.3 << 0.02 << 0.6;
         }
     }
     void answersFollowTheObserver() {
@@ -140,31 +159,38 @@ private slots:
         QFETCH(double, t50Ms);
         QFETCH(double, sigma);
         QFETCH(double, lambda);
+        QFETCH(double, practice);
         const auto m = sim::MethodNamed(method);
-        const sim::Observer observer = ObserverOf(t50Ms, sigma, lambda);
+        sim::Observer observer = ObserverOf(t50Ms, sigma, lambda);
+        observer.practice = practice;
         const ExperimentParameters params = sim::SeriesParameters(10);
+        const int planned = StepCount(params) * params.trialsPerStep;
         constexpr int kSeries = 300;
         std::map<int, std::pair<int, int>> rightOfTrials;
-        for (int i = 0; i < kSeries; ++i)
-            for (const StepCounts& c :
-                 sim::RunSeries(*m, observer, params, sim::SeedsOf(11, 10, i))->counts()) {
-                rightOfTrials[c.step].first += c.right;
-                rightOfTrials[c.step].second += c.trials;
+        std::map<int, std::map<int, int>> atPoints;
+        for (int i = 0; i < kSeries; ++i) {
+            const std::vector<TrialRecord> trials =
+                sim::RunSeries(*m, observer, params, sim::SeedsOf(11, 10, i))->trials();
+            QCOMPARE(int(trials.size()), planned);
+            for (std::size_t k = 0; k < trials.size(); ++k) {
+                const int ms = ExposureMsOf(trials[k].step);
+                rightOfTrials[ms].first += trials[k].right;
+                ++rightOfTrials[ms].second;
+                ++atPoints[ms][int(k)];
             }
-        std::vector<double> ms;
-        for (int step = MinStep(params); step <= MaxStep(params); ++step)
-            ms.push_back(ExposureMsOf(step));
-        const std::vector<double> psi = ScipyShares(observer, ms);
-        QCOMPARE(psi.size(), ms.size());
-        for (std::size_t i = 0; i < ms.size(); ++i) {
-            const auto [right, trials] = rightOfTrials[MinStep(params) + int(i)];
+        }
+        const std::vector<double> psi = ScipyShares(observer, planned, atPoints);
+        QCOMPARE(int(psi.size()), StepCount(params));
+        std::size_t i = 0;
+        for (const auto& [ms, counts] : rightOfTrials) {
+            const auto [right, trials] = counts;
             QCOMPARE(trials, kSeries * 10);
             const double share = double(right) / trials;
-            const double se = std::sqrt(std::max(psi[i] * (1 - psi[i]), 1e-4) / trials);
+            const double p = psi[i++];
+            const double se = std::sqrt(std::max(p * (1 - p), 1e-4) / trials);
             QVERIFY2(
-                std::abs(share - psi[i]) < 4 * se,
-                qPrintable(
-                    QStringLiteral("%1 ms: %2 right, psi %3").arg(ms[i]).arg(share).arg(psi[i])));
+                std::abs(share - p) < 4 * se,
+                qPrintable(QStringLiteral("%1 ms: %2 right, psi %3").arg(ms).arg(share).arg(p)));
         }
     }
 
