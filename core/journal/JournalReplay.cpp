@@ -3,6 +3,8 @@
 #include "params/ParameterRules.h"
 #include "trial/AnswerCount.h"
 
+#include <array>
+
 namespace {
 
 const JournalSeries* seriesNumbered(const Journal& j, int number) {
@@ -31,12 +33,17 @@ CompleteSubjects SubjectsOf(const Journal& j) {
     const bool group = form == ExperimentForm::Group;
     const int lastSubject = group ? kMaxSubjects : 2;
 
-    ExperimentState s;
     const JournalSeries* series = nullptr;
     SubjectTrials current;
+    int subjectsDone = 0;
+    // Each step's trials of the subject so far, and the step its next trial
+    // takes in the ascending order.
+    std::array<std::int32_t, kMaxExposureStep + 2> done{};
+    std::int32_t minStep = 0, maxStep = 0, trials = 0, total = 0;
+    bool random = false;
     for (std::size_t i = 0; i < j.trials.size(); ++i) {
         const JournalTrial& t = j.trials[i];
-        const int subject = s.SubjectNo + 1;
+        const int subject = subjectsDone + 1;
         if (current.count == 0) {
             current.first = i;
             // A subject or series begins, from its min step.
@@ -65,32 +72,54 @@ CompleteSubjects SubjectsOf(const Journal& j) {
                         return out;
                     }
                 }
-                s.Params = p;
-                s.ExposureStep = std::int16_t(MinStep(p));
-                s.TrialNo = 0;
+                minStep = MinStep(p);
+                maxStep = MaxStep(p);
+                trials = p.trialsPerStep;
+                random = p.method == ExposureMethod::Random;
+                done.fill(0);
+                total = 0;
             }
         }
         if (t.record.form != form) {
             out.error = error(JournalProblem::FormDiffers, j.path, t.line);
             return out;
         }
-        if (!series || t.record.subject != subject || t.record.step != s.ExposureStep ||
-            t.record.trial != s.TrialNo + 1) {
-            out.error = error(JournalProblem::OutOfOrder, j.path, t.line,
-                              {QString::number(subject), QString::number(s.ExposureStep),
-                               QString::number(s.TrialNo + 1)});
+        // Ascending: the steps one after another, each with its N trials.
+        // Random: any step of the series that has not had its N, its trials
+        // numbered as they come.
+        const std::int32_t ascending = minStep + (trials > 0 ? total / trials : 0);
+        const std::int32_t step = t.record.step;
+        const bool ofSeries = step >= minStep && step <= maxStep;
+        if (series && t.record.subject == subject && random && ofSeries && done[step] == trials) {
+            out.error =
+                error(JournalProblem::ExtraTrial, j.path, t.line,
+                      {QString::number(subject), QString::number(step), QString::number(trials)});
             return out;
         }
+        const std::int32_t expected = !random || !ofSeries ? ascending : step;
+        if (!series || t.record.subject != subject || step != expected ||
+            t.record.trial != done[expected] + 1) {
+            std::int32_t owed = expected;
+            if (random && (t.record.subject != subject || !ofSeries))
+                for (owed = minStep; owed < maxStep && done[owed] == trials;)
+                    ++owed;
+            out.error = error(
+                JournalProblem::OutOfOrder, j.path, t.line,
+                {QString::number(subject), QString::number(owed), QString::number(done[owed] + 1)});
+            return out;
+        }
+        ++done[step];
+        ++total;
         ++current.count;
-        if (CountAnswer(s, t.record.right, s.Params.trialsPerStep, MaxStep(s.Params)) ==
-            AnswerOutcome::SubjectComplete) {
+        if (total == (maxStep - minStep + 1) * trials) {
             current.subject = subject;
             out.subjects.push_back(std::move(current));
             current = {};
+            ++subjectsDone;
         }
     }
     if (current.count > 0)
-        out.incompleteSubject = s.SubjectNo + 1;
+        out.incompleteSubject = subjectsDone + 1;
     return out;
 }
 
@@ -100,16 +129,21 @@ ExperimentState CountSubjects(std::span<const Journal> journals,
     ExperimentState s;
     s.Params = params;
     s.SeriesEnd = 1;
-    const std::int32_t trials = params.trialsPerStep;
-    const std::int32_t maxStep = MaxStep(params);
+    // Each subject walks its steps as its journal holds them, the order the
+    // reading has checked, whichever method it ran with (a merge may have
+    // both).
+    ExperimentParameters walk = params;
+    walk.method = ExposureMethod::Random;
     for (const SubjectTrials& subject : subjects) {
-        // As a series starts, or "Да" to "Другой человек ?": from the min step.
-        s.ExposureStep = std::int16_t(MinStep(params));
-        s.TrialNo = 0;
         const std::vector<JournalTrial>& all = journals[std::size_t(subject.journal)].trials;
+        s.Steps.clear();
         for (std::size_t i = subject.first; i < subject.first + subject.count; ++i)
-            CountAnswer(s, all[i].record.right, trials, maxStep);
+            s.Steps.push_back(std::int16_t(all[i].record.step));
+        StartSteps(s, s.Steps);
+        for (std::size_t i = subject.first; i < subject.first + subject.count; ++i)
+            CountAnswer(s, all[i].record.right, walk, s.Steps);
     }
+    s.Steps.clear();
     s.Flow = FlowState::ResultsQuestion;
     return s;
 }

@@ -51,6 +51,10 @@ QString what(JournalProblem problem, const QStringList& d) {
         return QStringLiteral("опыт не на своём месте: ожидался испытуемый (серия) %1, шаг %2, "
                               "опыт %3")
             .arg(arg(d, 0), arg(d, 1), arg(d, 2));
+    case JournalProblem::ExtraTrial:
+        return QStringLiteral("лишний опыт: у испытуемого (серии) %1 шаг %2 уже прошёл все свои "
+                              "%3 опытов")
+            .arg(arg(d, 0), arg(d, 1), arg(d, 2));
     case JournalProblem::FormDiffers:
         return QStringLiteral("форма опыта не совпадает с формой его серии");
     case JournalProblem::SecondSeriesDiffers:

@@ -25,6 +25,7 @@ enum class JournalProblem {
     BadParameters,       // detail: the refusal of the parameters, as at "Далее"
     NoSeries,            // detail: the series whose line is missing
     OutOfOrder,          // detail: the subject, step and trial the experiment was at
+    ExtraTrial,          // detail: the subject, the step, its trials per step
     FormDiffers,         // a trial of another form than its series
     SecondSeriesDiffers, // detail: what differs
     NoCompleteSubject,   // a group with no subject through its last step

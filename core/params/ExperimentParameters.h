@@ -11,6 +11,10 @@
 enum class ExperimentForm { Individual, Group };
 enum class SymbolSetKind { Digits, Letters, DigitsAndLetters, AllSymbols };
 enum class LayoutKind { Matrix, Cross, Row, Column };
+// The order a series runs its exposure steps in: each step's N trials in a
+// row from the shortest up (the program's first way), or all the series'
+// trials in one random sequence (the method of constant stimuli).
+enum class ExposureMethod { Ascending, Random };
 
 // One row or one column of symbols, whose count the operator chooses.
 constexpr bool IsRowOrColumn(LayoutKind layout) {
@@ -53,6 +57,8 @@ struct ExperimentParameters {
     StoredColour symbolColour = 0xFFFFFFFF;     // cgCv3
     std::array<bool, 5> windows{false, false, true, false, false}; // ckbPaEx1..5
     ParameterTexts texts;
+    // Fixed for an experiment before its first series; no box holds it.
+    ExposureMethod method = ExposureMethod::Ascending;
 
     bool groupForm() const { return form == ExperimentForm::Group; }
     bool rowOrColumn() const { return IsRowOrColumn(layout); }

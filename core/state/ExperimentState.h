@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A rectangle of the work area in the paint box's pixel coordinates.
 struct TRect {
@@ -83,6 +84,7 @@ enum class FlowState {
 struct ExperimentState {
     std::int16_t WindowCount = 0;
     std::int16_t ExposureStep = 0;
+    // Trials of the current step done before this one.
     std::int16_t TrialNo = 0;
     std::int16_t SeriesEnd = 0;
     // Rows 0..99 (subject or series k is row k - 1); columns 1..18 are the
@@ -108,6 +110,10 @@ struct ExperimentState {
     ExposurePath Path = ExposurePath::Timed;
     RefreshRate FrameRate;
     std::vector<TrueExposure> Exposures;
+    // The steps of the current subject's (or series') trials in the order they
+    // run (trial/ExposureOrder), and how many of them are answered.
+    std::vector<std::int16_t> Steps;
+    std::int32_t StepsDone = 0;
 
     // Where SubjectNo indexes the matrix only its low 16 bits count.
     std::uint16_t subjectRow() const { return static_cast<std::uint16_t>(SubjectNo); }

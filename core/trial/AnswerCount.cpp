@@ -1,5 +1,9 @@
 #include "trial/AnswerCount.h"
 
+#include "params/ParameterRules.h"
+
+#include <algorithm>
+
 QChar AnswerBoxCase(QChar c) {
     return c.toUpper();
 }
@@ -15,19 +19,40 @@ bool AnswerIsRight(const QString& answer, const ShortString<9>& stimulus) {
     return answer == AsAnswerBoxShows(stimulus);
 }
 
-AnswerOutcome CountAnswer(ExperimentState& s, bool right, std::int32_t trialsPerStep,
-                          std::int32_t maxStep) {
-    ++s.TrialNo;
+void StartSteps(ExperimentState& s, std::span<const std::int16_t> steps) {
+    s.ExposureStep = steps.empty() ? std::int16_t(0) : steps.front();
+    s.TrialNo = 0;
+    s.StepsDone = 0;
+}
+
+AnswerOutcome CountAnswer(ExperimentState& s, bool right, const ExperimentParameters& p,
+                          std::span<const std::int16_t> steps) {
+    const std::int32_t trialsPerStep = p.trialsPerStep;
+    const std::int32_t maxStep = MaxStep(p);
     if (right) {
         double& cell = s.ResultMatrix[s.subjectRow()][s.ExposureStep];
         cell = cell + 1.0 / trialsPerStep;
     }
-    if (std::int32_t(s.TrialNo) < trialsPerStep)
-        return AnswerOutcome::NextTrial;
-    ++s.ExposureStep;
+    const std::size_t next = std::size_t(++s.StepsDone);
+    if (p.method == ExposureMethod::Random) {
+        if (next < steps.size()) {
+            s.ExposureStep = steps[next];
+            s.TrialNo = std::int16_t(
+                std::count(steps.begin(), steps.begin() + std::ptrdiff_t(next), s.ExposureStep));
+            return AnswerOutcome::NextTrial;
+        }
+        s.ExposureStep = std::int16_t(maxStep + 1);
+    } else {
+        ++s.TrialNo;
+        if (std::int32_t(s.TrialNo) < trialsPerStep)
+            return AnswerOutcome::NextTrial;
+        ++s.ExposureStep;
+        s.TrialNo = 0;
+        if (std::int32_t(s.ExposureStep) <= maxStep)
+            return AnswerOutcome::NextTrial;
+    }
     s.TrialNo = 0;
-    if (std::int32_t(s.ExposureStep) <= maxStep)
-        return AnswerOutcome::NextTrial;
+    s.StepsDone = 0;
     s.SubjectNo = std::int32_t(std::uint32_t(s.SubjectNo) + 1u);
     return AnswerOutcome::SubjectComplete;
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <span>
 
 // A typed character as the answer box keeps it: letters become capitals.
 QChar AnswerBoxCase(QChar c);
@@ -25,7 +26,18 @@ enum class AnswerOutcome {
     SubjectComplete, // the last step has had its N answers; SubjectNo counts it
 };
 
-// Counts one answer: the trial, the share 1/N when right (added, so a cell is
-// a sum of N-ths, not a count divided by N), the step and the subject.
-AnswerOutcome CountAnswer(ExperimentState& s, bool right, std::int32_t trialsPerStep,
-                          std::int32_t maxStep);
+// A subject (group form) or series (individual form) begins: its first
+// trial is at the first of its steps (trial/ExposureOrder), none answered.
+void StartSteps(ExperimentState& s, std::span<const std::int16_t> steps);
+
+// Counts one answer and moves to the next trial's step. The trial is at
+// s.ExposureStep, the (TrialNo + 1)-th of that step; a right one adds the
+// share 1/N to its cell (added, so a cell is a sum of N-ths, not a count
+// divided by N). The ascending order goes on from ExposureStep and TrialNo
+// alone, as it always has: the step's next trial, or the next step's first.
+// The random order goes on to the next of steps (the series' own, from
+// SeriesSteps), StepsDone counting the answers of the series and TrialNo that
+// step's trials before it. After the last, ExposureStep is past the max step,
+// TrialNo and StepsDone are 0 and SubjectNo counts the subject.
+AnswerOutcome CountAnswer(ExperimentState& s, bool right, const ExperimentParameters& p,
+                          std::span<const std::int16_t> steps);

@@ -11,6 +11,7 @@
 #include "results/Journal.h"
 #include "results/ResultsGraph.h"
 #include "trial/Exposure.h"
+#include "trial/ExposureOrder.h"
 #include "trial/Presentation.h"
 #include "trial/Scoring.h"
 #include "trial/Stimulus.h"
@@ -85,6 +86,10 @@ void ExperimentController::parametersAccepted() {
             return;
         }
         m_state.Params = *reading.params;
+        // The first series' method holds for the whole experiment.
+        m_state.Params.method = StartsNewExperiment(m_state.SubjectNo) || m_series.empty()
+                                    ? m_method
+                                    : m_series.front().params.method;
         // The parameters are locked by the state the series starts in.
         m_panels.work.draw(DrawBlackArea);
         StartExperiment();
@@ -108,9 +113,8 @@ void ExperimentController::StartExperiment() {
             for (int step = 1; step <= kMaxExposureStep; ++step)
                 row[step] = 0.0;
     BuildWindowRects(s, m_panels.work.width(), m_panels.work.height());
-    s.ExposureStep = static_cast<std::int16_t>(MinStep(s.Params));
-    s.TrialNo = 0;
     JournalSeriesStarts(m_journal, s, newExperiment, m_options.journal);
+    startSteps();
     ChooseExposurePath();
     SeriesRecord series;
     series.series = int(m_series.size()) + 1;
@@ -164,6 +168,10 @@ void ExperimentController::trialAsked() {
         s.WindowNo = static_cast<std::int16_t>(k);
         // Files are made before the exposure, never during it.
         JournalTrialStarts(m_journal, s);
+        if (std::exchange(m_orderOwed, false)) {
+            s.Steps = SeriesSteps(s.Params, m_journal.runId(), s.SubjectNo + 1);
+            StartSteps(s, s.Steps);
+        }
         // Until its blank is on screen, the exposure has the thread's priority
         // raised; it is the controller's only once it has started.
         TPaintBox& box = m_panels.work.box();
@@ -206,7 +214,7 @@ void ExperimentController::score(const QString& answer, bool announce) {
     const bool right = AnswerIsRight(answer, s.Stimulus);
     // On the disk before the verdict is on the screen.
     m_trials.push_back(JournalAnswer(m_journal, s, answer, right));
-    const AnswerOutcome outcome = CountAnswer(s, right, p.trialsPerStep, MaxStep(p));
+    const AnswerOutcome outcome = CountAnswer(s, right, p, s.Steps);
     m_panels.work.draw(
         [&p, right](TCanvas& canvas, int w, int h) { WriteVerdict(canvas, w, h, p, right); });
     m_panels.strip.clearAnswer();
@@ -376,6 +384,15 @@ void ExperimentController::returnToParameters(SeriesEnding ending) {
     DrawWorkArea();
 }
 
+void ExperimentController::startSteps() {
+    ExperimentState& s = m_state;
+    const QUuid runId = m_journal.runId();
+    s.Steps = SeriesSteps(s.Params, runId, s.SubjectNo + 1);
+    StartSteps(s, s.Steps);
+    // The first trial of an experiment makes its run id.
+    m_orderOwed = s.Params.method == ExposureMethod::Random && runId.isNull();
+}
+
 void ExperimentController::trialsRefused() {
     run([this] {
         m_state.SeriesEnd = 2;
@@ -386,8 +403,7 @@ void ExperimentController::trialsRefused() {
 void ExperimentController::anotherSubject() {
     run([this] {
         EnterState(FlowState::Ready);
-        m_state.ExposureStep = std::int16_t(MinStep(m_state.Params));
-        m_state.TrialNo = 0;
+        startSteps();
         ChooseExposurePath();
     });
 }

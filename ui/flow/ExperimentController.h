@@ -70,6 +70,10 @@ public:
         m_options.faultInExposure = std::move(fault);
     }
     void setRaisePriority(bool raise) { m_options.raisePriority = raise; }
+    // The order of the exposure steps of the experiments to come: taken at
+    // "Далее" of a new experiment's parameters and kept by its every series.
+    void setExposureMethod(ExposureMethod method) { m_method = method; }
+    ExposureMethod exposureMethod() const { return m_method; }
 
     // What the panels report, each run as one handler: a conversion left
     // unguarded is told as the old run-time did, and the handler ends there.
@@ -161,6 +165,8 @@ private:
     // This window's experiment as it stands, as results.
     ShownResultsPtr experimentResults() const;
     void returnToParameters(SeriesEnding ending);
+    // A subject or series begins at the first of its steps.
+    void startSteps();
 
     Panels m_panels;
     MessageBox::Handler m_message;
@@ -179,4 +185,7 @@ private:
     // This window's experiment: each series as it started, and its trials.
     std::vector<SeriesRecord> m_series;
     std::vector<TrialRecord> m_trials;
+    ExposureMethod m_method = ExposureMethod::Ascending;
+    // A random order waits for the run id its first trial makes.
+    bool m_orderOwed = false;
 };

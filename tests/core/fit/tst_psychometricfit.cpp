@@ -8,6 +8,7 @@
 #include "params/ParameterRules.h"
 #include "results/Csv.h"
 #include "trial/AnswerCount.h"
+#include "trial/ExposureOrder.h"
 #include "trial/StimulusGenerator.h"
 
 #include <QLocale>
@@ -104,12 +105,13 @@ private slots:
         s.Params.maxExposureMs = 330;
         s.Params.trialsPerStep = trials;
         s.SubjectNo = 1; // the second series
-        s.ExposureStep = std::int16_t(MinStep(s.Params));
+        s.Steps = SeriesSteps(s.Params, {}, 2);
+        StartSteps(s, s.Steps);
         SeriesCounts expected;
         for (int step = MinStep(s.Params); step <= MaxStep(s.Params); ++step) {
             const int right = (step * 7) % (trials + 1);
             for (int t = 0; t < trials; ++t)
-                CountAnswer(s, t < right, trials, MaxStep(s.Params));
+                CountAnswer(s, t < right, s.Params, s.Steps);
             expected.push_back({step, right, trials});
         }
         s.ResultMatrix[1][1] = 1; // before the first step: not read

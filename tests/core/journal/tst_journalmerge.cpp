@@ -121,7 +121,7 @@ class TestJournalMerge : public QObject {
                 run.state.Stimulus = "4711";
                 const bool r = right(random);
                 run.journal.TrialAnswered(RecordTrial(run.state, r ? "4711" : "", r, start));
-                outcome = CountAnswer(run.state, r, p.trialsPerStep, MaxStep(p));
+                outcome = CountAnswer(run.state, r, p, run.state.Steps);
             } while (outcome != AnswerOutcome::SubjectComplete);
         }
         return run.trialPath();

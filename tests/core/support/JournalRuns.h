@@ -10,6 +10,7 @@
 #include "results/TrialJournal.h"
 #include "state/ExperimentState.h"
 #include "trial/AnswerCount.h"
+#include "trial/ExposureOrder.h"
 #include "trial/TrialRecord.h"
 
 #include <QDateTime>
@@ -20,6 +21,7 @@
 #include <functional>
 #include <random>
 #include <string_view>
+#include <utility>
 
 namespace TestSupport {
 
@@ -63,19 +65,24 @@ public:
     void series(const ExperimentParameters& p) {
         state.Params = p;
         state.SeriesEnd = 1;
-        state.ExposureStep = std::int16_t(MinStep(p));
-        state.TrialNo = 0;
         journal.SeriesStarts(p);
+        nextSubject();
     }
-    // "Да" to "Другой человек ?".
+    // "Да" to "Другой человек ?". The order is the run's, known at the
+    // subject's first trial.
     void nextSubject() {
-        state.ExposureStep = std::int16_t(MinStep(state.Params));
-        state.TrialNo = 0;
+        state.Steps = SeriesSteps(state.Params, {}, state.SubjectNo + 1);
+        StartSteps(state, state.Steps);
+        m_orderOwed = true;
     }
 
     // One trial shown and answered.
     AnswerOutcome answer(bool right) {
         journal.TrialStarts(m_time);
+        if (std::exchange(m_orderOwed, false)) {
+            state.Steps = SeriesSteps(state.Params, journal.runId(), state.SubjectNo + 1);
+            StartSteps(state, state.Steps);
+        }
         const std::string_view shown = kStimuli[m_trials++ % std::size(kStimuli)];
         state.Stimulus = shown;
         state.WindowNo = 1;
@@ -84,7 +91,7 @@ public:
         const bool judged = AnswerIsRight(typed, state.Stimulus);
         m_time = m_time.addMSecs(1500);
         journal.TrialAnswered(RecordTrial(state, typed, judged, m_time));
-        return CountAnswer(state, judged, state.Params.trialsPerStep, MaxStep(state.Params));
+        return CountAnswer(state, judged, state.Params, state.Steps);
     }
 
     // A whole subject (or series), each answer right with the given chance.
@@ -110,6 +117,7 @@ public:
 private:
     QDateTime m_time;
     int m_trials = 0;
+    bool m_orderOwed = false;
     std::mt19937 m_random;
 
 public:

@@ -3,6 +3,7 @@
 
 #include "Shares.h"
 #include "trial/AnswerCount.h"
+#include "trial/ExposureOrder.h"
 
 #include <QTest>
 
@@ -124,7 +125,12 @@ private slots:
         QFETCH(std::vector<double>, shares);
         ExperimentState s;
         s.SubjectNo = subjectNo;
-        s.ExposureStep = std::int16_t(minStep);
+        ExperimentParameters p;
+        p.minExposureMs = minStep * 55;
+        p.maxExposureMs = maxStep * 55;
+        p.trialsPerStep = trials;
+        const std::vector<std::int16_t> steps = SeriesSteps(p, {}, subjectNo + 1);
+        StartSteps(s, steps);
         const int row = subjectNo & 0xFFFF;
         int answers = 0;
         const int total = (maxStep - minStep + 1) * trials;
@@ -133,7 +139,7 @@ private slots:
                 QCOMPARE(int(s.ExposureStep), step);
                 QCOMPARE(int(s.TrialNo), t);
                 const bool right = t < rightPerStep[std::size_t(step - minStep)];
-                const AnswerOutcome outcome = CountAnswer(s, right, trials, maxStep);
+                const AnswerOutcome outcome = CountAnswer(s, right, p, steps);
                 ++answers;
                 QCOMPARE(outcome, answers == total ? AnswerOutcome::SubjectComplete
                                                    : AnswerOutcome::NextTrial);
