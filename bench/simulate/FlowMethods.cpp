@@ -7,7 +7,10 @@
 #include "params/ParameterRules.h"
 #include "shown/ShownResults.h"
 #include "trial/AnswerCount.h"
+#include "trial/ExposureOrder.h"
 #include "trial/StimulusGenerator.h"
+
+#include <QUuid>
 
 namespace sim {
 
@@ -19,16 +22,18 @@ constexpr int kAreaHeight = 768;
 
 class FlowSeries final : public SimulatedSeries {
 public:
-    FlowSeries(const ExperimentParameters& params, std::uint32_t seed) {
+    FlowSeries(const ExperimentParameters& params, ExposureMethod method, std::uint32_t seed) {
         ExperimentState& s = m_state;
         s.Params = params;
+        s.Params.method = method;
         // The window's generator runs on from subject to subject; here each
-        // observer starts it somewhere of its own.
+        // observer starts it somewhere of its own, and has a run of its own.
         s.RandomState = seed;
         s.WindowCount = BuildWindowRects(params.windows, kAreaWidth, kAreaHeight, s.WindowRects);
         s.SeriesEnd = 1;
-        s.ExposureStep = std::int16_t(MinStep(params));
-        s.TrialNo = 0;
+        const QUuid run = QUuid::createUuidV5(QUuid(), QString::number(seed));
+        s.Steps = SeriesSteps(s.Params, run, 1);
+        StartSteps(s, s.Steps);
         SeriesRecord series;
         series.series = 1;
         series.params = params;
@@ -56,8 +61,7 @@ public:
         const QString typed = right ? AsAnswerBoxShows(s.Stimulus) : QString();
         const bool scored = AnswerIsRight(typed, s.Stimulus);
         m_trials.push_back(RecordTrial(s, typed, scored, QDateTime()));
-        m_complete = CountAnswer(s, scored, s.Params.trialsPerStep, MaxStep(s.Params)) ==
-                     AnswerOutcome::SubjectComplete;
+        m_complete = CountAnswer(s, scored, s.Params, s.Steps) == AnswerOutcome::SubjectComplete;
         m_asked = false;
     }
 
@@ -88,25 +92,41 @@ private:
     bool m_complete = false;
 };
 
-class AscendingOrder final : public SeriesMethod {
+// One of the program's orders, as the experiment's parameters choose it.
+class FlowOrder final : public SeriesMethod {
 public:
-    std::string name() const override { return "ascending"; }
+    FlowOrder(std::string name, ExposureMethod method)
+        : m_name(std::move(name)), m_method(method) {}
+    std::string name() const override { return m_name; }
     std::unique_ptr<SimulatedSeries> start(const ExperimentParameters& params,
                                            std::uint32_t seed) const override {
-        return std::make_unique<FlowSeries>(params, seed);
+        return std::make_unique<FlowSeries>(params, m_method, seed);
     }
+
+private:
+    std::string m_name;
+    ExposureMethod m_method;
+};
+
+const std::pair<const char*, ExposureMethod> kOrders[] = {
+    {"ascending", ExposureMethod::Ascending},
+    {"random", ExposureMethod::Random},
 };
 
 } // namespace
 
 std::unique_ptr<SeriesMethod> MethodNamed(const std::string& name) {
-    if (name == "ascending")
-        return std::make_unique<AscendingOrder>();
+    for (const auto& [n, method] : kOrders)
+        if (name == n)
+            return std::make_unique<FlowOrder>(n, method);
     return nullptr;
 }
 
 std::vector<std::string> MethodNames() {
-    return {"ascending"};
+    std::vector<std::string> names;
+    for (const auto& order : kOrders)
+        names.push_back(order.first);
+    return names;
 }
 
 } // namespace sim

@@ -138,6 +138,31 @@ private slots:
         }
     }
 
+    // Each order is the one its name says: ascending shortest first, each
+    // step's trials in a row; random another sequence for every observer.
+    void ordersAsNamed() {
+        const ExperimentParameters params = sim::SeriesParameters(4);
+        std::vector<std::vector<int>> randomOrders;
+        for (int observer = 0; observer < 3; ++observer) {
+            const sim::ObserverSeeds seeds = sim::SeedsOf(3, 4, observer);
+            std::vector<int> ascending, random;
+            for (const TrialRecord& t : sim::RunSeries(*sim::MethodNamed("ascending"),
+                                                       ObserverOf(300, 0.5, 0), params, seeds)
+                                            ->trials())
+                ascending.push_back(t.step);
+            for (const TrialRecord& t :
+                 sim::RunSeries(*sim::MethodNamed("random"), ObserverOf(300, 0.5, 0), params, seeds)
+                     ->trials())
+                random.push_back(t.step);
+            QVERIFY(std::is_sorted(ascending.begin(), ascending.end()));
+            QVERIFY(!std::is_sorted(random.begin(), random.end()));
+            randomOrders.push_back(random);
+            std::sort(random.begin(), random.end());
+            QCOMPARE(random, ascending);
+        }
+        QVERIFY(randomOrders[0] != randomOrders[1] && randomOrders[1] != randomOrders[2]);
+    }
+
     // Over many series each step's share of right answers is the observer's
     // psi there (SciPy's) at the points of the series its trials ran, within
     // four binomial standard errors.
