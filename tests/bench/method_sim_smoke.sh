@@ -13,3 +13,8 @@ rows=$(echo "$out" | grep -Ec '^[a-z]+ +(3|10) +(54|180) +5 ')
 [ "$rows" -eq $((2 * methods)) ] || { echo "$rows table rows for $methods methods" >&2; exit 1; }
 pairs=$(echo "$out" | grep -Ec ' - ascending, N (3|10), [0-5] pairs: ' || true)
 [ "$pairs" -eq $((2 * (methods - 1))) ] || { echo "$pairs comparisons for $methods methods" >&2; exit 1; }
+# Numbers carry a decimal point whatever the locale.
+if echo "$out" | grep -Eq '[0-9],[0-9]'; then
+    echo "a decimal comma in the output" >&2
+    exit 1
+fi
