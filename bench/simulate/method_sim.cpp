@@ -44,14 +44,14 @@ struct Options {
 };
 
 std::vector<std::string> Split(const std::string& text) {
-    std::vector<std::string> parts;
+    std::vector<std::string> pieces;
     std::size_t from = 0;
     while (from <= text.size()) {
         const std::size_t comma = std::min(text.find(',', from), text.size());
-        parts.push_back(text.substr(from, comma - from));
+        pieces.push_back(text.substr(from, comma - from));
         from = comma + 1;
     }
-    return parts;
+    return pieces;
 }
 
 bool Whole(const std::string& text, long low, long high, long& value) {

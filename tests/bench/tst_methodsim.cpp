@@ -10,7 +10,6 @@
 #include <gsl/gsl_rng.h>
 
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStringList>
 #include <QTest>
 
@@ -41,8 +40,9 @@ QStringList RunPython(const QStringList& args) {
         qWarning("%s", python.readAllStandardError().constData());
         return {};
     }
-    return QString::fromUtf8(python.readAllStandardOutput())
-        .split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+    // The words of its output, whatever spaces and lines part them.
+    const QString words = QString::fromUtf8(python.readAllStandardOutput()).simplified();
+    return words.isEmpty() ? QStringList() : words.split(QLatin1Char(' '));
 }
 
 // SciPy's mean psi at each exposure over the trials that ran it, each at its
