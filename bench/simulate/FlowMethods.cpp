@@ -36,7 +36,7 @@ public:
         StartSteps(s, s.Steps);
         SeriesRecord series;
         series.series = 1;
-        series.params = params;
+        series.params = s.Params;
         m_series.push_back(series);
     }
 
