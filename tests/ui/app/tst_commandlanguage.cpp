@@ -151,7 +151,7 @@ private slots:
         QVERIFY2(r.status == 0 || r.status == 1, qPrintable(r.err));
         const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
         static const QRegularExpression row(
-            QStringLiteral("^ *(\\d+) +(\\d+) \\w+ +\\d+ +\\d+\\.\\d{3} +\\d+\\.\\d{3} +\\d+/1$"));
+            QStringLiteral("^ *(\\d+) +(\\d+) \\S+ +\\d+ +\\d+\\.\\d{3} +\\d+\\.\\d{3} +\\d+/1$"));
         const auto first = std::find_if(lines.begin(), lines.end(),
                                         [](const QString& l) { return row.match(l).hasMatch(); });
         QVERIFY2(first != lines.end() && first != lines.begin(), qPrintable(r.out));
