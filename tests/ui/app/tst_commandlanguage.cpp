@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <tuple>
+
 namespace {
 
 struct Run {
@@ -135,6 +137,43 @@ private slots:
         QString quoted = r.err;
         quoted.replace(u'«', u'"').replace(u'»', u'"');
         QVERIFY2(quoted.contains(named), qPrintable(r.err));
+        QVERIFY2(russian(r.err) != english, qPrintable(r.err));
+    }
+
+    // No display to show the window on, or one that does not answer: one
+    // line, status 1, before Qt is asked.
+    void displayLine_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<bool>("english");
+        int unused = 199;
+        while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(unused)) ||
+               QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(unused)))
+            ++unused;
+        const QString unreachable = QStringLiteral(":%1").arg(unused);
+        for (const auto& [place, environment, english] :
+             {std::tuple{"ru", QStringList{"LANG=ru_RU.UTF-8", "LC_ALL=C.UTF-8"}, false},
+              std::tuple{"en", QStringList{"LANGUAGE=en", "LC_ALL=en_US.UTF-8"}, true}}) {
+            QTest::addRow("%s: none", place)
+                << QStringList{} << QString() << environment << english;
+            QTest::addRow("%s: xcb without one", place)
+                << QStringList{"-platform", "xcb"} << QString() << environment << english;
+            QTest::addRow("%s: unreachable", place)
+                << QStringList{"--check-timing"} << unreachable
+                << environment + QStringList{QStringLiteral("DISPLAY=") + unreachable} << english;
+        }
+    }
+    void displayLine() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, display);
+        QFETCH(QStringList, environment);
+        QFETCH(bool, english);
+        const Run r = run(arguments, environment);
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.endsWith(u'\n') && r.err.count(u'\n') == 1, qPrintable(r.err));
+        QVERIFY2(r.err.startsWith(QStringLiteral("perception: ")), qPrintable(r.err));
+        QVERIFY2(r.err.contains(display), qPrintable(r.err));
         QVERIFY2(russian(r.err) != english, qPrintable(r.err));
     }
 
