@@ -53,7 +53,7 @@
     </message>
     <message>
         <source>--trials принимает целое число от 1 до %1, а не «%2»</source>
-        <translation>--trials takes a whole number from 1 to %1, not "%2"</translation>
+        <translation>--trials takes a whole number from 1 to %1, not &quot;%2&quot;</translation>
     </message>
     <message>
         <source>для --report нужен хотя бы один журнал (FILE.csv)</source>
@@ -85,11 +85,11 @@
     </message>
     <message>
         <source>Без параметров открывается окно программы для опыта. Журналы опытов</source>
-        <translation>Without options the program's window opens for an experiment. The trial</translation>
+        <translation>Without options the program&apos;s window opens for an experiment. The trial</translation>
     </message>
     <message>
         <source>FILE.csv (любой из двух файлов журнала) открываются в нём с их результатами;</source>
-        <translation>journals FILE.csv given (either of a journal's two files) are opened in</translation>
+        <translation>journals FILE.csv given (either of a journal&apos;s two files) are opened in</translation>
     </message>
     <message>
         <source>несколько журналов групповой формы составляют одну группу.</source>
@@ -97,11 +97,11 @@
     </message>
     <message>
         <source>  --check-timing     проверить экран этого компьютера: показать в окне</source>
-        <translation>  --check-timing     check this PC's screen: show exposures of every step</translation>
+        <translation>  --check-timing     check this PC&apos;s screen: show exposures of every step</translation>
     </message>
     <message>
         <source>                     программы экспозиции каждого шага (от 55 до 990 мс)</source>
-        <translation>                     (55 to 990 ms) in the program's window on the current</translation>
+        <translation>                     (55 to 990 ms) in the program&apos;s window on the current</translation>
     </message>
     <message>
         <source>                     на текущем экране так же, как в опыте, и вывести экран,</source>
@@ -109,7 +109,7 @@
     </message>
     <message>
         <source>                     выбранный путь и измеренные длительности каждого шага;</source>
-        <translation>                     display, the path chosen and each step's measured</translation>
+        <translation>                     display, the path chosen and each step&apos;s measured</translation>
     </message>
     <message>
         <source>                     код выхода 0, если все экспозиции в пределах допуска,</source>
@@ -145,7 +145,7 @@
     </message>
     <message>
         <source>  --output FILE.pdf  файл отчёта для --report; не может быть одним из</source>
-        <translation>  --output FILE.pdf  the report's file, for --report; never one of the</translation>
+        <translation>  --output FILE.pdf  the report&apos;s file, for --report; never one of the</translation>
     </message>
     <message>
         <source>                     данных журналов</source>
@@ -157,11 +157,11 @@
     </message>
     <message>
         <source>  --version          вывести версию программы и выйти</source>
-        <translation>  --version          print the program's version and exit</translation>
+        <translation>  --version          print the program&apos;s version and exit</translation>
     </message>
     <message>
         <source>Параметры самой Qt можно указывать в любом месте, Qt понимает их как обычно:</source>
-        <translation>Qt's own options may stand anywhere and are taken as Qt takes them, e.g.:</translation>
+        <translation>Qt&apos;s own options may stand anywhere and are taken as Qt takes them, e.g.:</translation>
     </message>
     <message>
         <source>  -platform NAME     платформа Qt: xcb (X11), offscreen (без экрана)</source>
@@ -185,6 +185,21 @@
     <message>
         <source>Изменение исследовавшихся в работе параметров предъявления информации (в I и во II сериях) привило к существенным изменениям  вероятности правильного опознания информации. Кривые не принадлежат к одной генеральной совокупности.</source>
         <translation>Changing the display parameters studied in this work (in series I and II) significantly changed the probability of recognising the information correctly. The curves do not belong to the same population.</translation>
+    </message>
+</context>
+<context>
+    <name>DisplayPlatform</name>
+    <message>
+        <source>нет дисплея X для окна (DISPLAY не задан, -display не указан).</source>
+        <translation>no X display to show the window on (DISPLAY is not set and no -display given).</translation>
+    </message>
+    <message>
+        <source>нет экрана для окна (не заданы ни DISPLAY, ни WAYLAND_DISPLAY); запустите программу из графического сеанса.</source>
+        <translation>no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set); start it from a graphical session.</translation>
+    </message>
+    <message>
+        <source>не удалось подключиться к дисплею X «%1» (X-сервер там не отвечает или не пускает этого пользователя); запустите программу из графического сеанса или укажите другой дисплей в -display.</source>
+        <translation>cannot connect to the X display "%1" (no X server answers there, or it refuses this user); start the program from a graphical session, or name another with -display.</translation>
     </message>
 </context>
 <context>
@@ -1196,7 +1211,7 @@ Trial journal: %3.
     </message>
     <message>
         <source>экран: X-сервер «%1» %2, %3; композитный менеджер (_NET_WM_CM_S0): %4</source>
-        <translation>display: X server "%1" %2, %3; compositing manager (_NET_WM_CM_S0): %4</translation>
+        <translation>display: X server &quot;%1&quot; %2, %3; compositing manager (_NET_WM_CM_S0): %4</translation>
     </message>
     <message>
         <source>не Xwayland</source>

@@ -73,7 +73,10 @@ int main(int argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     CommandLine command;
+    DisplayChoice display;
+    QString unreachable;
     {
         // The help and the parser's lines speak the interface's language. A
         // core application is enough for the translator; the window's comes
@@ -98,23 +101,26 @@ int main(int argc, char** argv) {
         case CommandLine::Action::CheckTiming:
             break;
         }
+        if (command.action != CommandLine::Action::Report) {
+            display = ChooseDisplay(environment, arguments);
+            if (!display.refusal.isEmpty()) {
+                say(display.refusal);
+                return EXIT_FAILURE;
+            }
+            // Said, if at all, once this application is gone.
+            unreachable = UnreachableDisplayText(display.xDisplay);
+        }
         RemoveTranslations();
     }
     // Before any window system is asked: the report needs none.
     if (command.action == CommandLine::Action::Report)
         return RunReport(command.files, command.output);
 
-    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    const DisplayChoice display = ChooseDisplay(environment, arguments);
-    if (!display.refusal.isEmpty()) {
-        say(display.refusal);
-        return EXIT_FAILURE;
-    }
     std::optional<DisplayHold> hold;
     if (display.x11) {
         hold.emplace(display.xDisplay);
         if (!hold->reachable()) {
-            say(UnreachableDisplayText(display.xDisplay));
+            say(unreachable);
             return EXIT_FAILURE;
         }
         // The display Qt was told on its command line is the program's
