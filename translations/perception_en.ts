@@ -199,7 +199,7 @@
     </message>
     <message>
         <source>не удалось подключиться к дисплею X «%1» (X-сервер там не отвечает или не пускает этого пользователя); запустите программу из графического сеанса или укажите другой дисплей в -display.</source>
-        <translation>cannot connect to the X display "%1" (no X server answers there, or it refuses this user); start the program from a graphical session, or name another with -display.</translation>
+        <translation>cannot connect to the X display &quot;%1&quot; (no X server answers there, or it refuses this user); start the program from a graphical session, or name another with -display.</translation>
     </message>
 </context>
 <context>
