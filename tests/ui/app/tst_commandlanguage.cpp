@@ -177,6 +177,22 @@ private slots:
         QVERIFY2(russian(r.err) != english, qPrintable(r.err));
     }
 
+    // --report's line on standard error for a journal it cannot read.
+    void reportLine_data() { environments(false); }
+    void reportLine() {
+        QFETCH(QStringList, environment);
+        QFETCH(bool, english);
+        const QString missing = dir.filePath(QStringLiteral("no-such-journal.csv"));
+        const Run r = run({QStringLiteral("--report"), missing, QStringLiteral("--output"),
+                           dir.filePath(QStringLiteral("r.pdf"))},
+                          environment);
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.startsWith(QStringLiteral("perception: ")), qPrintable(r.err));
+        QVERIFY2(r.err.count(u'\n') == 1, qPrintable(r.err));
+        QVERIFY2(r.err.contains(QStringLiteral("no-such-journal.csv")), qPrintable(r.err));
+        QVERIFY2(russian(r.err) != english, qPrintable(r.err));
+    }
+
     // The check's lines for people in the language, the numbers with a
     // point; its table's header above rows it lines up with.
     void checkTable_data() { environments(false); }
