@@ -2,6 +2,181 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru">
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>параметр --trials задан дважды</source>
+        <translation>--trials is given twice</translation>
+    </message>
+    <message>
+        <source>после --trials нужно число, а не параметр %1</source>
+        <translation>--trials needs a number, not the option %1</translation>
+    </message>
+    <message>
+        <source>после --trials нужно число</source>
+        <translation>--trials needs a number</translation>
+    </message>
+    <message>
+        <source>параметр --output задан дважды</source>
+        <translation>--output is given twice</translation>
+    </message>
+    <message>
+        <source>после --output нужно имя файла, а не параметр %1</source>
+        <translation>--output needs a file name, not the option %1</translation>
+    </message>
+    <message>
+        <source>после --output нужно имя файла</source>
+        <translation>--output needs a file name</translation>
+    </message>
+    <message>
+        <source>после %1 нужно значение</source>
+        <translation>%1 needs a value</translation>
+    </message>
+    <message>
+        <source>неизвестный параметр %1 (см. --help)</source>
+        <translation>unknown option %1 (see --help)</translation>
+    </message>
+    <message>
+        <source>--check-timing и --report несовместимы</source>
+        <translation>--check-timing and --report exclude each other</translation>
+    </message>
+    <message>
+        <source>--trials задаётся только вместе с --check-timing</source>
+        <translation>--trials belongs to --check-timing</translation>
+    </message>
+    <message>
+        <source>--output задаётся только вместе с --report</source>
+        <translation>--output belongs to --report</translation>
+    </message>
+    <message>
+        <source>--check-timing не открывает журналов (%1)</source>
+        <translation>--check-timing takes no journal (%1)</translation>
+    </message>
+    <message>
+        <source>--trials принимает целое число от 1 до %1, а не «%2»</source>
+        <translation>--trials takes a whole number from 1 to %1, not &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>для --report нужен хотя бы один журнал (FILE.csv)</source>
+        <translation>--report needs at least one journal (FILE.csv)</translation>
+    </message>
+    <message>
+        <source>для --report нужен --output FILE.pdf</source>
+        <translation>--report needs --output FILE.pdf</translation>
+    </message>
+    <message>
+        <source>--output %1 заменил бы журнал %2</source>
+        <translation>--output %1 would replace the journal %2</translation>
+    </message>
+    <message>
+        <source>Запуск: perception [FILE.csv...] [параметры Qt]</source>
+        <translation>Usage: perception [FILE.csv...] [Qt options]</translation>
+    </message>
+    <message>
+        <source>        perception --check-timing [--trials N] [параметры Qt]</source>
+        <translation>       perception --check-timing [--trials N] [Qt options]</translation>
+    </message>
+    <message>
+        <source>        perception --report FILE.csv... --output FILE.pdf</source>
+        <translation>       perception --report FILE.csv... --output FILE.pdf</translation>
+    </message>
+    <message>
+        <source>        perception -h | --help | --version</source>
+        <translation>       perception -h | --help | --version</translation>
+    </message>
+    <message>
+        <source>Без параметров открывается окно программы для опыта. Журналы опытов</source>
+        <translation>Without options the program&apos;s window opens for an experiment. The trial</translation>
+    </message>
+    <message>
+        <source>FILE.csv (любой из двух файлов журнала) открываются в нём с их результатами;</source>
+        <translation>journals FILE.csv given (either of a journal&apos;s two files) are opened in</translation>
+    </message>
+    <message>
+        <source>несколько журналов групповой формы составляют одну группу.</source>
+        <translation>it with their results; several of the group form make one group.</translation>
+    </message>
+    <message>
+        <source>  --check-timing     проверить экран этого компьютера: показать в окне</source>
+        <translation>  --check-timing     check this PC&apos;s screen: show exposures of every step</translation>
+    </message>
+    <message>
+        <source>                     программы экспозиции каждого шага (от 55 до 990 мс)</source>
+        <translation>                     (55 to 990 ms) in the program&apos;s window on the current</translation>
+    </message>
+    <message>
+        <source>                     на текущем экране так же, как в опыте, и вывести экран,</source>
+        <translation>                     display, as an experiment shows them, print the</translation>
+    </message>
+    <message>
+        <source>                     выбранный путь и измеренные длительности каждого шага;</source>
+        <translation>                     display, the path chosen and each step&apos;s measured</translation>
+    </message>
+    <message>
+        <source>                     код выхода 0, если все экспозиции в пределах допуска,</source>
+        <translation>                     lengths; exit 0 when every exposure was within its</translation>
+    </message>
+    <message>
+        <source>                     иначе 1</source>
+        <translation>                     bound, 1 otherwise</translation>
+    </message>
+    <message>
+        <source>  --trials N         экспозиций на шаг для --check-timing (от 1 до 1000,</source>
+        <translation>  --trials N         exposures per step for --check-timing (1 to 1000,</translation>
+    </message>
+    <message>
+        <source>                     по умолчанию 3)</source>
+        <translation>                     default 3)</translation>
+    </message>
+    <message>
+        <source>  --report           записать отчёт PDF по журналам FILE.csv в файл,</source>
+        <translation>  --report           write a PDF report of the journals FILE.csv given</translation>
+    </message>
+    <message>
+        <source>                     заданный --output, без экрана; код выхода 0, если</source>
+        <translation>                     to the file named by --output, without a display;</translation>
+    </message>
+    <message>
+        <source>                     отчёт записан, 3, если записан без журналов, которые</source>
+        <translation>                     exit 0 when written, 3 when written without the</translation>
+    </message>
+    <message>
+        <source>                     не удалось прочитать, 1, если не записан</source>
+        <translation>                     journals that could not be read, 1 when not written</translation>
+    </message>
+    <message>
+        <source>  --output FILE.pdf  файл отчёта для --report; не может быть одним из</source>
+        <translation>  --output FILE.pdf  the report&apos;s file, for --report; never one of the</translation>
+    </message>
+    <message>
+        <source>                     данных журналов</source>
+        <translation>                     journals given</translation>
+    </message>
+    <message>
+        <source>  -h, --help         вывести этот текст и выйти</source>
+        <translation>  -h, --help         print this text and exit</translation>
+    </message>
+    <message>
+        <source>  --version          вывести версию программы и выйти</source>
+        <translation>  --version          print the program&apos;s version and exit</translation>
+    </message>
+    <message>
+        <source>Параметры самой Qt можно указывать в любом месте, Qt понимает их как обычно:</source>
+        <translation>Qt&apos;s own options may stand anywhere and are taken as Qt takes them, e.g.:</translation>
+    </message>
+    <message>
+        <source>  -platform NAME     платформа Qt: xcb (X11), offscreen (без экрана)</source>
+        <translation>  -platform NAME     the Qt platform: xcb (X11), offscreen (no display)</translation>
+    </message>
+    <message>
+        <source>  -display :N        дисплей X вместо $DISPLAY</source>
+        <translation>  -display :N        the X display, instead of $DISPLAY</translation>
+    </message>
+    <message>
+        <source>Неизвестный параметр, пропущенное или повторное значение: одна строка, код 2.</source>
+        <translation>An unknown option, a value missing or given twice: one line, status 2.</translation>
+    </message>
+</context>
+<context>
     <name>ComparisonTest</name>
     <message>
         <source>Изменение исследовавшихся в работе параметров предъявления информации (в I и во II сериях) не привило к существенным изменениям  вероятности правильного опознания информации. Кривые принадлежат к одной генеральной совокупности.</source>
@@ -10,6 +185,21 @@
     <message>
         <source>Изменение исследовавшихся в работе параметров предъявления информации (в I и во II сериях) привило к существенным изменениям  вероятности правильного опознания информации. Кривые не принадлежат к одной генеральной совокупности.</source>
         <translation>Changing the display parameters studied in this work (in series I and II) significantly changed the probability of recognising the information correctly. The curves do not belong to the same population.</translation>
+    </message>
+</context>
+<context>
+    <name>DisplayPlatform</name>
+    <message>
+        <source>нет дисплея X для окна (DISPLAY не задан, -display не указан).</source>
+        <translation>no X display to show the window on (DISPLAY is not set and no -display given).</translation>
+    </message>
+    <message>
+        <source>нет экрана для окна (не заданы ни DISPLAY, ни WAYLAND_DISPLAY); запустите программу из графического сеанса.</source>
+        <translation>no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set); start it from a graphical session.</translation>
+    </message>
+    <message>
+        <source>не удалось подключиться к дисплею X «%1» (X-сервер там не отвечает или не пускает этого пользователя); запустите программу из графического сеанса или укажите другой дисплей в -display.</source>
+        <translation>cannot connect to the X display &quot;%1&quot; (no X server answers there, or it refuses this user); start the program from a graphical session, or name another with -display.</translation>
     </message>
 </context>
 <context>
@@ -991,6 +1181,116 @@ Trial journal: %3.
     <message>
         <source>Сохранить записи…</source>
         <translation>Save records…</translation>
+    </message>
+</context>
+<context>
+    <name>TimingCheck</name>
+    <message>
+        <source>в пределах половины кадра (%1 мс) от своего числа кадров</source>
+        <translation>within half a frame (%1 ms) of its target frames</translation>
+    </message>
+    <message>
+        <source>в пределах %1 мс от номинальной длительности</source>
+        <translation>within %1 ms of its nominal length</translation>
+    </message>
+    <message>
+        <source>итог: ПРОЙДЕНА: экспозиций: %1, каждая %2</source>
+        <translation>verdict: PASSED: %1 exposures, each %2</translation>
+    </message>
+    <message>
+        <source>итог: НЕ ПРОЙДЕНА: не показано ни одной экспозиции</source>
+        <translation>verdict: FAILED: no exposure was shown</translation>
+    </message>
+    <message>
+        <source>итог: НЕ ПРОЙДЕНА: вне допуска %1 из %2 экспозиций (каждая должна быть %3)</source>
+        <translation>verdict: FAILED: %1 of %2 exposures missed their bound (each should be %3)</translation>
+    </message>
+    <message>
+        <source>; привязка к кадрам потеряна во время проверки</source>
+        <translation>; frame lock was given up during the check</translation>
+    </message>
+    <message>
+        <source>экран: X-сервер «%1» %2, %3; композитный менеджер (_NET_WM_CM_S0): %4</source>
+        <translation>display: X server &quot;%1&quot; %2, %3; compositing manager (_NET_WM_CM_S0): %4</translation>
+    </message>
+    <message>
+        <source>не Xwayland</source>
+        <translation>not Xwayland</translation>
+    </message>
+    <message>
+        <source>владелец — %1</source>
+        <translation>owned by %1</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>экран: не X11 (платформа Qt %1): экспозиции выводятся средствами Qt</source>
+        <translation>display: not X11 (Qt platform %1): exposures go through the toolkit</translation>
+    </message>
+    <message>
+        <source>путь: по кадрам, %1 Гц (%2 мс на кадр)</source>
+        <translation>path: frame-locked at %1 Hz (%2 ms a frame)</translation>
+    </message>
+    <message>
+        <source>путь: по таймеру (нет вывода по кадрам с известной частотой обновления)</source>
+        <translation>path: timed (no frame-locked presentation with a reported refresh rate)</translation>
+    </message>
+    <message>
+        <source>шаг</source>
+        <translation>step</translation>
+    </message>
+    <message>
+        <source>номинал</source>
+        <translation>nominal</translation>
+    </message>
+    <message>
+        <source>кадры</source>
+        <translation>frames</translation>
+    </message>
+    <message>
+        <source>медиана мс</source>
+        <translation>median ms</translation>
+    </message>
+    <message>
+        <source>худшая мс</source>
+        <translation>worst ms</translation>
+    </message>
+    <message>
+        <source>промахи</source>
+        <translation>missed</translation>
+    </message>
+    <message>
+        <source>мс</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>PERCEPTION_EXPOSURE_PATH=%1 — не frame-locked и не timed; путь выбирается как обычно</source>
+        <translation>PERCEPTION_EXPOSURE_PATH=%1 is neither frame-locked nor timed; the path is chosen as usual</translation>
+    </message>
+    <message>
+        <source>серия не началась</source>
+        <translation>the series did not start</translation>
+    </message>
+    <message>
+        <source>экспозиция шага %1 не закончилась</source>
+        <translation>an exposure of step %1 did not end</translation>
+    </message>
+    <message>
+        <source>окно не появилось на экране</source>
+        <translation>the window did not appear on the display</translation>
+    </message>
+    <message numerus="yes">
+        <source>perception --check-timing: экспозиций каждого шага: %n, от 55 до 990 мс</source>
+        <translation>
+            <numerusform>perception --check-timing: %n exposure of each step, 55 to 990 ms</numerusform>
+            <numerusform>perception --check-timing: %n exposures of each step, 55 to 990 ms</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>итог: НЕ ПРОЙДЕНА: проверка остановилась до последней экспозиции</source>
+        <translation>verdict: FAILED: the check stopped before its last exposure</translation>
     </message>
 </context>
 <context>

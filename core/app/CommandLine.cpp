@@ -141,27 +141,36 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
             report = true;
         } else if (const Valued v = valued(arguments, i, u"--trials"); v.given) {
             if (trialsText)
-                return failure(QStringLiteral("--trials is given twice"));
+                return failure(
+                    QCoreApplication::translate("CommandLine", "параметр --trials задан дважды"));
             if (!v.takenOption.isEmpty())
-                return failure(QStringLiteral("--trials needs a number, not the option %1")
+                return failure(QCoreApplication::translate(
+                                   "CommandLine", "после --trials нужно число, а не параметр %1")
                                    .arg(v.takenOption));
             if (!v.value)
-                return failure(QStringLiteral("--trials needs a number"));
+                return failure(
+                    QCoreApplication::translate("CommandLine", "после --trials нужно число"));
             trialsText = v.value;
         } else if (const Valued v = valued(arguments, i, u"--output"); v.given) {
             if (output)
-                return failure(QStringLiteral("--output is given twice"));
+                return failure(
+                    QCoreApplication::translate("CommandLine", "параметр --output задан дважды"));
             if (!v.takenOption.isEmpty())
-                return failure(QStringLiteral("--output needs a file name, not the option %1")
-                                   .arg(v.takenOption));
+                return failure(
+                    QCoreApplication::translate("CommandLine",
+                                                "после --output нужно имя файла, а не параметр %1")
+                        .arg(v.takenOption));
             if (!v.value || v.value->isEmpty())
-                return failure(QStringLiteral("--output needs a file name"));
+                return failure(
+                    QCoreApplication::translate("CommandLine", "после --output нужно имя файла"));
             output = v.value;
         } else {
             switch (QtArgumentKind(a)) {
             case QtArgument::WithValue:
                 if (i + 1 >= arguments.size())
-                    return failure(QStringLiteral("%1 needs a value").arg(a));
+                    return failure(
+                        QCoreApplication::translate("CommandLine", "после %1 нужно значение")
+                            .arg(a));
                 ++i;
                 break;
             case QtArgument::Flag:
@@ -169,7 +178,9 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
                 break;
             case QtArgument::None:
                 if (a.startsWith(u'-'))
-                    return failure(QStringLiteral("unknown option %1 (see --help)").arg(a));
+                    return failure(QCoreApplication::translate(
+                                       "CommandLine", "неизвестный параметр %1 (см. --help)")
+                                       .arg(a));
                 files << a;
             }
         }
@@ -184,15 +195,19 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         return c;
     }
     if (check && report)
-        return failure(QStringLiteral("--check-timing and --report exclude each other"));
+        return failure(
+            QCoreApplication::translate("CommandLine", "--check-timing и --report несовместимы"));
     if (trialsText && !check)
-        return failure(QStringLiteral("--trials belongs to --check-timing"));
+        return failure(QCoreApplication::translate(
+            "CommandLine", "--trials задаётся только вместе с --check-timing"));
     if (output && !report)
-        return failure(QStringLiteral("--output belongs to --report"));
+        return failure(QCoreApplication::translate("CommandLine",
+                                                   "--output задаётся только вместе с --report"));
     if (check) {
         if (!files.isEmpty())
-            return failure(
-                QStringLiteral("--check-timing takes no journal (%1)").arg(files.first()));
+            return failure(QCoreApplication::translate("CommandLine",
+                                                       "--check-timing не открывает журналов (%1)")
+                               .arg(files.first()));
         if (trialsText) {
             // Digits only: no sign, no blanks, no other base.
             bool ok = !trialsText->isEmpty() && trialsText->size() <= 4;
@@ -201,7 +216,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
             const int n = ok ? trialsText->toInt() : 0;
             if (n < 1 || n > kMaxCheckTrials)
                 return failure(
-                    QStringLiteral("--trials takes a whole number from 1 to %1, not \"%2\"")
+                    QCoreApplication::translate(
+                        "CommandLine", "--trials принимает целое число от 1 до %1, а не «%2»")
                         .arg(kMaxCheckTrials)
                         .arg(*trialsText));
             c.trials = n;
@@ -211,12 +227,15 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     }
     if (report) {
         if (files.isEmpty())
-            return failure(QStringLiteral("--report needs at least one journal (FILE.csv)"));
+            return failure(QCoreApplication::translate(
+                "CommandLine", "для --report нужен хотя бы один журнал (FILE.csv)"));
         if (!output)
-            return failure(QStringLiteral("--report needs --output FILE.pdf"));
+            return failure(
+                QCoreApplication::translate("CommandLine", "для --report нужен --output FILE.pdf"));
         if (const std::optional<QString> replaced = JournalReplacedBy(*output, files))
             return failure(
-                QStringLiteral("--output %1 would replace the journal %2").arg(*output, *replaced));
+                QCoreApplication::translate("CommandLine", "--output %1 заменил бы журнал %2")
+                    .arg(*output, *replaced));
         c.action = CommandLine::Action::Report;
         c.output = *output;
     }
@@ -227,65 +246,65 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
 QString UsageText() {
     // One line of the text each, so a translation keeps its layout.
     static constexpr const char* kLines[] = {
-        QT_TRANSLATE_NOOP("CommandLine", "Usage: perception [FILE.csv...] [Qt options]"),
+        QT_TRANSLATE_NOOP("CommandLine", "Запуск: perception [FILE.csv...] [параметры Qt]"),
         QT_TRANSLATE_NOOP("CommandLine",
-                          "       perception --check-timing [--trials N] [Qt options]"),
+                          "        perception --check-timing [--trials N] [параметры Qt]"),
         QT_TRANSLATE_NOOP("CommandLine",
-                          "       perception --report FILE.csv... --output FILE.pdf"),
-        QT_TRANSLATE_NOOP("CommandLine", "       perception -h | --help | --version"),
+                          "        perception --report FILE.csv... --output FILE.pdf"),
+        QT_TRANSLATE_NOOP("CommandLine", "        perception -h | --help | --version"),
+        "",
+        QT_TRANSLATE_NOOP("CommandLine",
+                          "Без параметров открывается окно программы для опыта. Журналы опытов"),
+        QT_TRANSLATE_NOOP(
+            "CommandLine",
+            "FILE.csv (любой из двух файлов журнала) открываются в нём с их результатами;"),
+        QT_TRANSLATE_NOOP("CommandLine",
+                          "несколько журналов групповой формы составляют одну группу."),
+        "",
+        QT_TRANSLATE_NOOP("CommandLine",
+                          "  --check-timing     проверить экран этого компьютера: показать в окне"),
+        QT_TRANSLATE_NOOP(
+            "CommandLine",
+            "                     программы экспозиции каждого шага (от 55 до 990 мс)"),
+        QT_TRANSLATE_NOOP(
+            "CommandLine",
+            "                     на текущем экране так же, как в опыте, и вывести экран,"),
+        QT_TRANSLATE_NOOP(
+            "CommandLine",
+            "                     выбранный путь и измеренные длительности каждого шага;"),
+        QT_TRANSLATE_NOOP(
+            "CommandLine",
+            "                     код выхода 0, если все экспозиции в пределах допуска,"),
+        QT_TRANSLATE_NOOP("CommandLine", "                     иначе 1"),
+        QT_TRANSLATE_NOOP(
+            "CommandLine",
+            "  --trials N         экспозиций на шаг для --check-timing (от 1 до 1000,"),
+        QT_TRANSLATE_NOOP("CommandLine", "                     по умолчанию 3)"),
+        QT_TRANSLATE_NOOP("CommandLine",
+                          "  --report           записать отчёт PDF по журналам FILE.csv в файл,"),
+        QT_TRANSLATE_NOOP("CommandLine",
+                          "                     заданный --output, без экрана; код выхода 0, если"),
+        QT_TRANSLATE_NOOP(
+            "CommandLine",
+            "                     отчёт записан, 3, если записан без журналов, которые"),
+        QT_TRANSLATE_NOOP("CommandLine",
+                          "                     не удалось прочитать, 1, если не записан"),
+        QT_TRANSLATE_NOOP("CommandLine",
+                          "  --output FILE.pdf  файл отчёта для --report; не может быть одним из"),
+        QT_TRANSLATE_NOOP("CommandLine", "                     данных журналов"),
+        QT_TRANSLATE_NOOP("CommandLine", "  -h, --help         вывести этот текст и выйти"),
+        QT_TRANSLATE_NOOP("CommandLine", "  --version          вывести версию программы и выйти"),
         "",
         QT_TRANSLATE_NOOP(
             "CommandLine",
-            "Without options the program's window opens for an experiment. The trial"),
-        QT_TRANSLATE_NOOP(
-            "CommandLine",
-            "journals FILE.csv given (either of a journal's two files) are opened in"),
+            "Параметры самой Qt можно указывать в любом месте, Qt понимает их как обычно:"),
         QT_TRANSLATE_NOOP("CommandLine",
-                          "it with their results; several of the group form make one group."),
+                          "  -platform NAME     платформа Qt: xcb (X11), offscreen (без экрана)"),
+        QT_TRANSLATE_NOOP("CommandLine", "  -display :N        дисплей X вместо $DISPLAY"),
         "",
         QT_TRANSLATE_NOOP(
             "CommandLine",
-            "  --check-timing     check this PC's screen: show exposures of every step"),
-        QT_TRANSLATE_NOOP(
-            "CommandLine",
-            "                     (55 to 990 ms) in the program's window on the current"),
-        QT_TRANSLATE_NOOP("CommandLine",
-                          "                     display, as an experiment shows them, print the"),
-        QT_TRANSLATE_NOOP("CommandLine",
-                          "                     display, the path chosen and each step's measured"),
-        QT_TRANSLATE_NOOP(
-            "CommandLine",
-            "                     lengths; exit 0 when every exposure was within its"),
-        QT_TRANSLATE_NOOP("CommandLine", "                     bound, 1 otherwise"),
-        QT_TRANSLATE_NOOP("CommandLine",
-                          "  --trials N         exposures per step for --check-timing (1 to 1000,"),
-        QT_TRANSLATE_NOOP("CommandLine", "                     default 3)"),
-        QT_TRANSLATE_NOOP("CommandLine",
-                          "  --report           write a PDF report of the journals FILE.csv given"),
-        QT_TRANSLATE_NOOP("CommandLine",
-                          "                     to the file named by --output, without a display;"),
-        QT_TRANSLATE_NOOP("CommandLine",
-                          "                     exit 0 when written, 3 when written without the"),
-        QT_TRANSLATE_NOOP(
-            "CommandLine",
-            "                     journals that could not be read, 1 when not written"),
-        QT_TRANSLATE_NOOP("CommandLine",
-                          "  --output FILE.pdf  the report's file, for --report; never one of the"),
-        QT_TRANSLATE_NOOP("CommandLine", "                     journals given"),
-        QT_TRANSLATE_NOOP("CommandLine", "  -h, --help         print this text and exit"),
-        QT_TRANSLATE_NOOP("CommandLine",
-                          "  --version          print the program's version and exit"),
-        "",
-        QT_TRANSLATE_NOOP(
-            "CommandLine",
-            "Qt's own options may stand anywhere and are taken as Qt takes them, e.g.:"),
-        QT_TRANSLATE_NOOP(
-            "CommandLine",
-            "  -platform NAME     the Qt platform: xcb (X11), offscreen (no display)"),
-        QT_TRANSLATE_NOOP("CommandLine", "  -display :N        the X display, instead of $DISPLAY"),
-        "",
-        QT_TRANSLATE_NOOP("CommandLine",
-                          "An unknown option, a value missing or given twice: one line, status 2."),
+            "Неизвестный параметр, пропущенное или повторное значение: одна строка, код 2."),
     };
     QString text;
     for (const char* line : kLines) {

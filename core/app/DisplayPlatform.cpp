@@ -2,6 +2,8 @@
 
 #include "app/CommandLine.h"
 
+#include <QCoreApplication>
+
 namespace {
 // The platform the user chose: -platform (which Qt reads after the
 // environment), else QT_QPA_PLATFORM; empty when none.
@@ -37,14 +39,18 @@ DisplayChoice ChooseDisplay(const QProcessEnvironment& environment, const QStrin
         // "xcb", "xcb:settings", or a list "xcb;offscreen" tried in order.
         c.x11 = chosen.section(u';', 0, 0).section(u':', 0, 0) == u"xcb";
         if (c.x11 && xDisplay.isEmpty())
-            c.refusal = QStringLiteral("perception: no X display to show the window on (DISPLAY "
-                                       "is not set and no -display given).");
+            c.refusal = QStringLiteral("perception: ") +
+                        QCoreApplication::translate("DisplayPlatform",
+                                                    "нет дисплея X для окна (DISPLAY не задан, "
+                                                    "-display не указан).");
     } else if (!xDisplay.isEmpty()) {
         c.x11 = true;
     } else if (environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty()) {
-        c.refusal = QStringLiteral("perception: no display to show the window on (neither "
-                                   "DISPLAY nor WAYLAND_DISPLAY is set); start it from a "
-                                   "graphical session.");
+        c.refusal = QStringLiteral("perception: ") +
+                    QCoreApplication::translate("DisplayPlatform",
+                                                "нет экрана для окна (не заданы ни DISPLAY, ни "
+                                                "WAYLAND_DISPLAY); запустите программу из "
+                                                "графического сеанса.");
     }
     if (c.x11)
         c.xDisplay = xDisplay;
@@ -52,8 +58,11 @@ DisplayChoice ChooseDisplay(const QProcessEnvironment& environment, const QStrin
 }
 
 QString UnreachableDisplayText(const QString& display) {
-    return QStringLiteral("perception: cannot connect to the X display \"%1\" (no X server "
-                          "answers there, or it refuses this user); start the program from a "
-                          "graphical session, or name another with -display.")
-        .arg(display);
+    return QStringLiteral("perception: ") +
+           QCoreApplication::translate("DisplayPlatform",
+                                       "не удалось подключиться к дисплею X «%1» (X-сервер там "
+                                       "не отвечает или не пускает этого пользователя); "
+                                       "запустите программу из графического сеанса или "
+                                       "укажите другой дисплей в -display.")
+               .arg(display);
 }

@@ -3,11 +3,20 @@
 #include "params/ParameterRules.h"
 #include "platform/DotFormat.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
 
 namespace {
+std::string utf8(const QString& text) {
+    return text.toStdString();
+}
+// A number as the check prints it, with a dot.
+QString dot(const char* pattern, double value) {
+    return QString::fromStdString(DotFormat(pattern, value));
+}
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
@@ -59,20 +68,32 @@ TimingVerdict JudgeTiming(const std::vector<TrueExposure>& exposures, ExposurePa
         v.missed += WithinBound(e, rate) ? 0 : 1;
     const bool lockKept = chosen == final;
     v.passed = v.exposures > 0 && v.missed == 0 && lockKept;
-    const std::string bound =
+    const QString bound =
         chosen == ExposurePath::FrameLocked
-            ? DotFormat("within half a frame (%.3f ms) of its target frames",
-                        FrameBound(1, rate).toleranceMs)
-            : DotFormat("within %.0f ms of its nominal length", kTimedToleranceMs);
+            ? QCoreApplication::translate(
+                  "TimingCheck", "в пределах половины кадра (%1 мс) от своего числа кадров")
+                  .arg(dot("%.3f", FrameBound(1, rate).toleranceMs))
+            : QCoreApplication::translate("TimingCheck",
+                                          "в пределах %1 мс от номинальной длительности")
+                  .arg(dot("%.0f", kTimedToleranceMs));
     if (v.passed)
-        v.line = DotFormat("verdict: PASSED: %d exposures, each ", v.exposures) + bound;
+        v.line = utf8(
+            QCoreApplication::translate("TimingCheck", "итог: ПРОЙДЕНА: экспозиций: %1, каждая %2")
+                .arg(v.exposures)
+                .arg(bound));
     else if (v.exposures == 0)
-        v.line = "verdict: FAILED: no exposure was shown";
+        v.line = utf8(QCoreApplication::translate(
+            "TimingCheck", "итог: НЕ ПРОЙДЕНА: не показано ни одной экспозиции"));
     else
-        v.line =
-            DotFormat("verdict: FAILED: %d of %d exposures missed their bound (each should be ",
-                      v.missed, v.exposures) +
-            bound + ")" + (lockKept ? "" : "; frame lock was given up during the check");
+        v.line = utf8(
+            QCoreApplication::translate("TimingCheck", "итог: НЕ ПРОЙДЕНА: вне допуска %1 из %2 "
+                                                       "экспозиций (каждая должна быть %3)")
+                .arg(v.missed)
+                .arg(v.exposures)
+                .arg(bound) +
+            (lockKept ? QString()
+                      : QCoreApplication::translate(
+                            "TimingCheck", "; привязка к кадрам потеряна во время проверки")));
     return v;
 }
 
@@ -86,28 +107,62 @@ std::string XServerVersionText(std::uint32_t release) {
 
 std::string TimingReportText(const DisplayStack& display, ExposurePath chosen, RefreshRate rate,
                              const std::vector<StepTiming>& steps, const TimingVerdict& verdict) {
-    std::string text;
+    QString text;
     if (display.x11) {
         text +=
-            "display: X server \"" + display.vendor + "\" " + XServerVersionText(display.release) +
-            (display.xwayland ? ", Xwayland" : ", not Xwayland") +
-            "; compositing manager (_NET_WM_CM_S0): " +
-            (display.compositor ? "owned by " + *display.compositor : std::string("none")) + "\n";
+            QCoreApplication::translate("TimingCheck",
+                                        "экран: X-сервер «%1» %2, %3; композитный менеджер "
+                                        "(_NET_WM_CM_S0): %4")
+                .arg(QString::fromStdString(display.vendor),
+                     QString::fromStdString(XServerVersionText(display.release)),
+                     display.xwayland ? QStringLiteral("Xwayland")
+                                      : QCoreApplication::translate("TimingCheck", "не Xwayland"),
+                     display.compositor
+                         ? QCoreApplication::translate("TimingCheck", "владелец — %1")
+                               .arg(QString::fromStdString(*display.compositor))
+                         : QCoreApplication::translate("TimingCheck", "нет")) +
+            u'\n';
     } else {
-        text += "display: not X11 (Qt platform " + display.platform +
-                "): exposures go through the toolkit\n";
+        text += QCoreApplication::translate("TimingCheck",
+                                            "экран: не X11 (платформа Qt %1): экспозиции выводятся "
+                                            "средствами Qt")
+                    .arg(QString::fromStdString(display.platform)) +
+                u'\n';
     }
     if (chosen == ExposurePath::FrameLocked)
-        text += DotFormat("path: frame-locked at %.3f Hz (%.3f ms a frame)\n", rate.hertz(),
-                          rate.periodMs());
+        text += QCoreApplication::translate("TimingCheck", "путь: по кадрам, %1 Гц (%2 мс на кадр)")
+                    .arg(dot("%.3f", rate.hertz()), dot("%.3f", rate.periodMs())) +
+                u'\n';
     else
-        text += "path: timed (no frame-locked presentation with a reported refresh rate)\n";
-    text += DotFormat("%4s %8s %7s %11s %11s %7s\n", "step", "nominal", "frames", "median ms",
-                      "worst ms", "missed");
+        text += QCoreApplication::translate("TimingCheck",
+                                            "путь: по таймеру (нет вывода по кадрам с известной "
+                                            "частотой обновления)") +
+                u'\n';
+    // Each column as wide as its heading in the language, at least as the
+    // numbers need; the widths count characters, not bytes.
+    const QString headings[] = {
+        QCoreApplication::translate("TimingCheck", "шаг"),
+        QCoreApplication::translate("TimingCheck", "номинал"),
+        QCoreApplication::translate("TimingCheck", "кадры"),
+        QCoreApplication::translate("TimingCheck", "медиана мс"),
+        QCoreApplication::translate("TimingCheck", "худшая мс"),
+        QCoreApplication::translate("TimingCheck", "промахи"),
+    };
+    const QString ms = QCoreApplication::translate("TimingCheck", "мс");
+    const int kLeast[] = {4, 8, 7, 11, 11, 7};
+    int width[6];
+    QStringList header;
+    for (int i = 0; i < 6; ++i) {
+        width[i] = std::max(kLeast[i], int(headings[i].size()));
+        header << headings[i].rightJustified(width[i]);
+    }
+    text += header.join(u' ') + u'\n';
     for (const StepTiming& s : steps)
-        text +=
-            DotFormat("%4d %5d ms %7lld %11.3f %11.3f %4d/%d\n", s.step, s.nominalMs,
-                      static_cast<long long>(s.frames), s.medianMs, s.worstMs, s.missed, s.count);
-    text += verdict.line + "\n";
-    return text;
+        text += QString::fromStdString(DotFormat("%*d %*d ", width[0], s.step,
+                                                 width[1] - 1 - int(ms.size()), s.nominalMs)) +
+                ms +
+                QString::fromStdString(DotFormat(
+                    " %*lld %*.3f %*.3f %*d/%d\n", width[2], static_cast<long long>(s.frames),
+                    width[3], s.medianMs, width[4], s.worstMs, width[5] - 3, s.missed, s.count));
+    return utf8(text) + verdict.line + "\n";
 }

@@ -45,26 +45,26 @@ expect() {
 }
 
 # --- what it cannot mean ------------------------------------------------------------
-expect 2 "--trials is given twice" "${bare[@]}" "$program" --check-timing --trials 3 --trials 7
-expect 2 "--trials is given twice" "${bare[@]}" "$program" --trials 3 --trials 7
-expect 2 "not the option --check-timing" "${bare[@]}" "$program" --trials --check-timing
-expect 2 "unknown option --bogus" "${bare[@]}" "$program" --bogus
-expect 2 "--check-timing takes no journal" "${bare[@]}" "$program" --check-timing a.csv
-expect 2 "--report needs --output" "${bare[@]}" "$program" --report a.csv
+expect 2 "параметр --trials задан дважды" "${bare[@]}" "$program" --check-timing --trials 3 --trials 7
+expect 2 "параметр --trials задан дважды" "${bare[@]}" "$program" --trials 3 --trials 7
+expect 2 "а не параметр --check-timing" "${bare[@]}" "$program" --trials --check-timing
+expect 2 "неизвестный параметр --bogus" "${bare[@]}" "$program" --bogus
+expect 2 "--check-timing не открывает журналов" "${bare[@]}" "$program" --check-timing a.csv
+expect 2 "для --report нужен --output" "${bare[@]}" "$program" --report a.csv
 [[ ! -e $work/data ]] || fail "a refused command line wrote $(ls -R "$work/data")"
 
 # --- no display, and a display that does not answer ---------------------------------------
-expect 1 "no display to show the window on" "${bare[@]}" "$program"
+expect 1 "нет экрана для окна" "${bare[@]}" "$program"
 unused=199
 while [[ -e /tmp/.X11-unix/X$unused || -e /tmp/.X$unused-lock ]]; do unused=$((unused + 1)); done
-expect 1 "cannot connect to the X display \":$unused\"" "${bare[@]}" DISPLAY=:$unused "$program" --check-timing
-expect 1 "no X display" "${bare[@]}" "$program" -platform xcb
+expect 1 "не удалось подключиться к дисплею X «:$unused»" "${bare[@]}" DISPLAY=:$unused "$program" --check-timing
+expect 1 "нет дисплея X" "${bare[@]}" "$program" -platform xcb
 
 # --- Qt's -platform and -display ------------------------------------------------------------
 status=0
 timeout 120 "${bare[@]}" "$program" -platform offscreen --check-timing --trials 1 \
     >"$work/out" 2>"$work/err" || status=$?
-grep -q "^display: not X11 (Qt platform offscreen)" "$work/out" ||
+grep -q "^экран: не X11 (платформа Qt offscreen)" "$work/out" ||
     fail "-platform offscreen without DISPLAY (status $status) did not run the check: $(cat "$work/out" "$work/err")"
 step "-platform offscreen without DISPLAY: the check ran on offscreen (status $status)"
 
@@ -73,7 +73,7 @@ server=$DISPLAY
 status=0
 timeout 120 "${bare[@]}" DISPLAY=:$unused "$program" -display "$server" --check-timing --trials 1 \
     >"$work/out" 2>"$work/err" || status=$?
-grep -q '^display: X server "The X.Org Foundation"' "$work/out" ||
+grep -q '^экран: X-сервер «The X.Org Foundation»' "$work/out" ||
     fail "DISPLAY=:$unused -display $server (status $status): the check did not report the server on $server: $(cat "$work/out" "$work/err")"
 # Its verdict depends on how busy the machine is; that it ran there does not.
 ((status <= 1)) || fail "DISPLAY=:$unused -display $server: status $status: $(cat "$work/out" "$work/err")"

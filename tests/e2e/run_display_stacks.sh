@@ -160,7 +160,7 @@ run_check() {
     for locale in "${locales[@]}"; do
         step "--check-timing under $locale"
         if ! LC_ALL=$locale check_once; then
-            grep -q '^verdict: FAILED: [0-9]* of 18 exposures missed' "$WORK/check.out" ||
+            grep -q '^итог: НЕ ПРОЙДЕНА: вне допуска [0-9]* из 18 экспозиций' "$WORK/check.out" ||
                 fail "--check-timing failed under $locale"
             note_rerun "$locale"
             LC_ALL=$locale check_once || fail "--check-timing failed twice under $locale"
@@ -186,12 +186,12 @@ numbers_with_points() {
     if grep -nE '[0-9],[0-9]' "$out" "$log" >&2; then
         fail "the check printed a number with a decimal comma under $LC_ALL"
     fi
-    [[ $(grep -cE '^ *[0-9]+ +[0-9]+ ms +[0-9]+ +[0-9]+\.[0-9]{3} +[0-9]+\.[0-9]{3} +[0-9]+/[0-9]+$' "$out") == 18 ]] ||
+    [[ $(grep -cE '^ *[0-9]+ +[0-9]+ мс +[0-9]+ +[0-9]+\.[0-9]{3} +[0-9]+\.[0-9]{3} +[0-9]+/[0-9]+$' "$out") == 18 ]] ||
         fail "the check's table has not 18 rows with decimal points under $LC_ALL"
-    if grep -q '^path: frame-locked' "$out"; then
-        grep -qE '^path: frame-locked at [0-9]+\.[0-9]{3} Hz \([0-9]+\.[0-9]{3} ms a frame\)$' "$out" ||
+    if grep -q '^путь: по кадрам' "$out"; then
+        grep -qE '^путь: по кадрам, [0-9]+\.[0-9]{3} Гц \([0-9]+\.[0-9]{3} мс на кадр\)$' "$out" ||
             fail "the frame rate is not printed with decimal points under $LC_ALL"
-        grep -qE 'within half a frame \([0-9]+\.[0-9]{3} ms\)' "$out" ||
+        grep -qE 'в пределах половины кадра \([0-9]+\.[0-9]{3} мс\)' "$out" ||
             fail "half a frame is not printed with a decimal point under $LC_ALL"
     fi
 }
@@ -210,14 +210,14 @@ check_once() {
     local files
     files=$(find "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME" -type f 2>/dev/null || true)
     [[ -z $files ]] || fail "the check wrote files: $files"
-    [[ $(grep -c '^ *[0-9]\+ \+[0-9]\+ ms ' "$WORK/check.out") == 18 ]] ||
+    [[ $(grep -c '^ *[0-9]\+ \+[0-9]\+ мс ' "$WORK/check.out") == 18 ]] ||
         fail "the check's table has not 18 steps"
     numbers_with_points
     if ((rc != 0)); then
         step "--check-timing exited with $rc"
         return 1
     fi
-    grep -q '^verdict: PASSED: 18 exposures' "$WORK/check.out" || fail "exit 0 without a passing verdict"
+    grep -q '^итог: ПРОЙДЕНА: экспозиций: 18,' "$WORK/check.out" || fail "exit 0 without a passing verdict"
 }
 expect_line() {
     local locale
@@ -264,22 +264,22 @@ xvfb-frame-locked)
     start_xvfb -fakescreenfps 60
     step "Xvfb -fakescreenfps 60 on $DISPLAY, frame lock forced"
     PERCEPTION_EXPOSURE_PATH=frame-locked run_check
-    expect_line '^path: frame-locked at'
-    expect_line 'not Xwayland; compositing manager (_NET_WM_CM_S0): none$'
+    expect_line '^путь: по кадрам, '
+    expect_line 'не Xwayland; композитный менеджер (_NET_WM_CM_S0): нет$'
     ;;
 xvfb-timed)
     start_xvfb
     step "Xvfb on $DISPLAY"
     run_check
-    expect_line '^path: timed'
-    expect_line '^   1    55 ms       0 '
+    expect_line '^путь: по таймеру'
+    expect_line '^   1    55 мс       0 '
     ;;
 xorg-dummy)
     start_xorg
     step "Xorg with the dummy driver on $DISPLAY"
     run_check
-    expect_line '^path: frame-locked at 60.00[0-9] Hz'
-    expect_line '^display: X server "The X.Org Foundation" .*, not Xwayland;'
+    expect_line '^путь: по кадрам, 60.00[0-9] Гц'
+    expect_line '^экран: X-сервер «The X.Org Foundation» .*, не Xwayland;'
     KX_KEYS=xtest keyboard_experiment
     expect_series_label no
     ;;
@@ -287,8 +287,8 @@ weston)
     start_weston
     step "headless Weston $WAYLAND_DISPLAY with Xwayland on $DISPLAY"
     run_check
-    expect_line '^path: frame-locked at'
-    expect_line ', Xwayland; compositing manager'
+    expect_line '^путь: по кадрам, '
+    expect_line ', Xwayland; композитный менеджер'
     KX_KEYS=sent keyboard_experiment
     expect_series_label yes
     ;;

@@ -67,8 +67,9 @@ ExposurePathRequest CheckPathRequest() {
     if (path == "timed")
         return ExposurePathRequest::Timed;
     if (!path.isEmpty())
-        say(QStringLiteral("PERCEPTION_EXPOSURE_PATH=%1 is neither frame-locked nor timed; "
-                           "the path is chosen as usual")
+        say(QCoreApplication::translate("TimingCheck",
+                                        "PERCEPTION_EXPOSURE_PATH=%1 — не frame-locked и не "
+                                        "timed; путь выбирается как обычно")
                 .arg(QString::fromLocal8Bit(path)));
     return ExposurePathRequest::Automatic;
 }
@@ -82,7 +83,7 @@ CheckRun RunCheckExposures(ExperimentController& experiment, int trials,
     experiment.formChosen();
     experiment.parametersAccepted();
     if (s.Flow != FlowState::Ready) {
-        say(QStringLiteral("the series did not start"));
+        say(QCoreApplication::translate("TimingCheck", "серия не началась"));
         return {};
     }
     const ExposurePath chosen = s.Path;
@@ -103,7 +104,8 @@ CheckRun RunCheckExposures(ExperimentController& experiment, int trials,
                 loop.exec();
             QObject::disconnect(ended);
             if (s.Exposures.size() != before + 1) {
-                say(QStringLiteral("an exposure of step %1 did not end").arg(step));
+                say(QCoreApplication::translate("TimingCheck", "экспозиция шага %1 не закончилась")
+                        .arg(step));
                 ok = false;
                 break;
             }
@@ -131,14 +133,16 @@ int RunTimingCheck(int trials, WindowOptions options) {
     TfmForm& f = *form;
     f.show();
     if (!waitFor([&] { return f.windowHandle() && f.windowHandle()->isExposed(); }, 20000)) {
-        say(QStringLiteral("the window did not appear on the display"));
+        say(QCoreApplication::translate("TimingCheck", "окно не появилось на экране"));
         return 1;
     }
     // Mapped is not yet drawn: let the first paints reach the screen.
     DrainEventQueue(300);
 
-    std::printf("perception --check-timing: %d exposure%s of each step, 55 to 990 ms\n", trials,
-                trials == 1 ? "" : "s");
+    const QString start = QCoreApplication::translate(
+        "TimingCheck", "perception --check-timing: экспозиций каждого шага: %n, от 55 до 990 мс",
+        nullptr, trials);
+    std::printf("%s\n", start.toLocal8Bit().constData());
     std::fflush(stdout);
     const DisplayStack display = ProbeDisplayStack();
     const CheckRun run = RunCheckExposures(f.controller(), trials);
@@ -146,7 +150,10 @@ int RunTimingCheck(int trials, WindowOptions options) {
     TimingVerdict verdict = JudgeTiming(s.Exposures, run.chosen, s.Path, s.FrameRate);
     if (!run.completed) {
         verdict.passed = false;
-        verdict.line = "verdict: FAILED: the check stopped before its last exposure";
+        verdict.line =
+            QCoreApplication::translate(
+                "TimingCheck", "итог: НЕ ПРОЙДЕНА: проверка остановилась до последней экспозиции")
+                .toStdString();
     }
     const std::string report = TimingReportText(display, run.chosen, s.FrameRate,
                                                 SummariseSteps(s.Exposures, s.FrameRate), verdict);

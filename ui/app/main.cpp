@@ -74,36 +74,54 @@ int main(int argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const CommandLine command = ParseCommandLine(arguments);
-    switch (command.action) {
-    case CommandLine::Action::Help:
-        std::fputs(UsageText().toLocal8Bit().constData(), stdout);
-        return EXIT_SUCCESS;
-    case CommandLine::Action::Version:
-        std::puts("perception " PERCEPTION_VERSION);
-        return EXIT_SUCCESS;
-    case CommandLine::Action::Error:
-        say(command.error);
-        return kCommandLineErrorStatus;
-    case CommandLine::Action::Report:
-        // Before any window system is asked: the report needs none.
-        return RunReport(command.files, command.output);
-    case CommandLine::Action::Run:
-    case CommandLine::Action::CheckTiming:
-        break;
-    }
-
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    const DisplayChoice display = ChooseDisplay(environment, arguments);
-    if (!display.refusal.isEmpty()) {
-        say(display.refusal);
-        return EXIT_FAILURE;
+    CommandLine command;
+    DisplayChoice display;
+    QString unreachable;
+    {
+        // The help and the parser's lines speak the interface's language. A
+        // core application is enough for the translator; the window's comes
+        // only where one is needed, once this one is gone.
+        int coreArgc = 1;
+        char* coreArgv[] = {argv[0], nullptr};
+        const QCoreApplication texts(coreArgc, coreArgv);
+        InstallTranslations(InterfaceLanguageOfThisPC());
+        command = ParseCommandLine(arguments);
+        switch (command.action) {
+        case CommandLine::Action::Help:
+            std::fputs(UsageText().toLocal8Bit().constData(), stdout);
+            return EXIT_SUCCESS;
+        case CommandLine::Action::Version:
+            std::puts("perception " PERCEPTION_VERSION);
+            return EXIT_SUCCESS;
+        case CommandLine::Action::Error:
+            say(command.error);
+            return kCommandLineErrorStatus;
+        case CommandLine::Action::Report:
+        case CommandLine::Action::Run:
+        case CommandLine::Action::CheckTiming:
+            break;
+        }
+        if (command.action != CommandLine::Action::Report) {
+            display = ChooseDisplay(environment, arguments);
+            if (!display.refusal.isEmpty()) {
+                say(display.refusal);
+                return EXIT_FAILURE;
+            }
+            // Said, if at all, once this application is gone.
+            unreachable = UnreachableDisplayText(display.xDisplay);
+        }
+        RemoveTranslations();
     }
+    // Before any window system is asked: the report needs none.
+    if (command.action == CommandLine::Action::Report)
+        return RunReport(command.files, command.output);
+
     std::optional<DisplayHold> hold;
     if (display.x11) {
         hold.emplace(display.xDisplay);
         if (!hold->reachable()) {
-            say(UnreachableDisplayText(display.xDisplay));
+            say(unreachable);
             return EXIT_FAILURE;
         }
         // The display Qt was told on its command line is the program's

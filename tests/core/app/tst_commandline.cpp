@@ -13,6 +13,15 @@
 
 Q_DECLARE_METATYPE(CommandLine::Action)
 
+namespace {
+// What the parser says of an option it does not know, for `option`.
+QString unknownOptionError(const QString& option) {
+    const QString stranger = QStringLiteral("--no-such-option-at-all");
+    return ParseCommandLine({QStringLiteral("perception"), stranger})
+        .error.replace(stranger, option);
+}
+} // namespace
+
 class TestCommandLine : public QObject {
     Q_OBJECT
 private slots:
@@ -46,7 +55,7 @@ private slots:
         // Qt would ignore it without a word.
         QTest::newRow("-platform= is no option of Qt's")
             << QStringList{"-platform=offscreen"} << A::Error << 3
-            << "perception: unknown option -platform=offscreen (see --help)";
+            << "perception: неизвестный параметр -platform=offscreen (см. --help)";
         QTest::newRow("Qt's -display before ours")
             << QStringList{"-display", ":1", "--check-timing", "--trials", "2"} << A::CheckTiming
             << 2 << none;
@@ -55,97 +64,99 @@ private slots:
         QTest::newRow("a value that looks like ours belongs to Qt")
             << QStringList{"-style", "--help"} << A::Run << 3 << none;
         QTest::newRow("unknown option") << QStringList{"--bogus"} << A::Error << 3
-                                        << "perception: unknown option --bogus (see --help)";
+                                        << "perception: неизвестный параметр --bogus (см. --help)";
         QTest::newRow("unknown single-dash option")
-            << QStringList{"-x"} << A::Error << 3 << "perception: unknown option -x (see --help)";
+            << QStringList{"-x"} << A::Error << 3
+            << "perception: неизвестный параметр -x (см. --help)";
         QTest::newRow("unknown after a good one")
             << QStringList{"--check-timing", "--fast"} << A::Error << 3
-            << "perception: unknown option --fast (see --help)";
+            << "perception: неизвестный параметр --fast (см. --help)";
         QTest::newRow("unknown wins over help")
             << QStringList{"--help", "--bogus"} << A::Error << 3
-            << "perception: unknown option --bogus (see --help)";
+            << "perception: неизвестный параметр --bogus (см. --help)";
         QTest::newRow("a journal to open is no error")
             << QStringList{"results.txt"} << A::Run << 3 << none;
         QTest::newRow("a Qt flag takes no value")
             << QStringList{"-reverse=1"} << A::Error << 3
-            << "perception: unknown option -reverse=1 (see --help)";
+            << "perception: неизвестный параметр -reverse=1 (см. --help)";
         QTest::newRow("trials without a number")
             << QStringList{"--check-timing", "--trials"} << A::Error << 3
-            << "perception: --trials needs a number";
+            << "perception: после --trials нужно число";
         QTest::newRow("Qt's option without its value")
-            << QStringList{"-platform"} << A::Error << 3 << "perception: -platform needs a value";
+            << QStringList{"-platform"} << A::Error << 3
+            << "perception: после -platform нужно значение";
         QTest::newRow("trials 0")
             << QStringList{"--check-timing", "--trials", "0"} << A::Error << 3
-            << "perception: --trials takes a whole number from 1 to 1000, not \"0\"";
+            << "perception: --trials принимает целое число от 1 до 1000, а не «0»";
         QTest::newRow("trials 1001")
             << QStringList{"--check-timing", "--trials", "1001"} << A::Error << 3
-            << "perception: --trials takes a whole number from 1 to 1000, not \"1001\"";
+            << "perception: --trials принимает целое число от 1 до 1000, а не «1001»";
         QTest::newRow("trials not a number")
             << QStringList{"--check-timing", "--trials", "three"} << A::Error << 3
-            << "perception: --trials takes a whole number from 1 to 1000, not \"three\"";
+            << "perception: --trials принимает целое число от 1 до 1000, а не «three»";
         QTest::newRow("trials negative")
             << QStringList{"--check-timing", "--trials", "-2"} << A::Error << 3
-            << "perception: --trials takes a whole number from 1 to 1000, not \"-2\"";
+            << "perception: --trials принимает целое число от 1 до 1000, а не «-2»";
         QTest::newRow("trials with a sign")
             << QStringList{"--check-timing", "--trials", "+2"} << A::Error << 3
-            << "perception: --trials takes a whole number from 1 to 1000, not \"+2\"";
+            << "perception: --trials принимает целое число от 1 до 1000, а не «+2»";
         QTest::newRow("trials with a blank")
             << QStringList{"--check-timing", "--trials", " 2"} << A::Error << 3
-            << "perception: --trials takes a whole number from 1 to 1000, not \" 2\"";
+            << "perception: --trials принимает целое число от 1 до 1000, а не « 2»";
         QTest::newRow("trials=empty")
             << QStringList{"--check-timing", "--trials="} << A::Error << 3
-            << "perception: --trials takes a whole number from 1 to 1000, not \"\"";
+            << "perception: --trials принимает целое число от 1 до 1000, а не «»";
         QTest::newRow("trials without the check")
             << QStringList{"--trials", "2"} << A::Error << 3
-            << "perception: --trials belongs to --check-timing";
+            << "perception: --trials задаётся только вместе с --check-timing";
         QTest::newRow("trials given twice")
             << QStringList{"--check-timing", "--trials", "3", "--trials", "7"} << A::Error << 3
-            << "perception: --trials is given twice";
+            << "perception: параметр --trials задан дважды";
         QTest::newRow("trials given twice, the same")
             << QStringList{"--check-timing", "--trials=3", "--trials", "3"} << A::Error << 3
-            << "perception: --trials is given twice";
+            << "perception: параметр --trials задан дважды";
         QTest::newRow("an option taken for the number")
             << QStringList{"--trials", "--check-timing"} << A::Error << 3
-            << "perception: --trials needs a number, not the option --check-timing";
+            << "perception: после --trials нужно число, а не параметр --check-timing";
         QTest::newRow("Qt's option taken for the number")
             << QStringList{"--check-timing", "--trials", "-platform", "xcb"} << A::Error << 3
-            << "perception: --trials needs a number, not the option -platform";
+            << "perception: после --trials нужно число, а не параметр -platform";
         QTest::newRow("help taken for the number")
             << QStringList{"--check-timing", "--trials", "-h"} << A::Error << 3
-            << "perception: --trials needs a number, not the option -h";
+            << "perception: после --trials нужно число, а не параметр -h";
         QTest::newRow("the check twice means it once")
             << QStringList{"--check-timing", "--check-timing"} << A::CheckTiming << 3 << none;
         QTest::newRow("the check opens no journal")
             << QStringList{"--check-timing", "a.csv"} << A::Error << 3
-            << "perception: --check-timing takes no journal (a.csv)";
+            << "perception: --check-timing не открывает журналов (a.csv)";
         QTest::newRow("the check and the report")
             << QStringList{"--check-timing", "--report", "a.csv", "--output", "r.pdf"} << A::Error
-            << 3 << "perception: --check-timing and --report exclude each other";
+            << 3 << "perception: --check-timing и --report несовместимы";
         QTest::newRow("output without the report")
             << QStringList{"a.csv", "--output", "r.pdf"} << A::Error << 3
-            << "perception: --output belongs to --report";
+            << "perception: --output задаётся только вместе с --report";
         QTest::newRow("trials with the report")
             << QStringList{"--report", "a.csv", "--output", "r.pdf", "--trials", "2"} << A::Error
-            << 3 << "perception: --trials belongs to --check-timing";
+            << 3 << "perception: --trials задаётся только вместе с --check-timing";
         QTest::newRow("a report of nothing")
             << QStringList{"--report", "--output", "r.pdf"} << A::Error << 3
-            << "perception: --report needs at least one journal (FILE.csv)";
+            << "perception: для --report нужен хотя бы один журнал (FILE.csv)";
         QTest::newRow("a report to nowhere") << QStringList{"--report", "a.csv"} << A::Error << 3
-                                             << "perception: --report needs --output FILE.pdf";
+                                             << "perception: для --report нужен --output FILE.pdf";
         QTest::newRow("output without a name")
             << QStringList{"--report", "a.csv", "--output"} << A::Error << 3
-            << "perception: --output needs a file name";
+            << "perception: после --output нужно имя файла";
         QTest::newRow("output=empty") << QStringList{"--report", "a.csv", "--output="} << A::Error
-                                      << 3 << "perception: --output needs a file name";
+                                      << 3 << "perception: после --output нужно имя файла";
         QTest::newRow("an option taken for the output")
             << QStringList{"--report", "a.csv", "--output", "--check-timing"} << A::Error << 3
-            << "perception: --output needs a file name, not the option --check-timing";
+            << "perception: после --output нужно имя файла, а не параметр --check-timing";
         QTest::newRow("output given twice")
             << QStringList{"--report", "a.csv", "--output", "r.pdf", "--output=s.pdf"} << A::Error
-            << 3 << "perception: --output is given twice";
+            << 3 << "perception: параметр --output задан дважды";
         QTest::newRow("a report over its own journal")
             << QStringList{"--report", "a.csv", "b.csv", "--output", "./b.csv"} << A::Error << 3
-            << "perception: --output ./b.csv would replace the journal b.csv";
+            << "perception: --output ./b.csv заменил бы журнал b.csv";
     }
     void parse() {
         QFETCH(QStringList, arguments);
@@ -283,7 +294,7 @@ private slots:
             QCOMPARE(c.action, CommandLine::Action::Report);
         } else {
             QCOMPARE(c.action, CommandLine::Action::Error);
-            QCOMPARE(c.error, QStringLiteral("perception: --output %1 would replace the journal %2")
+            QCOMPARE(c.error, QStringLiteral("perception: --output %1 заменил бы журнал %2")
                                   .arg(output, replaced));
         }
     }
@@ -366,7 +377,7 @@ private slots:
             text += u' ' + l->trimmed();
 
         const CommandLine c = ParseCommandLine(QStringList{QStringLiteral("perception")} + alone);
-        QVERIFY2(!c.error.contains(QStringLiteral("unknown option")), qPrintable(c.error));
+        QVERIFY2(c.error != unknownOptionError(alone.first()), qPrintable(c.error));
         static const QRegularExpression option(QStringLiteral("--[a-z-]+"));
         for (const QRegularExpressionMatch& m : option.globalMatch(c.error))
             if (m.captured() != alone.first())
@@ -384,7 +395,7 @@ private slots:
                 continue;
             ++entries;
             const CommandLine c = ParseCommandLine({QStringLiteral("perception"), m.captured(1)});
-            QVERIFY2(!c.error.contains(QStringLiteral("unknown option")), qPrintable(line));
+            QVERIFY2(c.error != unknownOptionError(m.captured(1)), qPrintable(line));
         }
         QVERIFY(entries > 0);
     }

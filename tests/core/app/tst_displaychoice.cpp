@@ -28,10 +28,10 @@ private slots:
         QTest::addColumn<QString>("refusal");
         const QStringList none;
         const QString noDisplay =
-            "perception: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY "
-            "is set); start it from a graphical session.";
-        const QString noX = "perception: no X display to show the window on (DISPLAY is not set "
-                            "and no -display given).";
+            "perception: нет экрана для окна (не заданы ни DISPLAY, ни WAYLAND_DISPLAY); "
+            "запустите программу из графического сеанса.";
+        const QString noX =
+            "perception: нет дисплея X для окна (DISPLAY не задан, -display не указан).";
         QTest::newRow("X11 session")
             << QStringList{"DISPLAY=:0", "XDG_SESSION_TYPE=x11"} << none << "" << true << ":0"
             << "";
@@ -103,7 +103,7 @@ private slots:
     void unreachableNamesTheDisplay() {
         const QString line = UnreachableDisplayText(QStringLiteral(":199"));
         QVERIFY2(line.startsWith(QStringLiteral("perception: ")), qPrintable(line));
-        QVERIFY2(line.contains(QStringLiteral("\":199\"")), qPrintable(line));
+        QVERIFY2(line.contains(QStringLiteral("«:199»")), qPrintable(line));
         QVERIFY(!line.contains(u'\n'));
     }
 };

@@ -104,31 +104,33 @@ private slots:
         QTest::newRow("frame-locked, all within")
             << std::vector{exposure(1, 3, 60.2), exposure(1, 3, 69.0), exposure(18, 50, 1001.0)}
             << true << true << true << 0
-            << "verdict: PASSED: 3 exposures, each within half a frame (10.000 ms) of its "
-               "target frames";
+            << "итог: ПРОЙДЕНА: экспозиций: 3, каждая в пределах половины кадра (10.000 мс) "
+               "от своего числа кадров";
         QTest::newRow("frame-locked, one a frame short")
             << std::vector{exposure(1, 3, 60.2), exposure(1, 3, 40.1), exposure(18, 50, 1001.0)}
             << true << true << false << 1
-            << "verdict: FAILED: 1 of 3 exposures missed their bound (each should be within "
-               "half a frame (10.000 ms) of its target frames)";
+            << "итог: НЕ ПРОЙДЕНА: вне допуска 1 из 3 экспозиций (каждая должна быть в "
+               "пределах половины кадра (10.000 мс) от своего числа кадров)";
         QTest::newRow("timed, all within")
             << std::vector{exposure(1, 0, 55.4), exposure(2, 0, 109.2)} << false << false << true
-            << 0 << "verdict: PASSED: 2 exposures, each within 1 ms of its nominal length";
+            << 0
+            << "итог: ПРОЙДЕНА: экспозиций: 2, каждая в пределах 1 мс от номинальной "
+               "длительности";
         QTest::newRow("timed, both off")
             << std::vector{exposure(1, 0, 57.0), exposure(2, 0, 108.9)} << false << false << false
             << 2
-            << "verdict: FAILED: 2 of 2 exposures missed their bound (each should be within 1 "
-               "ms of its nominal length)";
+            << "итог: НЕ ПРОЙДЕНА: вне допуска 2 из 2 экспозиций (каждая должна быть в "
+               "пределах 1 мс от номинальной длительности)";
         // Left frame lock: the exposures after it are timed and may be fine,
         // but the series did not keep the path an experiment would rely on.
         QTest::newRow("frame lock given up")
             << std::vector{exposure(1, 3, 60.0), exposure(1, 0, 55.1)} << true << false << false
             << 0
-            << "verdict: FAILED: 0 of 2 exposures missed their bound (each should be within "
-               "half a frame (10.000 ms) of its target frames); frame lock was given up during "
-               "the check";
+            << "итог: НЕ ПРОЙДЕНА: вне допуска 0 из 2 экспозиций (каждая должна быть в "
+               "пределах половины кадра (10.000 мс) от своего числа кадров); привязка к кадрам "
+               "потеряна во время проверки";
         QTest::newRow("nothing shown") << std::vector<TrueExposure>{} << false << false << false
-                                       << 0 << "verdict: FAILED: no exposure was shown";
+                                       << 0 << "итог: НЕ ПРОЙДЕНА: не показано ни одной экспозиции";
     }
     void verdict() {
         QFETCH(std::vector<TrueExposure>, exposures);
@@ -199,24 +201,24 @@ private slots:
         QCOMPARE(QString::fromStdString(
                      TimingReportText(display, ExposurePath::FrameLocked, k60Hz, steps, verdict)),
                  QStringLiteral(
-                     "display: X server \"The X.Org Foundation\" 1.22.1.9, Xwayland; compositing "
-                     "manager (_NET_WM_CM_S0): owned by window 0x200027 \"Weston WM\"\n"
-                     "path: frame-locked at 60.000 Hz (16.667 ms a frame)\n"
-                     "step  nominal  frames   median ms    worst ms  missed\n"
-                     "   1    55 ms       3      50.100      50.200    0/2\n"
-                     "verdict: PASSED: 2 exposures, each within half a frame (8.333 ms) of its "
-                     "target frames\n"));
+                     "экран: X-сервер «The X.Org Foundation» 1.22.1.9, Xwayland; композитный "
+                     "менеджер (_NET_WM_CM_S0): владелец — window 0x200027 \"Weston WM\"\n"
+                     "путь: по кадрам, 60.000 Гц (16.667 мс на кадр)\n"
+                     " шаг  номинал   кадры  медиана мс   худшая мс промахи\n"
+                     "   1    55 мс       3      50.100      50.200    0/2\n"
+                     "итог: ПРОЙДЕНА: экспозиций: 2, каждая в пределах половины кадра (8.333 мс) "
+                     "от своего числа кадров\n"));
         display = DisplayStack{};
         display.x11 = true;
         display.vendor = "The X.Org Foundation";
         display.release = 12101007;
         QVERIFY(
             QString::fromStdString(TimingReportText(display, ExposurePath::Timed, {}, {}, verdict))
-                .startsWith(QStringLiteral(
-                    "display: X server \"The X.Org Foundation\" 1.21.1.7, not Xwayland; "
-                    "compositing manager (_NET_WM_CM_S0): none\n"
-                    "path: timed (no frame-locked presentation with a reported refresh "
-                    "rate)\n")));
+                .startsWith(
+                    QStringLiteral("экран: X-сервер «The X.Org Foundation» 1.21.1.7, не Xwayland; "
+                                   "композитный менеджер (_NET_WM_CM_S0): нет\n"
+                                   "путь: по таймеру (нет вывода по кадрам с известной частотой "
+                                   "обновления)\n")));
     }
 };
 
