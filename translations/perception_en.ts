@@ -222,6 +222,21 @@
     </message>
 </context>
 <context>
+    <name>ExposureMethod</name>
+    <message>
+        <source>в случайном порядке</source>
+        <translation>in random order</translation>
+    </message>
+    <message>
+        <source>по возрастанию</source>
+        <translation>ascending</translation>
+    </message>
+    <message>
+        <source>Порядок экспозиций: %1</source>
+        <translation>Order of exposures: %1</translation>
+    </message>
+</context>
+<context>
     <name>FitText</name>
     <message>
         <source>95 %: от %1 до %2 мс</source>
@@ -276,28 +291,56 @@
         <translation>%1 below, %2 above</translation>
     </message>
     <message>
-        <source>Ресэмплы вне %1–%2 мс</source>
-        <translation>Resamples outside %1–%2 ms</translation>
-    </message>
-    <message>
         <source>t50: %1; t75: %2 (из %3)</source>
         <translation>t50: %1; t75: %2 (of %3)</translation>
-    </message>
-    <message>
-        <source>Девианс</source>
-        <translation>Deviance</translation>
     </message>
     <message>
         <source>Разность t50 (%1 − %2)</source>
         <translation>t50 difference (%1 − %2)</translation>
     </message>
     <message>
-        <source>Одна кривая против двух</source>
-        <translation>One curve against two</translation>
-    </message>
-    <message>
         <source>, 95 %: от %1 до %2 мс</source>
         <translation>, 95 %: %1 to %2 ms</translation>
+    </message>
+    <message>
+        <source> (на границе)</source>
+        <translation> (at its bound)</translation>
+    </message>
+    <message>
+        <source>σ (лог. ед.)</source>
+        <translation>σ (log units)</translation>
+    </message>
+    <message>
+        <source>Повторные выборки с порогом вне %1–%2 мс</source>
+        <translation>Resamples with a threshold outside %1–%2 ms</translation>
+    </message>
+    <message>
+        <source>Расхождение кривой с данными (девианс)</source>
+        <translation>Misfit of the curve to the data (deviance)</translation>
+    </message>
+    <message>
+        <source>Согласие кривой с данными</source>
+        <translation>Agreement of the curve with the data</translation>
+    </message>
+    <message>
+        <source>кривая плохо описывает данные (%1)</source>
+        <translation>the curve describes the data poorly (%1)</translation>
+    </message>
+    <message>
+        <source>кривая согласуется с данными (%1)</source>
+        <translation>the curve agrees with the data (%1)</translation>
+    </message>
+    <message>
+        <source>Сравнение кривых %1 и %2</source>
+        <translation>Curves %1 and %2 compared</translation>
+    </message>
+    <message>
+        <source>кривые различаются при доверительной вероятности %1 (%2; %3)</source>
+        <translation>the curves differ at confidence level %1 (%2; %3)</translation>
+    </message>
+    <message>
+        <source>кривые не различаются при доверительной вероятности %1 (%2; %3)</source>
+        <translation>the curves do not differ at confidence level %1 (%2; %3)</translation>
     </message>
 </context>
 <context>
@@ -330,10 +373,6 @@
         <translation>Open records</translation>
     </message>
     <message>
-        <source>Журналы опытов (*.csv)</source>
-        <translation>Trial journals (*.csv)</translation>
-    </message>
-    <message>
         <source>Все файлы (*)</source>
         <translation>All files (*)</translation>
     </message>
@@ -348,6 +387,10 @@
     <message>
         <source>Не удалось сохранить записи: %1.</source>
         <translation>Could not save the records: %1.</translation>
+    </message>
+    <message>
+        <source>Журналы опытов, по файлу на журнал (*.csv)</source>
+        <translation>Trial journals, one file per journal (*.csv)</translation>
     </message>
 </context>
 <context>
@@ -814,18 +857,121 @@ Trial journal: %3.
     </message>
 </context>
 <context>
+    <name>Report</name>
+    <message>
+        <source>Экспозиция наименьшая, мс</source>
+        <translation>Shortest exposure, ms</translation>
+    </message>
+    <message>
+        <source>Экспозиция наибольшая, мс</source>
+        <translation>Longest exposure, ms</translation>
+    </message>
+    <message>
+        <source>, 95 %: не определяется по этим данным</source>
+        <translation>, 95 %: cannot be told from these data</translation>
+    </message>
+    <message>
+        <source>, 95 %: от %1 до %2 мс</source>
+        <translation>, 95 %: from %1 to %2 ms</translation>
+    </message>
+    <message>
+        <source>t50 кривой группы</source>
+        <translation>t50 of the group curve</translation>
+    </message>
+    <message>
+        <source>t75 кривой группы</source>
+        <translation>t75 of the group curve</translation>
+    </message>
+    <message>
+        <source>Кривая группы — ответы всех %1 испытуемых, сложенные по экспозициям и аппроксимированные как одна серия.</source>
+        <translation>The group curve: the answers of all %1 subjects, added up per exposure and fitted as one series.</translation>
+    </message>
+    <message>
+        <source>Кривая группы не строится: у испытуемых разная вероятность угадывания (разные наборы или число символов), и их ответы нельзя складывать.</source>
+        <translation>No group curve: the subjects have different guess rates (different symbol sets or symbol counts), so their answers cannot be added up.</translation>
+    </message>
+    <message>
+        <source>Медиана t50 испытуемых</source>
+        <translation>Median of the subjects’ t50</translation>
+    </message>
+    <message>
+        <source>Квартили t50 испытуемых</source>
+        <translation>Quartiles of the subjects’ t50</translation>
+    </message>
+    <message>
+        <source>%1 и %2 мс</source>
+        <translation>%1 and %2 ms</translation>
+    </message>
+    <message>
+        <source>оценка невозможна</source>
+        <translation>cannot be estimated</translation>
+    </message>
+    <message>
+        <source>Медиана и квартили — по %1 из %2 испытуемых, чей t50 лежит внутри их экспозиций; квантиль уровня p — линейная интерполяция между упорядоченными значениями в точке (n − 1)·p.</source>
+        <translation>Median and quartiles from %1 of %2 subjects whose t50 lies within their exposures; the quantile at level p is the linear interpolation between the ordered values at (n − 1)·p.</translation>
+    </message>
+    <message>
+        <source>Кривая группы: доли правильных ответов всех испытуемых вместе (точки) и их аппроксимация (линия).</source>
+        <translation>The group curve: the shares of right answers of all subjects together (points) and their fit (line).</translation>
+    </message>
+    <message>
+        <source>t, мс</source>
+        <translation>t, ms</translation>
+    </message>
+    <message>
+        <source>P(t)</source>
+        <translation>P(t)</translation>
+    </message>
+    <message>
+        <source>в срок</source>
+        <translation>on time</translation>
+    </message>
+    <message>
+        <source>пропущен кадр</source>
+        <translation>frame missed</translation>
+    </message>
+    <message>
+        <source>с опозданием</source>
+        <translation>late</translation>
+    </message>
+    <message>
+        <source>окно не видно</source>
+        <translation>window not visible</translation>
+    </message>
+    <message>
+        <source>потеряна связь с дисплеем</source>
+        <translation>display connection lost</translation>
+    </message>
+    <message>
+        <source>Номер опыта: </source>
+        <translation>Run number: </translation>
+    </message>
+    <message>
+        <source>Вывод по группе</source>
+        <translation>Conclusion for the group</translation>
+    </message>
+    <message>
+        <source>Показатель</source>
+        <translation>Figure</translation>
+    </message>
+    <message>
+        <source>Значение</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>по кадрам</source>
+        <translation>frame-locked</translation>
+    </message>
+    <message>
+        <source>по таймеру</source>
+        <translation>timed</translation>
+    </message>
+</context>
+<context>
     <name>ReportBuilder</name>
     <message>
         <source>Размер символа</source>
         <translation>Symbol size</translation>
-    </message>
-    <message>
-        <source>Экспозиция min, мс</source>
-        <translation>Exposure min, ms</translation>
-    </message>
-    <message>
-        <source>Экспозиция max, мс</source>
-        <translation>Exposure max, ms</translation>
     </message>
     <message>
         <source>Количество опытов</source>
@@ -910,6 +1056,10 @@ Trial journal: %3.
         <source> Сплошная и штриховая линии — их аппроксимации.</source>
         <translation> The solid and dashed lines are their fits.</translation>
     </message>
+    <message>
+        <source> мс</source>
+        <translation> ms</translation>
+    </message>
 </context>
 <context>
     <name>ReportSave</name>
@@ -984,10 +1134,6 @@ Trial journal: %3.
         <translation>Date and time: </translation>
     </message>
     <message>
-        <source>Опыт (run id): </source>
-        <translation>Experiment (run id): </translation>
-    </message>
-    <message>
         <source>Записи опыта: </source>
         <translation>Records of the experiment: </translation>
     </message>
@@ -1022,14 +1168,6 @@ Trial journal: %3.
     <message>
         <source>Экспозиции на экране</source>
         <translation>Exposures on the screen</translation>
-    </message>
-    <message>
-        <source>по кадрам (frame-locked)</source>
-        <translation>frame-locked</translation>
-    </message>
-    <message>
-        <source>по таймеру (timed)</source>
-        <translation>timed</translation>
     </message>
     <message>
         <source>Не удалось сохранить отчёт %1.</source>
@@ -1181,6 +1319,10 @@ Trial journal: %3.
     <message>
         <source>Сохранить записи…</source>
         <translation>Save records…</translation>
+    </message>
+    <message>
+        <source>Метод</source>
+        <translation>Method</translation>
     </message>
 </context>
 <context>
