@@ -619,6 +619,14 @@ Trial journal: %3.
         <source>Файл «%1» — журнал опытов на экране; выберите другое имя.</source>
         <translation>The file “%1” is a trial journal on show; choose another name.</translation>
     </message>
+    <message>
+        <source>лишний опыт: у испытуемого (серии) %1 шаг %2 уже прошёл все свои %3 опытов</source>
+        <translation>extra trial: subject (series) %1 has had all %3 trials of step %2 already</translation>
+    </message>
+    <message>
+        <source>порядок экспозиций</source>
+        <translation>order of exposures</translation>
+    </message>
 </context>
 <context>
     <name>ParameterReader</name>

@@ -66,8 +66,9 @@ QString what(JournalProblem problem, const QStringList& d) {
                    "опыт %3")
             .arg(arg(d, 0), arg(d, 1), arg(d, 2));
     case JournalProblem::ExtraTrial:
-        return QStringLiteral("лишний опыт: у испытуемого (серии) %1 шаг %2 уже прошёл все свои "
-                              "%3 опытов")
+        return QCoreApplication::translate(
+                   "JournalTexts",
+                   "лишний опыт: у испытуемого (серии) %1 шаг %2 уже прошёл все свои %3 опытов")
             .arg(arg(d, 0), arg(d, 1), arg(d, 2));
     case JournalProblem::FormDiffers:
         return QCoreApplication::translate("JournalTexts",
@@ -198,7 +199,7 @@ QString ConfidenceDifferenceText() {
 }
 
 QString MethodDifferenceText() {
-    return QStringLiteral("порядок экспозиций");
+    return QCoreApplication::translate("JournalTexts", "порядок экспозиций");
 }
 
 QString SubjectsOverlapText(const QString& fileName, const QStringList& countedIn) {
