@@ -4,6 +4,8 @@
 
 #include "SeriesMethod.h"
 
+#include "FlowTrial.h"
+
 #include "params/ParameterRules.h"
 #include "shown/ShownResults.h"
 #include "trial/AnswerCount.h"
@@ -20,16 +22,35 @@ namespace {
 constexpr int kAreaWidth = 1024;
 constexpr int kAreaHeight = 768;
 
+} // namespace
+
+void StartFlowState(ExperimentState& s, const ExperimentParameters& params, std::uint32_t seed) {
+    s.Params = params;
+    // The window's generator runs on from subject to subject; here each
+    // observer starts it somewhere of its own, and has a run of its own.
+    s.RandomState = seed;
+    s.WindowCount = BuildWindowRects(params.windows, kAreaWidth, kAreaHeight, s.WindowRects);
+}
+
+void DrawTrial(ExperimentState& s) {
+    s.Stimulus =
+        GenerateStimulus(s.RandomState, s.Params.layout, s.Params.symbolCount, s.Params.symbolSet);
+    s.WindowNo = std::int16_t(NextRandom(s.RandomState, std::uint16_t(s.WindowCount)) + 1);
+}
+
+TrialRecord AnswerTrial(const ExperimentState& s, bool right) {
+    const QString typed = right ? AsAnswerBoxShows(s.Stimulus) : QString();
+    return RecordTrial(s, typed, AnswerIsRight(typed, s.Stimulus), QDateTime());
+}
+
+namespace {
+
 class FlowSeries final : public SimulatedSeries {
 public:
     FlowSeries(const ExperimentParameters& params, ExposureMethod method, std::uint32_t seed) {
         ExperimentState& s = m_state;
-        s.Params = params;
+        StartFlowState(s, params, seed);
         s.Params.method = method;
-        // The window's generator runs on from subject to subject; here each
-        // observer starts it somewhere of its own, and has a run of its own.
-        s.RandomState = seed;
-        s.WindowCount = BuildWindowRects(params.windows, kAreaWidth, kAreaHeight, s.WindowRects);
         s.SeriesEnd = 1;
         const QUuid run = QUuid::createUuidV5(QUuid(), QString::number(seed));
         s.Steps = SeriesSteps(s.Params, run, 1);
@@ -45,10 +66,7 @@ public:
             return std::nullopt;
         if (!m_asked) {
             // A trial asked: its stimulus and window, as the flow draws them.
-            ExperimentState& s = m_state;
-            s.Stimulus = GenerateStimulus(s.RandomState, s.Params.layout, s.Params.symbolCount,
-                                          s.Params.symbolSet);
-            s.WindowNo = std::int16_t(NextRandom(s.RandomState, std::uint16_t(s.WindowCount)) + 1);
+            DrawTrial(m_state);
             m_asked = true;
         }
         return m_state.ExposureStep;
@@ -57,11 +75,9 @@ public:
     void answer(bool right) override {
         nextStep();
         ExperimentState& s = m_state;
-        // What the subject types: the stimulus as seen, or nothing of it.
-        const QString typed = right ? AsAnswerBoxShows(s.Stimulus) : QString();
-        const bool scored = AnswerIsRight(typed, s.Stimulus);
-        m_trials.push_back(RecordTrial(s, typed, scored, QDateTime()));
-        m_complete = CountAnswer(s, scored, s.Params, s.Steps) == AnswerOutcome::SubjectComplete;
+        m_trials.push_back(AnswerTrial(s, right));
+        m_complete = CountAnswer(s, m_trials.back().right, s.Params, s.Steps) ==
+                     AnswerOutcome::SubjectComplete;
         m_asked = false;
     }
 
@@ -115,11 +131,17 @@ const std::pair<const char*, ExposureMethod> kOrders[] = {
 
 } // namespace
 
-std::unique_ptr<SeriesMethod> MethodNamed(const std::string& name) {
+std::unique_ptr<SeriesMethod> MethodNamed(const std::string& name, int adaptiveTrials) {
     for (const auto& [n, method] : kOrders)
         if (name == n)
             return std::make_unique<FlowOrder>(n, method);
+    if (IsAdaptive(name))
+        return AdaptiveMethod(adaptiveTrials, name == "adaptive-fit");
     return nullptr;
+}
+
+bool IsAdaptive(const std::string& name) {
+    return name == "adaptive" || name == "adaptive-fit";
 }
 
 std::vector<std::string> MethodNames() {

@@ -49,8 +49,15 @@ public:
                                                    std::uint32_t seed) const = 0;
 };
 
-// The methods by name ("ascending", ...); none for a name not known.
-std::unique_ptr<SeriesMethod> MethodNamed(const std::string& name);
+// The methods by name; none for a name not known. "adaptive" runs series of
+// `adaptiveTrials` trials chosen by the QUEST+ engine and is summarised by
+// its posterior, "adaptive-fit" the same series by the fit of their counts.
+std::unique_ptr<SeriesMethod> MethodNamed(const std::string& name, int adaptiveTrials = 90);
+// The program's own orders ("ascending", ...), each step N times.
 std::vector<std::string> MethodNames();
+bool IsAdaptive(const std::string& name);
+
+// The adaptive method (AdaptiveMethod.cpp).
+std::unique_ptr<SeriesMethod> AdaptiveMethod(int trials, bool fitCounts);
 
 } // namespace sim

@@ -138,6 +138,85 @@ private slots:
         }
     }
 
+    // The adaptive series is as long as asked, its steps all within the
+    // series' range, numbered per step as the journal numbers them, and its
+    // counts the journal's, whatever the observer answers.
+    void adaptiveStaysInRange_data() {
+        QTest::addColumn<std::string>("method");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("minMs");
+        QTest::addColumn<int>("maxMs");
+        QTest::addColumn<double>("t50Ms");
+        for (const std::string m : {"adaptive", "adaptive-fit"}) {
+            const char* name = m.c_str();
+            QTest::addRow("%s, all steps, 60", name) << m << 60 << 55 << 990 << 300.0;
+            QTest::addRow("%s, 165-550 ms, 37", name) << m << 37 << 165 << 550 << 300.0;
+            QTest::addRow("%s, one step, 12", name) << m << 12 << 440 << 440 << 200.0;
+            QTest::addRow("%s, one trial", name) << m << 1 << 55 << 990 << 300.0;
+            // Truths outside the range draw the engine to its ends.
+            QTest::addRow("%s, all right", name) << m << 50 << 110 << 880 << 1.0;
+            QTest::addRow("%s, all wrong", name) << m << 50 << 110 << 880 << 1e9;
+        }
+    }
+    void adaptiveStaysInRange() {
+        QFETCH(std::string, method);
+        QFETCH(int, length);
+        QFETCH(int, minMs);
+        QFETCH(int, maxMs);
+        QFETCH(double, t50Ms);
+        const auto m = sim::MethodNamed(method, length);
+        QVERIFY(m);
+        const ExperimentParameters params = sim::SeriesParameters(10, minMs, maxMs);
+        for (int observer = 0; observer < 3; ++observer) {
+            const auto series = sim::RunSeries(*m, ObserverOf(t50Ms, 0.3, 0), params,
+                                               sim::SeedsOf(5, 10, observer));
+            QVERIFY(!series->nextStep());
+            const std::vector<TrialRecord> trials = series->trials();
+            QCOMPARE(int(trials.size()), length);
+            std::map<int, int> perStep;
+            for (const TrialRecord& t : trials) {
+                QVERIFY2(t.step >= MinStep(params) && t.step <= MaxStep(params),
+                         qPrintable(QString::number(t.step)));
+                QCOMPARE(t.trial, ++perStep[t.step]);
+                QCOMPARE(t.right, !t.answer.isEmpty());
+            }
+            QCOMPARE(series->counts(), CountsFromTrials(trials, 1));
+        }
+    }
+
+    // For an easy observer (steep, no lapses, its t50 inside the range) the
+    // adaptive summary, the posterior's and the fit's of its counts, holds
+    // the truth in an interval narrow enough to mean something.
+    void adaptiveBracketsTheTruth_data() {
+        QTest::addColumn<std::string>("method");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<double>("t50Ms");
+        for (const std::string m : {"adaptive", "adaptive-fit"}) {
+            const char* name = m.c_str();
+            QTest::addRow("%s, 120 trials, t50 200 ms", name) << m << 120 << 200.0;
+            QTest::addRow("%s, 90 trials, t50 450 ms", name) << m << 90 << 450.0;
+        }
+    }
+    void adaptiveBracketsTheTruth() {
+        QFETCH(std::string, method);
+        QFETCH(int, length);
+        QFETCH(double, t50Ms);
+        const auto m = sim::MethodNamed(method, length);
+        const ExperimentParameters params = sim::SeriesParameters(10);
+        for (int observer = 0; observer < 4; ++observer) {
+            const sim::ObserverSeeds seeds = sim::SeedsOf(9, 10, observer);
+            const sim::SeriesSummary s =
+                sim::RunSeries(*m, ObserverOf(t50Ms, 0.3, 0), params, seeds)
+                    ->summarise(seeds.fit, 200);
+            const QString figures =
+                QStringLiteral("%1 [%2, %3]").arg(s.t50Ms).arg(s.lowMs).arg(s.highMs);
+            QVERIFY2(s.placed, qPrintable(figures));
+            QVERIFY2(s.lowMs <= t50Ms && t50Ms <= s.highMs, qPrintable(figures));
+            QVERIFY2(s.lowMs <= s.t50Ms && s.t50Ms <= s.highMs, qPrintable(figures));
+            QVERIFY2(s.highMs / s.lowMs < 1.6, qPrintable(figures));
+        }
+    }
+
     // Each order is the one its name says: ascending shortest first, each
     // step's trials in a row; random another sequence for every observer.
     void ordersAsNamed() {
