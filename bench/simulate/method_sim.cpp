@@ -6,12 +6,15 @@
 //
 //   method_sim [--observers O] [--seed S] [--trials N[,N...]] [--methods a[,b...]]
 //              [--threads T] [--resamples R] [--scenario default|practice] [--runs K]
+//              [--adaptive-trials L[,L...]]
 //
 // Observers (1000): t50 log-uniform in 120-700 ms, sigma uniform in 0.3-0.8,
 // lambda uniform in 0-0.04, gamma of one digit; steps 55-990 ms, N (10)
 // trials a step. "practice": each observer's ln t50 falls by 0.2 from the
 // first trial to the last, the truth being its middle. T threads (0: all
-// cores); K runs of the same simulation for its wall time.
+// cores); K runs of the same simulation for its wall time. "adaptive" and
+// "adaptive-fit" run once for each series length L (60,90,120) whatever N;
+// the RMSE is also given per third of the observers' ln t50 range.
 
 #include "Simulation.h"
 
@@ -21,6 +24,7 @@
 #include "params/ParameterRules.h"
 #include "platform/DotFormat.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -41,7 +45,27 @@ struct Options {
     int resamples = 2000;
     std::string scenario = "default";
     int runs = 1;
+    std::vector<int> adaptiveTrials{60, 90, 120};
 };
+
+// A method as the table has it: an adaptive one once per series length.
+struct Entry {
+    std::string name;
+    int adaptiveTrials = 0; // 0: a flow order, N a step
+};
+
+std::vector<Entry> EntriesOf(const Options& o) {
+    std::vector<Entry> entries;
+    for (const std::string& m : o.methods) {
+        if (!sim::IsAdaptive(m)) {
+            entries.push_back({m, 0});
+            continue;
+        }
+        for (int length : o.adaptiveTrials)
+            entries.push_back({m, length});
+    }
+    return entries;
+}
 
 std::vector<std::string> Split(const std::string& text) {
     std::vector<std::string> pieces;
@@ -87,6 +111,13 @@ bool Parse(int argc, char** argv, Options& o) {
                     return false;
                 o.trials.push_back(int(v));
             }
+        } else if (name == "--adaptive-trials") {
+            o.adaptiveTrials.clear();
+            for (const std::string& part : Split(value)) {
+                if (!Whole(part, 1, 10000, v))
+                    return false;
+                o.adaptiveTrials.push_back(int(v));
+            }
         } else if (name == "--methods") {
             o.methods = Split(value);
             for (const std::string& m : o.methods)
@@ -114,7 +145,7 @@ int Main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: method_sim [--observers O] [--seed S] [--trials N[,N...]] "
                      "[--methods %s] [--threads T] [--resamples R] "
-                     "[--scenario default|practice] [--runs K]\n",
+                     "[--scenario default|practice] [--runs K] [--adaptive-trials L[,L...]]\n",
                      names.c_str());
         return 2;
     }
@@ -124,8 +155,9 @@ int Main(int argc, char** argv) {
         population.practice = 0.2;
     std::vector<std::unique_ptr<sim::SeriesMethod>> owned;
     sim::SimulationRequest request;
-    for (const std::string& m : o.methods) {
-        owned.push_back(sim::MethodNamed(m));
+    const std::vector<Entry> entries = EntriesOf(o);
+    for (const Entry& e : entries) {
+        owned.push_back(sim::MethodNamed(e.name, e.adaptiveTrials));
         request.methods.push_back(owned.back().get());
     }
     request.trials = o.trials;
@@ -149,31 +181,55 @@ int Main(int argc, char** argv) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
 
-    DotPrint(stdout, "%-10s %3s %6s %9s %6s  %-18s  %-19s  %-14s\n", "method", "N", "trials",
-             "observers", "placed", "RMSE ln t50 +- SE", "bias ln t50 +- SE", "coverage % +- SE");
+    // The thirds of the observers' ln t50 range, each observer's third.
+    const double lowMu = std::log(population.t50LowMs), highMu = std::log(population.t50HighMs);
+    std::vector<int> thirdOf;
+    for (const sim::Observer& observer : request.observers)
+        thirdOf.push_back(std::clamp(int(3 * (observer.mu - lowMu) / (highMu - lowMu)), 0, 2));
+    const auto rmseIn = [&](const std::vector<sim::ObserverOutcome>& all, int third) {
+        std::vector<sim::ObserverOutcome> among;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (thirdOf[i] == third)
+                among.push_back(all[i]);
+        return sim::FiguresOf(among).rmse;
+    };
+    DotPrint(stdout, "%-12s %3s %6s %9s %6s  %-18s  %-19s  %-14s  %-42s\n", "method", "N", "trials",
+             "observers", "placed", "RMSE ln t50 +- SE", "bias ln t50 +- SE", "coverage % +- SE",
+             "RMSE by third of ln t50: low, middle, high");
     for (std::size_t t = 0; t < o.trials.size(); ++t) {
-        const int trials = StepCount(sim::SeriesParameters(o.trials[t])) * o.trials[t];
-        for (std::size_t m = 0; m < o.methods.size(); ++m) {
+        for (std::size_t m = 0; m < entries.size(); ++m) {
+            const int trials = entries[m].adaptiveTrials > 0
+                                   ? entries[m].adaptiveTrials
+                                   : StepCount(sim::SeriesParameters(o.trials[t])) * o.trials[t];
             const sim::MethodFigures f = sim::FiguresOf(outcomes[t][m]);
+            const sim::Figure low = rmseIn(outcomes[t][m], 0), middle = rmseIn(outcomes[t][m], 1),
+                              high = rmseIn(outcomes[t][m], 2);
             DotPrint(stdout,
-                     "%-10s %3d %6d %9d %6d  %8.4f +- %6.4f  %+8.4f +- %6.4f  %5.1f +- %4.1f\n",
-                     o.methods[m].c_str(), o.trials[t], trials, f.observers, f.placed, f.rmse.value,
-                     f.rmse.se, f.bias.value, f.bias.se, f.coverage.value, f.coverage.se);
+                     "%-12s %3d %6d %9d %6d  %8.4f +- %6.4f  %+8.4f +- %6.4f  %5.1f +- %4.1f  "
+                     "%.4f +- %.4f, %.4f +- %.4f, %.4f +- %.4f\n",
+                     entries[m].name.c_str(), o.trials[t], trials, f.observers, f.placed,
+                     f.rmse.value, f.rmse.se, f.bias.value, f.bias.se, f.coverage.value,
+                     f.coverage.se, low.value, low.se, middle.value, middle.se, high.value,
+                     high.se);
         }
     }
     // Each method against the first, observer by observer.
     for (std::size_t t = 0; t < o.trials.size(); ++t)
-        for (std::size_t m = 1; m < o.methods.size(); ++m) {
+        for (std::size_t m = 1; m < entries.size(); ++m) {
             const sim::FiguresDifference d = sim::DifferenceOf(outcomes[t][0], outcomes[t][m]);
             auto within = [](sim::Figure f) {
                 return std::abs(f.value) < 2 * f.se ? "within 2 SE" : "BEYOND 2 SE";
             };
+            const auto label = [](const Entry& e) {
+                return e.adaptiveTrials > 0 ? e.name + " " + std::to_string(e.adaptiveTrials)
+                                            : e.name;
+            };
             DotPrint(stdout,
                      "%s - %s, N %d, %d pairs: RMSE %+.4f +- %.4f (%s), bias %+.4f +- %.4f "
                      "(%s), coverage %+.1f +- %.1f %% (%s)\n",
-                     o.methods[m].c_str(), o.methods[0].c_str(), o.trials[t], d.pairs, d.rmse.value,
-                     d.rmse.se, within(d.rmse), d.bias.value, d.bias.se, within(d.bias),
-                     d.coverage.value, d.coverage.se, within(d.coverage));
+                     label(entries[m]).c_str(), label(entries[0]).c_str(), o.trials[t], d.pairs,
+                     d.rmse.value, d.rmse.se, within(d.rmse), d.bias.value, d.bias.se,
+                     within(d.bias), d.coverage.value, d.coverage.se, within(d.coverage));
         }
     DotPrint(stdout,
              "wall time, %d run%s: median %.1f s, p95 %.1f s, worst %.1f s; load average "
