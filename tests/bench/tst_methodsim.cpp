@@ -217,6 +217,44 @@ private slots:
         }
     }
 
+    // The practice drift runs from the series' first trial to its last,
+    // however long the method makes it: a step observer answers right just
+    // where the exposure passes its threshold at that point of the series.
+    void practiceOverTheWholeSeries_data() {
+        QTest::addColumn<std::string>("method");
+        QTest::addColumn<int>("length");
+        QTest::newRow("random, 180") << std::string("random") << 0;
+        QTest::newRow("adaptive, 60") << std::string("adaptive") << 60;
+        QTest::newRow("adaptive, 120") << std::string("adaptive") << 120;
+    }
+    void practiceOverTheWholeSeries() {
+        QFETCH(std::string, method);
+        QFETCH(int, length);
+        const auto m = sim::MethodNamed(method, length);
+        sim::Observer observer = ObserverOf(300, 0.001, 0, 0);
+        observer.practice = 2; // t50 from 815 ms down to 110 ms
+        const ExperimentParameters params = sim::SeriesParameters(10);
+        int checked = 0;
+        for (int i = 0; i < 3; ++i) {
+            const std::vector<TrialRecord> trials =
+                sim::RunSeries(*m, observer, params, sim::SeedsOf(13, 10, i))->trials();
+            const double last = double(trials.size() - 1);
+            for (std::size_t k = 0; k < trials.size(); ++k) {
+                const double lnMs = std::log(double(ExposureMsOf(trials[k].step)));
+                const double lnT50 = observer.mu + observer.practice * (0.5 - double(k) / last);
+                if (std::abs(lnMs - lnT50) < 0.02)
+                    continue;
+                ++checked;
+                QVERIFY2(trials[k].right == (lnMs > lnT50),
+                         qPrintable(QStringLiteral("trial %1 of %2 at %3 ms")
+                                        .arg(k + 1)
+                                        .arg(trials.size())
+                                        .arg(ExposureMsOf(trials[k].step))));
+            }
+        }
+        QVERIFY(checked > 0);
+    }
+
     // Each order is the one its name says: ascending shortest first, each
     // step's trials in a row; random another sequence for every observer.
     void ordersAsNamed() {
