@@ -83,6 +83,7 @@ class Adaptive final : public SeriesMethod {
 public:
     Adaptive(int trials, bool fitCounts) : m_trials(trials), m_fitCounts(fitCounts) {}
     std::string name() const override { return m_fitCounts ? "adaptive-fit" : "adaptive"; }
+    int plannedTrials(const ExperimentParameters&) const override { return m_trials; }
     std::unique_ptr<SimulatedSeries> start(const ExperimentParameters& params,
                                            std::uint32_t seed) const override {
         return std::make_unique<AdaptiveSeries>(params, seed, m_trials, m_fitCounts);

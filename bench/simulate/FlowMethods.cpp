@@ -114,6 +114,9 @@ public:
     FlowOrder(std::string name, ExposureMethod method)
         : m_name(std::move(name)), m_method(method) {}
     std::string name() const override { return m_name; }
+    int plannedTrials(const ExperimentParameters& params) const override {
+        return StepCount(params) * params.trialsPerStep;
+    }
     std::unique_ptr<SimulatedSeries> start(const ExperimentParameters& params,
                                            std::uint32_t seed) const override {
         return std::make_unique<FlowSeries>(params, m_method, seed);

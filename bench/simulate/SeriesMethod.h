@@ -44,6 +44,8 @@ class SeriesMethod {
 public:
     virtual ~SeriesMethod() = default;
     virtual std::string name() const = 0;
+    // The trials a series with `params` runs, from its first to its last.
+    virtual int plannedTrials(const ExperimentParameters& params) const = 0;
     // A new series with `params`; `seed` seeds whatever the method draws.
     virtual std::unique_ptr<SimulatedSeries> start(const ExperimentParameters& params,
                                                    std::uint32_t seed) const = 0;

@@ -40,7 +40,7 @@ std::unique_ptr<SimulatedSeries> RunSeries(const SeriesMethod& method, const Obs
                                                            gsl_rng_free);
     gsl_rng_set(rng.get(), seeds.answers);
     std::unique_ptr<SimulatedSeries> series = method.start(params, seeds.method);
-    const int planned = StepCount(params) * params.trialsPerStep;
+    const int planned = method.plannedTrials(params);
     for (int trial = 0; trial < 10 * planned; ++trial) {
         const std::optional<int> step = series->nextStep();
         if (!step)

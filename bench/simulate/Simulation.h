@@ -35,8 +35,9 @@ ObserverSeeds SeedsOf(unsigned long seed, int trialsPerStep, int index);
 ExperimentParameters SeriesParameters(int trialsPerStep, int minMs = 55, int maxMs = 990);
 
 // One observer's series run to its end: each trial answered right with the
-// observer's chance at its exposure and at that point of the series. A method
-// that asks for more than ten times the steps' trials is stopped there.
+// observer's chance at its exposure and at that point of the series (of the
+// method's planned trials). A method that asks for more than ten times its
+// planned trials is stopped there.
 std::unique_ptr<SimulatedSeries> RunSeries(const SeriesMethod& method, const Observer& observer,
                                            const ExperimentParameters& params,
                                            const ObserverSeeds& seeds);

@@ -21,7 +21,6 @@
 #include "Statistics.h"
 
 #include "fit/FitInputs.h"
-#include "params/ParameterRules.h"
 #include "platform/DotFormat.h"
 
 #include <algorithm>
@@ -198,9 +197,7 @@ int Main(int argc, char** argv) {
              "RMSE by third of ln t50: low, middle, high");
     for (std::size_t t = 0; t < o.trials.size(); ++t) {
         for (std::size_t m = 0; m < entries.size(); ++m) {
-            const int trials = entries[m].adaptiveTrials > 0
-                                   ? entries[m].adaptiveTrials
-                                   : StepCount(sim::SeriesParameters(o.trials[t])) * o.trials[t];
+            const int trials = owned[m]->plannedTrials(sim::SeriesParameters(o.trials[t]));
             const sim::MethodFigures f = sim::FiguresOf(outcomes[t][m]);
             const sim::Figure low = rmseIn(outcomes[t][m], 0), middle = rmseIn(outcomes[t][m], 1),
                               high = rmseIn(outcomes[t][m], 2);
