@@ -14,6 +14,8 @@
 
 #include <QUuid>
 
+#include <algorithm>
+
 namespace sim {
 
 namespace {
@@ -139,12 +141,17 @@ std::unique_ptr<SeriesMethod> MethodNamed(const std::string& name, int adaptiveT
         if (name == n)
             return std::make_unique<FlowOrder>(n, method);
     if (IsAdaptive(name))
-        return AdaptiveMethod(adaptiveTrials, name == "adaptive-fit");
+        return AdaptiveMethod(adaptiveTrials, name == AdaptiveNames().back());
     return nullptr;
 }
 
+std::vector<std::string> AdaptiveNames() {
+    return {"adaptive", "adaptive-fit"};
+}
+
 bool IsAdaptive(const std::string& name) {
-    return name == "adaptive" || name == "adaptive-fit";
+    const std::vector<std::string> names = AdaptiveNames();
+    return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 std::vector<std::string> MethodNames() {

@@ -57,6 +57,8 @@ public:
 std::unique_ptr<SeriesMethod> MethodNamed(const std::string& name, int adaptiveTrials = 90);
 // The program's own orders ("ascending", ...), each step N times.
 std::vector<std::string> MethodNames();
+// The adaptive method's two names, and whether a name is one of them.
+std::vector<std::string> AdaptiveNames();
 bool IsAdaptive(const std::string& name);
 
 // The adaptive method (AdaptiveMethod.cpp).

@@ -139,7 +139,10 @@ int Main(int argc, char** argv) {
     Options o;
     if (!Parse(argc, argv, o)) {
         std::string names;
-        for (const std::string& m : sim::MethodNames())
+        std::vector<std::string> all = sim::MethodNames();
+        for (const std::string& m : sim::AdaptiveNames())
+            all.push_back(m);
+        for (const std::string& m : all)
             names += (names.empty() ? "" : ",") + m;
         std::fprintf(stderr,
                      "usage: method_sim [--observers O] [--seed S] [--trials N[,N...]] "

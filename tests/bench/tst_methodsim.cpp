@@ -147,7 +147,7 @@ private slots:
         QTest::addColumn<int>("minMs");
         QTest::addColumn<int>("maxMs");
         QTest::addColumn<double>("t50Ms");
-        for (const std::string m : {"adaptive", "adaptive-fit"}) {
+        for (const std::string& m : sim::AdaptiveNames()) {
             const char* name = m.c_str();
             QTest::addRow("%s, all steps, 60", name) << m << 60 << 55 << 990 << 300.0;
             QTest::addRow("%s, 165-550 ms, 37", name) << m << 37 << 165 << 550 << 300.0;
@@ -191,7 +191,7 @@ private slots:
         QTest::addColumn<std::string>("method");
         QTest::addColumn<int>("length");
         QTest::addColumn<double>("t50Ms");
-        for (const std::string m : {"adaptive", "adaptive-fit"}) {
+        for (const std::string& m : sim::AdaptiveNames()) {
             const char* name = m.c_str();
             QTest::addRow("%s, 120 trials, t50 200 ms", name) << m << 120 << 200.0;
             QTest::addRow("%s, 90 trials, t50 450 ms", name) << m << 90 << 450.0;
