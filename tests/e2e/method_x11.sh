@@ -38,37 +38,6 @@ unset WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCA
 # shellcheck source=../support/window_driver.sh
 source "$here/../support/window_driver.sh"
 
-stop_program() {
-    stop "$program_pid"
-    program_pid=
-}
-trial() {
-    next_stimulus
-    click "${btOk3[@]}"
-    wait_until "answer panel" 30 answer_panel_shown
-    if (($1)); then xdotool type --delay 20 "$stimulus"; else xdotool type --delay 20 "x$stimulus"; fi
-    xdotool key Return
-    wait_until "the verdict" 15 eval 'question_panel_shown || has_dialog'
-}
-subject() {
-    local a
-    for a in "$@"; do trial "$a"; done
-}
-save_table() {
-    local path=$1 before
-    wait_until "the results table" 15 table_shown
-    before=$(all_windows)
-    xdotool mousemove $((win_x + 400)) $((win_y + 100)) click 3
-    wait_until "the table's context menu" 15 eval '(($(all_windows) > before))'
-    xdotool key Down Down Return
-    wait_until "the file dialog" 15 has_dialog
-    sleep 0.5
-    xdotool key ctrl+a
-    xdotool type --delay 10 "$path"
-    xdotool key Return
-    wait_until "the table saved as $path" 15 test -s "$path"
-    wait_until "the file dialog closed" 15 eval '! has_dialog'
-}
 # "Метод" -> "в случайном порядке" in the work area's menu.
 choose_random() {
     local before
@@ -79,11 +48,6 @@ choose_random() {
     wait_until "the submenu" 15 eval '(($(all_windows) > before + 1))'
     xdotool key Down Return
     wait_until "the menus closed" 15 eval '(($(all_windows) == before))'
-}
-one_journal() {
-    local found=("$data"/perception/*[0-9].csv)
-    ((${#found[@]} == 1)) || fail "expected one journal in $data/perception, found ${#found[@]}"
-    journal=${found[0]}
 }
 # The journal's method cells, and whether each subject's steps are a
 # shuffle of every step's N trials that is not the ascending order.

@@ -55,42 +55,7 @@ start_experiment() { # group|individual MIN MAX TRIALS
     click "${btOk1[@]}"
     parameters "$2" "$3" "$4"
 }
-stop_program() {
-    stop "$program_pid"
-    program_pid=
-}
-# One trial, answered right (1) or wrong (0); Enter confirms it.
-trial() {
-    next_stimulus
-    click "${btOk3[@]}"
-    wait_until "answer panel" 30 answer_panel_shown
-    if (($1)); then xdotool type --delay 20 "$stimulus"; else xdotool type --delay 20 "x$stimulus"; fi
-    xdotool key Return
-    wait_until "the verdict" 15 eval 'question_panel_shown || has_dialog'
-}
-# A subject or series: its answers, right or wrong; the message at its end.
-subject() {
-    local a
-    for a in "$@"; do trial "$a"; done
-}
 
-# The table's context menu, its second entry "Сохранить…", and the file
-# dialog answered with a path.
-save_table() {
-    local path=$1 before
-    wait_until "the results table" 15 table_shown
-    before=$(all_windows)
-    xdotool mousemove $((win_x + 400)) $((win_y + 100)) click 3
-    wait_until "the table's context menu" 15 eval '(($(all_windows) > before))'
-    xdotool key Down Down Return
-    wait_until "the file dialog" 15 has_dialog
-    sleep 0.5
-    xdotool key ctrl+a
-    xdotool type --delay 10 "$path"
-    xdotool key Return
-    wait_until "the table saved as $path" 15 test -s "$path"
-    wait_until "the file dialog closed" 15 eval '! has_dialog'
-}
 # The work area's pixels once the graph is drawn and stays so.
 graph_pixels() {
     local out=$1
@@ -103,11 +68,6 @@ graph_pixels() {
         cmp -s "$out" "$out.again" && return 0
     done
     fail "the graph did not settle"
-}
-one_journal() {
-    local found=("$data"/perception/*[0-9].csv)
-    ((${#found[@]} == 1)) || fail "expected one journal in $data/perception, found ${#found[@]}"
-    journal=${found[0]}
 }
 
 # --- an individual experiment and a group: saved, closed, opened -------------------

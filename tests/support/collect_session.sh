@@ -15,15 +15,6 @@ start_group() {
     click "${btOk1[@]}"
     parameters 55 55 2
 }
-# One trial, answered right (1) or wrong (0); Enter confirms it.
-trial() {
-    next_stimulus
-    click "${btOk3[@]}"
-    wait_until "answer panel" 30 answer_panel_shown
-    if (($1)); then xdotool type --delay 20 "$stimulus"; else xdotool type --delay 20 "x$stimulus"; fi
-    xdotool key Return
-    wait_until "the verdict" 15 eval 'question_panel_shown || has_dialog'
-}
 # No message box comes up within a while.
 no_more_messages() {
     local _
@@ -31,11 +22,6 @@ no_more_messages() {
         has_dialog && fail "a message box more came up ($1)"
         sleep 0.05
     done
-}
-one_journal() {
-    local found=("$data"/perception/*[0-9].csv)
-    ((${#found[@]} == 1)) || fail "expected one journal in $data/perception, found ${#found[@]}"
-    journal=${found[0]}
 }
 # The journal (journal) and the names of its copies in the share, from its
 # start and run id (stem).
