@@ -55,13 +55,7 @@ for run in $(seq "$runs"); do
     data=$work/hung-$run
     share=$work/share-$run
     config=$work/xdg-$run
-    mkdir -p "$share"
-    collect_config
-    rng=0
-    start_group
-    trial 1
-    copy_stem
-    mkfifo "$stem.csv"
+    start_group_with_a_hung_share
     trial 1
     answer_message "the subject's end"
     close_through_buttons

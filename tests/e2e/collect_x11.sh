@@ -110,13 +110,7 @@ step "closed with a copy pending: the record kept; started again, the copy arriv
 # --- a share that never answers -----------------------------------------------------
 data=$work/hung
 share=$work/share3
-mkdir -p "$share"
-collect_config
-rng=0
-start_group
-trial 1
-copy_stem
-mkfifo "$stem.csv"
+start_group_with_a_hung_share
 ended_at=$(date +%s%N)
 trial 1
 answer_message "the subject's end"

@@ -31,6 +31,18 @@ copy_stem() {
     run_id=$(python3 -c 'import csv,sys; print(next(csv.DictReader(open(sys.argv[1], newline=""), strict=True))["run_id"])' "${journal%.csv}_series.csv")
     stem=$share/$(basename "${journal%.csv}")_$run_id
 }
+# A group started with the collection folder set, its first trial answered,
+# and the share made to hang on the first subject's copy: its trials' name
+# there a FIFO that nobody reads.
+start_group_with_a_hung_share() {
+    mkdir -p "$share"
+    collect_config
+    rng=0
+    start_group
+    trial 1
+    copy_stem
+    mkfifo "$stem.csv"
+}
 # From "Другой человек ?": "Нет", "Нет" to the graph, back to the form and
 # "Выход"; sets closed_at (nanoseconds) to the moment "Выход" was clicked.
 close_through_buttons() {
