@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
                  f.controller().journal().trialPath().toLocal8Bit().constData());
     }
 
-    std::vector<std::pair<std::string, bool>> summary;
+    std::vector<std::pair<std::string, PhaseVerdict>> summary;
     if (!flag(argc, argv, "--no-idle"))
         summary.emplace_back("idle",
                              runPhase(bench, "idle machine", Load::Idle, trials, presenters));
@@ -183,11 +183,14 @@ int main(int argc, char** argv) {
         }
     }
     DotPrint(stdout, "\nsummary:");
-    bool all = true;
-    for (const auto& [phase, met] : summary) {
-        DotPrint(stdout, " %s %s;", phase.c_str(), met ? "met" : "NOT met");
-        all = all && met;
+    bool all = true, floorRelative = true;
+    for (const auto& [phase, verdict] : summary) {
+        DotPrint(stdout, " %s %s (against the floor: %s);", phase.c_str(),
+                 verdict.met ? "met" : "NOT met", verdict.floorRelativeMet ? "met" : "NOT met");
+        all = all && verdict.met;
+        floorRelative = floorRelative && verdict.floorRelativeMet;
     }
-    DotPrint(stdout, " -> %s\n", all ? "all targets met" : "targets NOT met");
+    DotPrint(stdout, " -> %s; against the floor: %s\n", all ? "all targets met" : "targets NOT met",
+             floorRelative ? "all met" : "NOT met");
     return all ? 0 : 1;
 }

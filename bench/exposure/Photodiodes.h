@@ -20,7 +20,9 @@ namespace bench {
 // around the two edges: a gap there is the instrument's own uncertainty.
 struct Sighting {
     double exposureMs = 0;
-    double edgeGapMs = 0; // the longer of the gaps before the onset and the blank were seen
+    // The longer uncertainty of the two edges: from the read before the one
+    // that saw the edge to the end of that one.
+    double edgeGapMs = 0;
 };
 
 class Photodiode {
@@ -63,6 +65,10 @@ private:
         Clock::time_point onset;
         Clock::time_point previous = Clock::now();
         std::int64_t onsetGap = 0;
+        // When the last sample's read began: a change seen now happened after
+        // it, so an edge is uncertain from then to now, however long the
+        // thread was held between a read and its clock.
+        Clock::time_point previousRead = previous;
         const volatile std::uint32_t* pixel = nullptr;
         std::uint32_t lit = 0;
         while (!m_stop.load(std::memory_order_relaxed)) {
@@ -74,13 +80,16 @@ private:
                 m_watchTaken.store(asked);
             }
             if (!pixel) {
-                previous = Clock::now();
+                previous = previousRead = Clock::now();
                 continue;
             }
+            const Clock::time_point read = Clock::now();
             const std::uint32_t v = *pixel & 0xFFFFFFu;
             const Clock::time_point now = Clock::now();
             const std::int64_t gap = (now - previous).count();
+            const std::int64_t edgeGap = (now - previousRead).count();
             previous = now;
+            previousRead = read;
             if (m_resetGaps.exchange(false, std::memory_order_relaxed)) {
                 m_largestGapNs = 0;
                 m_gapsOver50us = 0;
@@ -93,12 +102,13 @@ private:
             if (!on && v == lit) {
                 on = true;
                 onset = now;
-                onsetGap = gap;
+                onsetGap = edgeGap;
             } else if (on && v == 0) {
                 on = false;
                 {
                     std::lock_guard lock(m_mutex);
-                    m_sightings.push_back({Ms(now - onset).count(), std::max(onsetGap, gap) / 1e6});
+                    m_sightings.push_back(
+                        {Ms(now - onset).count(), std::max(onsetGap, edgeGap) / 1e6});
                 }
                 m_count.fetch_add(1);
             }
@@ -158,13 +168,16 @@ private:
         TwoPointSighting current;
         double edgeGap = 0; // the longest polling gap while an edge was under way
         Clock::time_point previous = Clock::now();
+        Clock::time_point previousRead = previous; // as in Photodiode::run
         while (!m_stop.load(std::memory_order_relaxed)) {
+            const auto read = Clock::now();
             const std::uint32_t v[2]{*m_pixels[0] & 0xFFFFFFu, *m_pixels[1] & 0xFFFFFFu};
             const auto now = Clock::now();
-            const double gap = Ms(now - previous).count();
+            const double gap = Ms(now - previousRead).count();
             m_largestGapNs =
                 std::max<std::int64_t>(m_largestGapNs.load(), (now - previous).count());
             previous = now;
+            previousRead = read;
             const double t = Ms(now - origin).count();
             bool changed = false;
             for (int i = 0; i < 2; ++i) {

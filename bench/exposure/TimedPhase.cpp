@@ -125,8 +125,8 @@ constexpr int kWarmUpTrials = 3;
 
 } // namespace
 
-bool runPhase(Bench& bench, const char* title, Load load, int trials,
-              const std::vector<Presenter>& presenters) {
+PhaseVerdict runPhase(Bench& bench, const char* title, Load load, int trials,
+                      const std::vector<Presenter>& presenters) {
     DotPrint(stdout, "\n%s: %d trials per step and presenter, interleaved\n", title, trials);
     for (int i = 0; i < kWarmUpTrials; ++i)
         for (Presenter p : presenters)
@@ -151,7 +151,8 @@ bool runPhase(Bench& bench, const char* title, Load load, int trials,
             for (Presenter who : presenters)
                 shuffled[step][who].push_back(bench.trial(step, who));
     }
-    bool mediansMet = true;
+    bool mediansNearFloor = true;
+    bool mediansSmall = true;
     for (int step = 1; step <= kMaxExposureStep; ++step) {
         std::map<Presenter, std::vector<Trial>> measured = shuffled[step];
         for (int t = 0; t < trials && !bench.randomOrder; ++t)
@@ -168,8 +169,9 @@ bool runPhase(Bench& bench, const char* title, Load load, int trials,
         DotPrint(stdout, " | %5.2f %5.2f\n", ratio(program.p95, floor.p95),
                  ratio(std::abs(program.worst), floor.worst));
         // Not more than 0.1 ms off beyond the floor's; below it is closer to nominal still.
-        mediansMet = mediansMet && std::abs(program.median) <= std::abs(floor.median) + 0.1 &&
-                     std::abs(program.median) <= 0.2;
+        mediansNearFloor =
+            mediansNearFloor && std::abs(program.median) <= std::abs(floor.median) + 0.1;
+        mediansSmall = mediansSmall && std::abs(program.median) <= 0.2;
         std::fflush(stdout);
     }
 
@@ -210,14 +212,16 @@ bool runPhase(Bench& bench, const char* title, Load load, int trials,
     const Figures programClean = figuresOf(all[Presenter::Program], true);
     const Figures floorClean = figuresOf(all[Presenter::Floor], true);
 
-    bool met = true;
-    const auto target = [&](bool ok, const std::string& what) {
+    PhaseVerdict verdict;
+    const auto target = [&](bool ok, const std::string& what, bool floorRelative = true) {
         DotPrint(stdout, "  %-62s %s\n", what.c_str(), ok ? "met" : "NOT met");
-        met = met && ok;
+        verdict.met = verdict.met && ok;
+        verdict.floorRelativeMet = verdict.floorRelativeMet && (ok || !floorRelative);
     };
     DotPrint(stdout, "targets (program against the floor in this run):\n");
     if (load != Load::Equal) {
-        target(mediansMet, "per-step median at most 0.1 ms beyond the floor's, and 0.2 ms");
+        target(mediansNearFloor, "per-step median at most 0.1 ms beyond the floor's");
+        target(mediansSmall, "per-step median at most 0.2 ms (absolute)", false);
         std::string what =
             DotFormat("p95 %.3f ms <= floor's %.3f + 0.2 ms", program.p95, floor.p95);
         target(program.p95 <= floor.p95 + 0.2, what);
@@ -230,9 +234,9 @@ bool runPhase(Bench& bench, const char* title, Load load, int trials,
         std::string what = DotFormat("worst %.3f ms <= floor's %.3f + 0.3 ms (clean edges)",
                                      std::abs(programClean.worst), std::abs(floorClean.worst));
         target(std::abs(programClean.worst) <= std::abs(floorClean.worst) + 0.3, what);
-        what = DotFormat("p95 %.1f x smaller than the coarse timer's (>= 20)",
+        what = DotFormat("p95 %.1f x smaller than the coarse timer's (>= 20, absolute)",
                          ratio(coarse.p95, program.p95));
-        target(coarse.p95 >= 20 * program.p95, what);
+        target(coarse.p95 >= 20 * program.p95, what, false);
     }
     if (all.count(Presenter::ProgramJournal)) {
         const Figures journal = figuresOf(all[Presenter::ProgramJournal]);
@@ -249,7 +253,7 @@ bool runPhase(Bench& bench, const char* title, Load load, int trials,
                  "worst %+.3f ms\n",
                  program.p95, program.worst, plain.p95, plain.worst);
     }
-    return met;
+    return verdict;
 }
 
 } // namespace bench

@@ -52,9 +52,17 @@ struct Bench {
 
 enum class Load { Idle, Background, Equal };
 
+// Whether a phase met its targets: all of them, and those that judge the
+// program against the floor of the same run (the absolute bounds, 0.2 ms on
+// the median and 20 x the coarse timer's p95, left out).
+struct PhaseVerdict {
+    bool met = true;
+    bool floorRelativeMet = true;
+};
+
 // One phase: warm-up trials, then every step `trials` times for each
-// presenter; prints its table and targets, true when all are met.
-bool runPhase(Bench& bench, const char* title, Load load, int trials,
-              const std::vector<Presenter>& presenters);
+// presenter; prints its table and targets.
+PhaseVerdict runPhase(Bench& bench, const char* title, Load load, int trials,
+                      const std::vector<Presenter>& presenters);
 
 } // namespace bench

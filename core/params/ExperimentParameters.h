@@ -13,8 +13,14 @@ enum class SymbolSetKind { Digits, Letters, DigitsAndLetters, AllSymbols };
 enum class LayoutKind { Matrix, Cross, Row, Column };
 // The order a series runs its exposure steps in: each step's N trials in a
 // row from the shortest up (the program's first way), or all the series'
-// trials in one random sequence (the method of constant stimuli).
-enum class ExposureMethod { Ascending, Random };
+// trials in one random sequence (the method of constant stimuli), or each
+// trial's step chosen from the answers so far (QUEST+, core/adaptive/).
+enum class ExposureMethod { Ascending, Random, Adaptive };
+
+// The trials of a series (subject) of the adaptive method.
+constexpr int kMinAdaptiveTrials = 20;
+constexpr int kMaxAdaptiveTrials = 400;
+constexpr int kDefaultAdaptiveTrials = 90;
 
 // One row or one column of symbols, whose count the operator chooses.
 constexpr bool IsRowOrColumn(LayoutKind layout) {
@@ -59,6 +65,8 @@ struct ExperimentParameters {
     ParameterTexts texts;
     // Fixed for an experiment before its first series; no box holds it.
     ExposureMethod method = ExposureMethod::Ascending;
+    // The adaptive method's trials per series (subject); unused by the others.
+    std::int32_t adaptiveTrials = kDefaultAdaptiveTrials;
 
     bool groupForm() const { return form == ExperimentForm::Group; }
     bool rowOrColumn() const { return IsRowOrColumn(layout); }

@@ -4,8 +4,15 @@
 #include <QSettings>
 
 QString MethodKey(ExposureMethod method) {
-    return method == ExposureMethod::Random ? QStringLiteral("random")
-                                            : QStringLiteral("ascending");
+    switch (method) {
+    case ExposureMethod::Random:
+        return QStringLiteral("random");
+    case ExposureMethod::Adaptive:
+        return QStringLiteral("adaptive");
+    case ExposureMethod::Ascending:
+        break;
+    }
+    return QStringLiteral("ascending");
 }
 
 std::optional<ExposureMethod> MethodOfKey(const QString& key) {
@@ -13,13 +20,29 @@ std::optional<ExposureMethod> MethodOfKey(const QString& key) {
         return ExposureMethod::Ascending;
     if (key == u"random")
         return ExposureMethod::Random;
+    if (key == u"adaptive")
+        return ExposureMethod::Adaptive;
     return std::nullopt;
 }
 
 QString MethodName(ExposureMethod method) {
-    return method == ExposureMethod::Random
-               ? QCoreApplication::translate("ExposureMethod", "в случайном порядке")
-               : QCoreApplication::translate("ExposureMethod", "по возрастанию");
+    switch (method) {
+    case ExposureMethod::Random:
+        return QCoreApplication::translate("ExposureMethod", "в случайном порядке");
+    case ExposureMethod::Adaptive:
+        return QCoreApplication::translate("ExposureMethod", "адаптивный (QUEST+)");
+    case ExposureMethod::Ascending:
+        break;
+    }
+    return QCoreApplication::translate("ExposureMethod", "по возрастанию");
+}
+
+std::optional<int> AdaptiveTrialsOf(const QString& text) {
+    bool ok = false;
+    const int trials = text.trimmed().toInt(&ok);
+    if (!ok || trials < kMinAdaptiveTrials || trials > kMaxAdaptiveTrials)
+        return std::nullopt;
+    return trials;
 }
 
 QString MethodLine(ExposureMethod method) {
@@ -43,5 +66,8 @@ MethodSettings ExperimentMethodSettings() {
         settings.value(QStringLiteral("experiment/choose")).toString().trimmed().toLower();
     if (choose == u"false" || choose == u"no" || choose == u"0")
         out.choose = false;
+    if (const auto trials = AdaptiveTrialsOf(
+            settings.value(QStringLiteral("experiment/adaptive_trials")).toString()))
+        out.adaptiveTrials = *trials;
     return out;
 }

@@ -94,38 +94,61 @@ private slots:
     // not understand leaves the default.
     void settings_data() {
         QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<bool>("random");
+        QTest::addColumn<QString>("method");
         QTest::addColumn<bool>("choose");
-        QTest::newRow("no file") << QByteArray() << false << true;
+        QTest::addColumn<int>("adaptiveTrials");
+        QTest::newRow("no file") << QByteArray() << "ascending" << true << 90;
         QTest::newRow("random, fixed")
-            << QByteArray("[experiment]\nmethod=random\nchoose=false\n") << true << false;
+            << QByteArray("[experiment]\nmethod=random\nchoose=false\n") << "random" << false << 90;
         QTest::newRow("random, a choice")
-            << QByteArray("[experiment]\nmethod=random\n") << true << true;
+            << QByteArray("[experiment]\nmethod=random\n") << "random" << true << 90;
         QTest::newRow("ascending, fixed")
-            << QByteArray("[experiment]\nmethod=ascending\nchoose=false\n") << false << false;
+            << QByteArray("[experiment]\nmethod=ascending\nchoose=false\n") << "ascending" << false
+            << 90;
         QTest::newRow("capitals and blanks")
-            << QByteArray("[experiment]\nmethod = Random \nchoose = FALSE\n") << true << false;
+            << QByteArray("[experiment]\nmethod = Random \nchoose = FALSE\n") << "random" << false
+            << 90;
         QTest::newRow("garbage") << QByteArray("[experiment]\nmethod=shuffled\nchoose=maybe\n")
-                                 << false << true;
-        QTest::newRow("numbers") << QByteArray("[experiment]\nmethod=1\nchoose=2\n") << false
-                                 << true;
+                                 << "ascending" << true << 90;
+        QTest::newRow("numbers") << QByteArray("[experiment]\nmethod=1\nchoose=2\n") << "ascending"
+                                 << true << 90;
         QTest::newRow("another section")
-            << QByteArray("[journal]\nmethod=random\nchoose=false\n") << false << true;
+            << QByteArray("[journal]\nmethod=random\nchoose=false\n") << "ascending" << true << 90;
         QTest::newRow("beside the collection folder")
-            << QByteArray("[journal]\ncollect=/mnt/lab\n[experiment]\nmethod=random\n") << true
-            << true;
+            << QByteArray("[journal]\ncollect=/mnt/lab\n[experiment]\nmethod=random\n") << "random"
+            << true << 90;
         QTest::newRow("not an ini file")
-            << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << false << true;
+            << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << "ascending" << true << 90;
+        QTest::newRow("adaptive, its length")
+            << QByteArray("[experiment]\nmethod=adaptive\nadaptive_trials=120\n") << "adaptive"
+            << true << 120;
+        // The length's bounds hold; outside them, or not a whole number, the default.
+        for (const auto& [text, trials] :
+             std::initializer_list<std::pair<const char*, int>>{{"20", 20},
+                                                                {"400", 400},
+                                                                {" 64 ", 64},
+                                                                {"19", 90},
+                                                                {"401", 90},
+                                                                {"-90", 90},
+                                                                {"90.5", 90},
+                                                                {"ninety", 90},
+                                                                {"", 90}})
+            QTest::addRow("adaptive_trials=%s", text)
+                << QByteArray("[experiment]\nmethod=adaptive\nadaptive_trials=") + text + "\n"
+                << "adaptive" << true << trials;
     }
     void settings() {
         QFETCH(QByteArray, file);
-        QFETCH(bool, random);
+        QFETCH(QString, method);
         QFETCH(bool, choose);
+        QFETCH(int, adaptiveTrials);
         if (!file.isEmpty())
             writeSettings(file);
         const MethodSettings read = ExperimentMethodSettings();
-        QCOMPARE(read.method, random ? ExposureMethod::Random : ExposureMethod::Ascending);
+        QCOMPARE(MethodKey(read.method), method);
+        QCOMPARE(MethodOfKey(method), std::optional(read.method));
         QCOMPARE(read.choose, choose);
+        QCOMPARE(read.adaptiveTrials, adaptiveTrials);
         if (file.contains("collect="))
             QCOMPARE(CollectionFolder(), QStringLiteral("/mnt/lab"));
     }
