@@ -144,10 +144,14 @@ ExperimentState CountSubjects(std::span<const Journal> journals,
     // Each subject walks its steps as its journal holds them, the order the
     // reading has checked, whichever method it ran with (a merge may have
     // both).
-    ExperimentParameters walk = params;
-    walk.method = ExposureMethod::Random;
     for (const SubjectTrials& subject : subjects) {
-        const std::vector<JournalTrial>& all = journals[std::size_t(subject.journal)].trials;
+        const Journal& j = journals[std::size_t(subject.journal)];
+        const std::vector<JournalTrial>& all = j.trials;
+        // By its own series' parameters: merged adaptive journals differ in
+        // their lengths and trials per step.
+        const JournalSeries* own = SeriesOfSubject(j, subject.subject, all[subject.first]);
+        ExperimentParameters walk = own ? own->record.params : params;
+        walk.method = ExposureMethod::Random;
         s.Steps.clear();
         for (std::size_t i = subject.first; i < subject.first + subject.count; ++i)
             s.Steps.push_back(std::int16_t(all[i].record.step));
