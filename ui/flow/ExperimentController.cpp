@@ -27,6 +27,7 @@ ExperimentController::ExperimentController(Panels panels, MessageBox::Handler me
       m_timer(new TTimer(this)), m_picture(m_panels, m_state, m_message,
                                            [this] { return m_shown ? &m_shown->state : nullptr; }) {
     m_method = m_options.method;
+    m_adaptiveTrials = m_options.adaptiveTrials;
     m_timer->setObjectName(QStringLiteral("tmExp"));
     m_timer->setInterval(kTimerTickMs);
     m_timer->OnTimer = [this] { exposureDue(); };
@@ -90,10 +91,11 @@ void ExperimentController::parametersAccepted() {
             return;
         }
         m_state.Params = *reading.params;
-        // The first series' method holds for the whole experiment.
-        m_state.Params.method = StartsNewExperiment(m_state.SubjectNo) || m_series.empty()
-                                    ? m_method
-                                    : m_series.front().params.method;
+        // The first series' method and length hold for the whole experiment.
+        const bool first = StartsNewExperiment(m_state.SubjectNo) || m_series.empty();
+        m_state.Params.method = first ? m_method : m_series.front().params.method;
+        m_state.Params.adaptiveTrials =
+            first ? m_adaptiveTrials : m_series.front().params.adaptiveTrials;
         // The parameters are locked by the state the series starts in.
         m_panels.work.draw(DrawBlackArea);
         StartExperiment();

@@ -45,6 +45,8 @@ struct ExperimentOptions {
     bool raisePriority = true;
     // The order of the exposure steps experiments start with.
     ExposureMethod method = ExposureMethod::Ascending;
+    // The adaptive method's trials per series (subject) they start with.
+    int adaptiveTrials = kDefaultAdaptiveTrials;
 };
 
 // Runs the experiment: it holds the experiment's state, its journal, the
@@ -76,6 +78,9 @@ public:
     // "Далее" of a new experiment's parameters and kept by its every series.
     void setExposureMethod(ExposureMethod method) { m_method = method; }
     ExposureMethod exposureMethod() const { return m_method; }
+    // The adaptive method's series length, taken and kept as the method is.
+    void setAdaptiveTrials(int trials) { m_adaptiveTrials = trials; }
+    int adaptiveTrials() const { return m_adaptiveTrials; }
 
     // What the panels report, each run as one handler: a conversion left
     // unguarded is told as the old run-time did, and the handler ends there.
@@ -190,6 +195,7 @@ private:
     std::vector<SeriesRecord> m_series;
     std::vector<TrialRecord> m_trials;
     ExposureMethod m_method = ExposureMethod::Ascending;
+    int m_adaptiveTrials = kDefaultAdaptiveTrials;
     // A random order waits for the run id its first trial makes.
     bool m_orderOwed = false;
 };
