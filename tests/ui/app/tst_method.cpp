@@ -15,14 +15,17 @@
 #include "trial/WorkArea.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <deque>
 #include <optional>
@@ -381,6 +384,51 @@ private slots:
         QCOMPARE(f.state.Params.method, ExposureMethod::Adaptive);
         QCOMPARE(f.state.Params.adaptiveTrials, taken);
         QCOMPARE(fx.recorder.messages, QStringList());
+    }
+
+    // With no seam of its own the window asks through Qt's input dialog,
+    // held to 20..400 and opened at the length held: a number confirmed is
+    // taken, a cancel keeps the length.
+    void lengthThroughTheRealDialog_data() {
+        QTest::addColumn<int>("typed");
+        QTest::addColumn<bool>("confirmed");
+        QTest::addColumn<int>("taken");
+        QTest::newRow("confirmed") << 137 << true << 137;
+        QTest::newRow("cancelled") << 137 << false << 90;
+        QTest::newRow("the least") << 20 << true << 20;
+    }
+    void lengthThroughTheRealDialog() {
+        QFETCH(int, typed);
+        QFETCH(bool, confirmed);
+        QFETCH(int, taken);
+        Seams seams = UnexpectedSeams();
+        seams.number = nullptr;
+        FormFixture fx(seams);
+        fx.show();
+        FormView& f = fx.f();
+        fx.recorder.clear();
+        QMenu menu;
+        QMenu* methods = methodMenu(f, menu);
+        QVERIFY(methods);
+        int minimum = 0, maximum = 0, offered = 0;
+        bool answered = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            minimum = dialog->intMinimum();
+            maximum = dialog->intMaximum();
+            offered = dialog->intValue();
+            dialog->setIntValue(typed);
+            answered = true;
+            confirmed ? dialog->accept() : dialog->reject();
+        });
+        choose(methods, QStringLiteral("actAdaptiveTrials"));
+        QVERIFY(answered);
+        QCOMPARE(minimum, 20);
+        QCOMPARE(maximum, 400);
+        QCOMPARE(offered, 90);
+        QCOMPARE(f.controller.adaptiveTrials(), taken);
     }
 
     // The administrator's adaptive method with its length and no choice:
