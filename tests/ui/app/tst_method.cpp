@@ -1,6 +1,7 @@
 // The order of the exposure steps through the window: "Метод" in the work
-// area's menu before an experiment, the administrator's fixed method, the
-// journal of a random order and its results opened again.
+// area's menu before an experiment (three methods and the adaptive method's
+// length), the administrator's fixed method and length, the journal of a
+// random order and its results opened again.
 
 #include "../flow/FlowDriver.h"
 #include "TestSupport.h"
