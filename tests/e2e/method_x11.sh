@@ -133,7 +133,7 @@ wait_until "the results table" 15 table_shown
 stop_program
 one_journal
 ascending_journal=$journal
-grep -q $',ascending\r$' "${ascending_journal%.csv}_series.csv" || fail "the ascending series is not marked so"
+grep -q $',ascending,\r$' "${ascending_journal%.csv}_series.csv" || fail "the ascending series is not marked so"
 
 data=$work/merge
 start_program "$random_journal" "$ascending_journal"

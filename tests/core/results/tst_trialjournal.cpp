@@ -127,19 +127,19 @@ private slots:
                             "symbol_size_value,min_exposure_value_ms,max_exposure_value_ms,"
                             "trials_per_step_value,symbol_count_value,confidence_value,"
                             "run_id,program_version,host,display_vendor,display_version,"
-                            "xwayland,exposure_path,refresh_hz,method\r\n"
+                            "xwayland,exposure_path,refresh_hz,method,adaptive_trials\r\n"
                             "1,individual,2026-12-23T13:05:07.250+03:00,3,55,990,5,"
                             "\xD0\xA6\xD0\xB8\xD1\x84\xD1\x80\xD1\x8B,"
                             "\xD0\x9C\xD0\xB0\xD1\x82\xD1\x80\xD0\xB8\xD1\x86\xD0\xB0,1,0.9545,"
                             "#FFFFFF,#000000,#FFFFFF,3") +
                      label +
-                     "timed,,ascending\r\n"
+                     "timed,,ascending,\r\n"
                      "2,individual,2026-12-23T13:06:07.250+03:00,3,55,990,5,"
                      "\xD0\x92\xD1\x81\xD0\xB5 "
                      "\xD1\x81\xD0\xB8\xD0\xBC\xD0\xB2\xD0\xBE\xD0\xBB\xD1\x8B,"
                      "\xD0\x9C\xD0\xB0\xD1\x82\xD1\x80\xD0\xB8\xD1\x86\xD0\xB0,1,0.9545,"
                      "#FFFFFF,#000000,#FFFFFF,1 2" +
-                     label + "frame-locked,60.000,ascending\r\n");
+                     label + "frame-locked,60.000,ascending,\r\n");
         // The next experiment is another run.
         journal->NewExperiment();
         journal->TrialStarts(kStart.addSecs(600));

@@ -120,9 +120,9 @@ private slots:
         QCOMPARE(
             seriesLines(f().journal.seriesPath(), f().journal.runId()),
             (QStringList{"1,individual,3,55,110,2,Цифры,Матрица,1,0.9545,#FFFFFF,#000000,#FFFFFF,3,"
-                         "3,55,110,2,1,0.9545,RUN,VERSION,HOST,,,no,timed,,ascending",
+                         "3,55,110,2,1,0.9545,RUN,VERSION,HOST,,,no,timed,,ascending,",
                          "2,individual,3,55,110,2,Все символы,Матрица,1,0.9545,#FFFFFF,#000000,"
-                         "#FFFFFF,3,3,55,110,2,1,0.9545,RUN,VERSION,HOST,,,no,timed,,ascending"}));
+                         "#FFFFFF,3,3,55,110,2,1,0.9545,RUN,VERSION,HOST,,,no,timed,,ascending,"}));
     }
 
     // Group form: the subject's last line is on the disk while the end of the
