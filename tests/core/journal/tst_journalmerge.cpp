@@ -77,7 +77,10 @@ QString copyJournal(const QString& trialPath, const QString& to, int lines = -1)
 
 // The table of one experiment with all the files' subjects, in the given
 // order, worked out from the trials' verdicts alone.
-ResultRows expectedRows(const QStringList& filesInOrder, int trialsPerStep, int* subjects) {
+// A fixed method's cells are sums of 1/N; an adaptive one's (`adaptive`)
+// rights over trials, as the flow counts each.
+ResultRows expectedRows(const QStringList& filesInOrder, int trialsPerStep, int* subjects,
+                        bool adaptive = false) {
     ResultRows rows{};
     int row = -1;
     for (const QString& path : filesInOrder) {
@@ -90,7 +93,8 @@ ResultRows expectedRows(const QStringList& filesInOrder, int trialsPerStep, int*
             ++row;
             for (int s = 1; s <= kMaxExposureStep; ++s)
                 rows[std::size_t(row)][std::size_t(s)] =
-                    share(right[std::size_t(s)], trialsPerStep);
+                    adaptive ? double(right[std::size_t(s)]) / trialsPerStep
+                             : share(right[std::size_t(s)], trialsPerStep);
             right = {};
         };
         // Lines of the files the suites write hold no quoted line ends when
@@ -239,8 +243,8 @@ private slots:
         QCOMPARE(opened.results->state.SubjectNo, 5);
         int first = 0;
         int second = 0;
-        const ResultRows rowsA = expectedRows({a}, firstN, &first);
-        const ResultRows rowsB = expectedRows({b}, secondN, &second);
+        const ResultRows rowsA = expectedRows({a}, firstN, &first, true);
+        const ResultRows rowsB = expectedRows({b}, secondN, &second, true);
         QCOMPARE(first, 2);
         QCOMPARE(second, 3);
         for (int row = 0; row < 5; ++row)
