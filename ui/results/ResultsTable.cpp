@@ -56,7 +56,9 @@ void FillResultsTable(TStringGrid& grid, const ExperimentState& results,
     const QList<QStringList> table = ResultsTableRows(results, DecimalSeparator(), shown);
     const std::int32_t minStep = MinStep(results.Params);
     for (int r = 0; r < table.size(); ++r) {
-        const ShownRow* of = shownRow(shown, r);
+        // Rows of N trials at every step keep the grid as it always was.
+        const ShownRow* row = shownRow(shown, r);
+        const ShownRow* of = row && !RanEqualTrials(*row) ? row : nullptr;
         for (int c = 0; c < table[r].size(); ++c) {
             grid.setCell(c, r, table[r][c]);
             grid.setCellToolTip(

@@ -10,7 +10,9 @@
 class TStringGrid;
 
 // The results as a table in a grid: its bounds, its texts, no selection left;
-// with the results on show, each cell's trial count in its tooltip.
+// with the results on show, each cell of a row whose steps ran unequal
+// trials (the adaptive method, a hand-edited journal) tells its trial count
+// in its tooltip.
 void FillResultsTable(TStringGrid& grid, const ExperimentState& results,
                       const ShownResults* shown = nullptr);
 
