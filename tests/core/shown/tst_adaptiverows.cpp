@@ -105,7 +105,9 @@ private slots:
 
         const AdaptiveRun ascending =
             TwoSeries(ExposureMethod::Ascending, {Ascending(5, 6), Ascending(5, 8)});
-        for (const ShownRow& row : ShownFromExperiment(ascending.state, ascending.run)->rows)
+        const ShownResultsPtr rising = ShownFromExperiment(ascending.state, ascending.run);
+        QCOMPARE(rising->rows.size(), std::size_t(2));
+        for (const ShownRow& row : rising->rows)
             QVERIFY(!row.posterior);
     }
 
