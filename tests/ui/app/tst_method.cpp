@@ -10,9 +10,11 @@
 #include "journal/JournalReader.h"
 #include "params/ExposureMethod.h"
 #include "params/ParameterRules.h"
+#include "platform/Conversions.h"
 #include "platform/NumberDialog.h"
 #include "report/ReportJournals.h"
 #include "results/ResultsFit.h"
+#include "shown/AdaptiveRows.h"
 #include "trial/ExposureOrder.h"
 #include "trial/WorkArea.h"
 
@@ -28,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <deque>
 #include <optional>
@@ -118,6 +121,17 @@ void runSubject(FormView& f) {
         FlowDriver::trial(f, (s.ExposureStep * 3 + s.TrialNo) % 4 < 2);
 }
 
+// The fit window's lines: each section's title, then "name: value" of its rows.
+QStringList treeLines(const QTreeWidget& tree) {
+    QStringList lines;
+    for (int i = 0; i < tree.topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* section = tree.topLevelItem(i);
+        lines << section->text(0);
+        for (int j = 0; j < section->childCount(); ++j)
+            lines << section->child(j)->text(0) + QStringLiteral(": ") + section->child(j)->text(1);
+    }
+    return lines;
+}
 } // namespace
 
 class TestMethod : public QObject {
@@ -375,6 +389,37 @@ private slots:
             QCOMPARE(replayed->rows[std::size_t(k)].counts, live->rows[std::size_t(k)].counts);
         QCOMPARE(gridTexts(f), table);
         QCOMPARE(MethodsLine(*replayed), QStringLiteral("Порядок экспозиций: адаптивный (QUEST+)"));
+
+        // The fit window of the journal opened again: each row's posterior,
+        // that of an engine fed the row's answers, beside its fit; two series
+        // compared by the likelihood ratio, its test named.
+        f.window.fit().windowAction()->trigger();
+        auto* window = f.window.findChild<QDialog*>(QStringLiteral("fmFit"));
+        QVERIFY(window);
+        QTRY_VERIFY(window->isVisible());
+        const QStringList lines = treeLines(*window->findChild<QTreeWidget*>("tvFit"));
+        for (int k = 0; k < subjects; ++k) {
+            QuestPlus engine(AdaptiveStart(replayed->rows[std::size_t(k)].params()));
+            for (const TrialRecord& t : replayed->rows[std::size_t(k)].trials)
+                engine.Record(t.step, t.right);
+            const QList<FitFigure> posterior =
+                PosteriorFigures(engine.Summary(), DecimalSeparator());
+            QVERIFY(!posterior.isEmpty());
+            for (const FitFigure& figure : posterior)
+                QVERIFY2(lines.contains(figure.name + QStringLiteral(": ") + figure.value),
+                         qPrintable(figure.name + QStringLiteral(": ") + figure.value));
+        }
+        const RowsVerdict verdict = VerdictOf(*replayed);
+        if (!group) {
+            QCOMPARE(verdict.test, VerdictTest::LikelihoodRatio);
+            const FitFigure named = VerdictFigure(verdict, DecimalSeparator());
+            QVERIFY2(lines.contains(named.name + QStringLiteral(": ") + named.value),
+                     qPrintable(lines.join(u'\n')));
+            QVERIFY(named.value.contains(QStringLiteral("χ²")) ||
+                    named.name.contains(QStringLiteral("правдоподобия")) ||
+                    named.value.contains(QStringLiteral("правдоподобия")));
+        }
+        window->close();
     }
 
     // The three methods and the length, before an experiment only (the form
