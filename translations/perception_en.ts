@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru">
 <context>
+    <name>AdaptiveRows</name>
+    <message>
+        <source>испытаний: %1, верных: %2</source>
+        <translation>trials: %1, right: %2</translation>
+    </message>
+    <message>
+        <source>сравнение долей на каждой экспозиции (равное число испытаний)</source>
+        <translation>shares compared at each exposure (equal trials)</translation>
+    </message>
+    <message>
+        <source>критерий отношения правдоподобия, χ², %1 степени свободы</source>
+        <translation>likelihood-ratio test, χ², %1 degrees of freedom</translation>
+    </message>
+    <message>
+        <source>оценка невозможна</source>
+        <translation>cannot be estimated</translation>
+    </message>
+    <message>
+        <source>Вывод о сериях сделан по критерию</source>
+        <translation>The series were judged by</translation>
+    </message>
+    <message>
+        <source>%1 мс: %2 (верных %3)</source>
+        <translation>%1 ms: %2 (%3 right)</translation>
+    </message>
+    <message>
+        <source>QUEST+ (апостериорное среднее): %1</source>
+        <translation>QUEST+ (posterior mean): %1</translation>
+    </message>
+    <message>
+        <source>%1 мс, байесовский 95 %: от %2 до %3 мс</source>
+        <translation>%1 ms, Bayesian 95 %: from %2 to %3 ms</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>параметр --trials задан дважды</source>
@@ -234,6 +269,10 @@
     <message>
         <source>Порядок экспозиций: %1</source>
         <translation>Order of exposures: %1</translation>
+    </message>
+    <message>
+        <source>адаптивный (QUEST+)</source>
+        <translation>adaptive (QUEST+)</translation>
     </message>
 </context>
 <context>
@@ -626,6 +665,10 @@ Trial journal: %3.
     <message>
         <source>порядок экспозиций</source>
         <translation>order of exposures</translation>
+    </message>
+    <message>
+        <source>разные методы (%1 и %2); журналы адаптивного метода объединяются только между собой</source>
+        <translation>different methods (%1 and %2); journals of the adaptive method merge only with each other</translation>
     </message>
 </context>
 <context>
@@ -1068,6 +1111,18 @@ Trial journal: %3.
         <source> мс</source>
         <translation> ms</translation>
     </message>
+    <message>
+        <source>%1: испытаний по экспозициям: %2</source>
+        <translation>%1: trials per exposure: %2</translation>
+    </message>
+    <message>
+        <source>Испытуемый %1</source>
+        <translation>Subject %1</translation>
+    </message>
+    <message>
+        <source>Серия %1</source>
+        <translation>Series %1</translation>
+    </message>
 </context>
 <context>
     <name>ReportSave</name>
@@ -1331,6 +1386,18 @@ Trial journal: %3.
     <message>
         <source>Метод</source>
         <translation>Method</translation>
+    </message>
+    <message>
+        <source>Длина серии…</source>
+        <translation>Series length…</translation>
+    </message>
+    <message>
+        <source>Длина серии</source>
+        <translation>Series length</translation>
+    </message>
+    <message>
+        <source>Опытов в серии адаптивного метода (от %1 до %2):</source>
+        <translation>Trials in a series of the adaptive method (%1 to %2):</translation>
     </message>
 </context>
 <context>
