@@ -553,6 +553,16 @@ private slots:
                                       << "source_subject")
                      .join(',')
                      .toUtf8());
+        // The series file's merged columns where merged files always had
+        // them, after the series columns of their day (up to method); those
+        // the series file gained since, after them.
+        const QByteArray seriesFile = contents(JournalPathsOf(out).series);
+        QStringList older = SeriesRecordHeader();
+        const QStringList newer = older.mid(older.indexOf(QStringLiteral("method")) + 1);
+        older = older.mid(0, older.indexOf(QStringLiteral("method")) + 1);
+        QVERIFY(!newer.isEmpty());
+        QCOMPARE(seriesFile.left(seriesFile.indexOf("\r\n")),
+                 (older + QStringList{"source", "source_run_id"} + newer).join(',').toUtf8());
         const OpenedJournals again = OpenJournals({out});
         QVERIFY(again.results);
         QCOMPARE(again.results->state.SubjectNo, 5);
