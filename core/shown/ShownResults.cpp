@@ -163,8 +163,14 @@ std::optional<QString> WriteMergedJournal(const ShownResults& shown, const QStri
                                                                 QString::number(row.seed.number)});
         }
     }
+    // The merged file's own columns keep the places they had: the series
+    // file's columns added since (from adaptive_trials on) come after them.
+    const int before = int(SeriesRecordHeader().indexOf(QStringLiteral("adaptive_trials")));
+    const auto mergedLine = [before](const QStringList& cells, const QStringList& merged) {
+        return CsvLine(cells.mid(0, before) + merged + cells.mid(before));
+    };
     // One line for each run the rows came from (a group), or each series.
-    QByteArray series = CsvLine(SeriesRecordHeader() + MergedSeriesColumns());
+    QByteArray series = mergedLine(SeriesRecordHeader(), MergedSeriesColumns());
     QStringList written;
     for (const ShownRow& row : shown.rows) {
         if (group && written.contains(row.seed.runId))
@@ -177,7 +183,7 @@ std::optional<QString> WriteMergedJournal(const ShownResults& shown, const QStri
         // runs; an individual experiment written again stays its run.
         if (group)
             record.runId = mergedRun;
-        series += CsvLine(SeriesRecordCells(record) + QStringList{row.sourceFile, row.seed.runId});
+        series += mergedLine(SeriesRecordCells(record), {row.sourceFile, row.seed.runId});
     }
     const JournalPaths paths = JournalPathsOf(path);
     if (auto error = WriteFileAtomically(paths.series, series, 0600))
