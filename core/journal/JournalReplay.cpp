@@ -3,6 +3,7 @@
 #include "params/ParameterRules.h"
 #include "trial/AnswerCount.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -51,8 +52,8 @@ CompleteSubjects SubjectsOf(const Journal& j) {
     // Each step's trials of the subject so far, and the step its next trial
     // takes in the ascending order.
     std::array<std::int32_t, kMaxExposureStep + 2> done{};
-    std::int32_t minStep = 0, maxStep = 0, trials = 0, total = 0;
-    bool random = false;
+    std::int32_t minStep = 0, maxStep = 0, trials = 0, total = 0, length = 0;
+    bool random = false, adaptive = false;
     for (std::size_t i = 0; i < j.trials.size(); ++i) {
         const JournalTrial& t = j.trials[i];
         const int subject = subjectsDone + 1;
@@ -88,6 +89,10 @@ CompleteSubjects SubjectsOf(const Journal& j) {
                 maxStep = MaxStep(p);
                 trials = p.trialsPerStep;
                 random = p.method == ExposureMethod::Random;
+                adaptive = p.method == ExposureMethod::Adaptive;
+                // The adaptive method's steps come as its answers chose them:
+                // its series ends at its length, not at N a step.
+                length = adaptive ? p.adaptiveTrials : (maxStep - minStep + 1) * trials;
                 done.fill(0);
                 total = 0;
             }
@@ -98,19 +103,31 @@ CompleteSubjects SubjectsOf(const Journal& j) {
         }
         // Ascending: the steps one after another, each with its N trials.
         // Random: any step of the series that has not had its N, its trials
-        // numbered as they come.
+        // numbered as they come. Adaptive: any step of the series, as often
+        // as it came, its trials numbered likewise.
         const std::int32_t ascending = minStep + (trials > 0 ? total / trials : 0);
         const std::int32_t step = t.record.step;
         const bool ofSeries = step >= minStep && step <= maxStep;
-        if (series && t.record.subject == subject && random && ofSeries && done[step] == trials) {
+        const bool adaptiveStep = series && adaptive;
+        if (adaptiveStep) {
+            // Where a step is out of the series, the nearest one it may take.
+            const std::int32_t owed = std::clamp(step, minStep, maxStep);
+            if (t.record.subject != subject || !ofSeries || t.record.trial != done[owed] + 1) {
+                out.error = error(JournalProblem::OutOfOrder, j.path, t.line,
+                                  {QString::number(subject), QString::number(owed),
+                                   QString::number(done[owed] + 1)});
+                return out;
+            }
+        } else if (series && t.record.subject == subject && random && ofSeries &&
+                   done[step] == trials) {
             out.error =
                 error(JournalProblem::ExtraTrial, j.path, t.line,
                       {QString::number(subject), QString::number(step), QString::number(trials)});
             return out;
         }
         const std::int32_t expected = !random || !ofSeries ? ascending : step;
-        if (!series || t.record.subject != subject || step != expected ||
-            t.record.trial != done[expected] + 1) {
+        if (!adaptiveStep && (!series || t.record.subject != subject || step != expected ||
+                              t.record.trial != done[expected] + 1)) {
             std::int32_t owed = expected;
             if (random && (t.record.subject != subject || !ofSeries))
                 for (owed = minStep; owed < maxStep && done[owed] == trials;)
@@ -123,7 +140,7 @@ CompleteSubjects SubjectsOf(const Journal& j) {
         ++done[step];
         ++total;
         ++current.count;
-        if (total == (maxStep - minStep + 1) * trials) {
+        if (total == length) {
             current.subject = subject;
             out.subjects.push_back(std::move(current));
             current = {};
@@ -143,11 +160,20 @@ ExperimentState CountSubjects(std::span<const Journal> journals,
     s.SeriesEnd = 1;
     // Each subject walks its steps as its journal holds them, the order the
     // reading has checked, whichever method it ran with (a merge may have
-    // both).
-    ExperimentParameters walk = params;
-    walk.method = ExposureMethod::Random;
+    // several): a fixed one's cells are sums of 1/N, an adaptive one's
+    // rights over trials.
     for (const SubjectTrials& subject : subjects) {
-        const std::vector<JournalTrial>& all = journals[std::size_t(subject.journal)].trials;
+        const Journal& journal = journals[std::size_t(subject.journal)];
+        const std::vector<JournalTrial>& all = journal.trials;
+        const JournalSeries* own =
+            subject.count > 0 && subject.first < all.size()
+                ? SeriesOfSubject(journal, subject.subject, all[subject.first])
+                : nullptr;
+        ExperimentParameters walk = params;
+        walk.method = own && own->record.params.method == ExposureMethod::Adaptive
+                          ? ExposureMethod::Adaptive
+                          : ExposureMethod::Random;
+        walk.adaptiveTrials = std::int32_t(subject.count);
         s.Steps.clear();
         for (std::size_t i = subject.first; i < subject.first + subject.count; ++i)
             s.Steps.push_back(std::int16_t(all[i].record.step));

@@ -141,6 +141,15 @@ JournalSeries ReadSeriesRow(const Cells& c) {
             c.bad(QStringLiteral("method"));
         r.params.method = *known;
     }
+    // Written since the adaptive method, which cannot do without it.
+    if (const QString trials = c[QStringLiteral("adaptive_trials")]; !trials.isEmpty()) {
+        const std::optional<int> length = AdaptiveTrialsOf(trials);
+        if (!length)
+            c.bad(QStringLiteral("adaptive_trials"));
+        r.params.adaptiveTrials = *length;
+    } else if (r.params.method == ExposureMethod::Adaptive) {
+        c.bad(QStringLiteral("adaptive_trials"));
+    }
 
     RunTexts& run = s.run;
     const auto bad = [&c](const char* column) { c.bad(QLatin1StringView(column)); };

@@ -126,10 +126,14 @@ ShownResultsPtr ShownFromExperiment(const ExperimentState& state, const Experime
         }
         row.guessRate = GuessRate(row.params());
         row.seed = {run.runId, row.number};
-        row.counts = CountsFromRow(state.ResultMatrix, r, row.params());
         for (const TrialRecord& t : run.trials)
             if (t.subject == row.number)
                 row.trials.push_back(t);
+        // An adaptive row's trials differ from step to step, and its cells
+        // do not tell how many: its trials do.
+        row.counts = row.method() == ExposureMethod::Adaptive
+                         ? CountsFromTrials(row.trials, row.number)
+                         : CountsFromRow(state.ResultMatrix, r, row.params());
         shown->rows.push_back(std::move(row));
     }
     listSeries(*shown);

@@ -37,7 +37,10 @@ void StartSteps(ExperimentState& s, std::span<const std::int16_t> steps);
 // alone, as it always has: the step's next trial, or the next step's first.
 // The random order goes on to the next of steps (the series' own, from
 // SeriesSteps), StepsDone counting the answers of the series and TrialNo that
-// step's trials before it. After the last, ExposureStep is past the max step,
+// step's trials before it. The adaptive method goes on likewise through
+// steps, which its caller extends by the engine's choice (adaptive/), but a
+// cell is the step's rights over its trials, and the series ends after
+// p.adaptiveTrials answers (or where steps end). After the last, ExposureStep is past the max step,
 // TrialNo and StepsDone are 0 and SubjectNo counts the subject.
 AnswerOutcome CountAnswer(ExperimentState& s, bool right, const ExperimentParameters& p,
                           std::span<const std::int16_t> steps);

@@ -85,7 +85,9 @@ QStringList SeriesRecordHeader() {
             QStringLiteral("run_id"), QStringLiteral("program_version"), QStringLiteral("host"),
             QStringLiteral("display_vendor"), QStringLiteral("display_version"),
             QStringLiteral("xwayland"), QStringLiteral("exposure_path"),
-            QStringLiteral("refresh_hz"), QStringLiteral("method")};
+            QStringLiteral("refresh_hz"), QStringLiteral("method"),
+            // The adaptive method's series length; empty for the others.
+            QStringLiteral("adaptive_trials")};
 }
 
 QStringList SeriesRecordCells(const SeriesRecord& r) {
@@ -112,7 +114,8 @@ QStringList SeriesRecordCells(const SeriesRecord& r) {
             r.path == ExposurePath::FrameLocked && r.refresh.numerator > 0
                 ? QString::number(r.refresh.hertz(), 'f', 3)
                 : QString(),
-            MethodKey(p.method)};
+            MethodKey(p.method),
+            p.method == ExposureMethod::Adaptive ? QString::number(p.adaptiveTrials) : QString()};
 }
 
 QString IsoTime(const QDateTime& time) {

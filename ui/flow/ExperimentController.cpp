@@ -27,6 +27,7 @@ ExperimentController::ExperimentController(Panels panels, MessageBox::Handler me
       m_timer(new TTimer(this)), m_picture(m_panels, m_state, m_message,
                                            [this] { return m_shown ? &m_shown->state : nullptr; }) {
     m_method = m_options.method;
+    setAdaptiveTrials(m_options.adaptiveTrials);
     m_timer->setObjectName(QStringLiteral("tmExp"));
     m_timer->setInterval(kTimerTickMs);
     m_timer->OnTimer = [this] { exposureDue(); };
@@ -44,6 +45,10 @@ ExperimentController::ExperimentController(Panels panels, MessageBox::Handler me
 }
 
 ExperimentController::~ExperimentController() = default;
+
+void ExperimentController::setAdaptiveTrials(int trials) {
+    m_adaptiveTrials = std::clamp(trials, kMinAdaptiveTrials, kMaxAdaptiveTrials);
+}
 
 void ExperimentController::run(const std::function<void()>& handler) {
     try {
@@ -90,10 +95,11 @@ void ExperimentController::parametersAccepted() {
             return;
         }
         m_state.Params = *reading.params;
-        // The first series' method holds for the whole experiment.
-        m_state.Params.method = StartsNewExperiment(m_state.SubjectNo) || m_series.empty()
-                                    ? m_method
-                                    : m_series.front().params.method;
+        // The first series' method and length hold for the whole experiment.
+        const bool first = StartsNewExperiment(m_state.SubjectNo) || m_series.empty();
+        m_state.Params.method = first ? m_method : m_series.front().params.method;
+        m_state.Params.adaptiveTrials =
+            first ? m_adaptiveTrials : m_series.front().params.adaptiveTrials;
         // The parameters are locked by the state the series starts in.
         m_panels.work.draw(DrawBlackArea);
         StartExperiment();
@@ -218,7 +224,11 @@ void ExperimentController::score(const QString& answer, bool announce) {
     const bool right = AnswerIsRight(answer, s.Stimulus);
     // On the disk before the verdict is on the screen.
     m_trials.push_back(JournalAnswer(m_journal, s, answer, right));
-    const AnswerOutcome outcome = CountAnswer(s, right, p, s.Steps);
+    // The adaptive method chooses the next step here, the answer on the disk
+    // and no exposure on screen.
+    const AnswerOutcome outcome = p.method == ExposureMethod::Adaptive
+                                      ? m_adaptive.Count(s, right, p)
+                                      : CountAnswer(s, right, p, s.Steps);
     m_panels.work.draw(
         [&p, right](TCanvas& canvas, int w, int h) { WriteVerdict(canvas, w, h, p, right); });
     m_panels.strip.clearAnswer();
@@ -391,6 +401,11 @@ void ExperimentController::returnToParameters(SeriesEnding ending) {
 void ExperimentController::startSteps() {
     ExperimentState& s = m_state;
     const QUuid runId = m_journal.runId();
+    if (s.Params.method == ExposureMethod::Adaptive) {
+        m_adaptive.Start(s, s.Params);
+        m_orderOwed = false;
+        return;
+    }
     s.Steps = SeriesSteps(s.Params, runId, s.SubjectNo + 1);
     StartSteps(s, s.Steps);
     // The first trial of an experiment makes its run id.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "adaptive/AdaptiveCount.h"
 #include "flow/FlowRules.h"
 #include "flow/FlowState.h"
 #include "flow/WorkAreaPicture.h"
@@ -45,6 +46,8 @@ struct ExperimentOptions {
     bool raisePriority = true;
     // The order of the exposure steps experiments start with.
     ExposureMethod method = ExposureMethod::Ascending;
+    // The adaptive method's trials per series (subject).
+    int adaptiveTrials = kDefaultAdaptiveTrials;
 };
 
 // Runs the experiment: it holds the experiment's state, its journal, the
@@ -76,6 +79,11 @@ public:
     // "Далее" of a new experiment's parameters and kept by its every series.
     void setExposureMethod(ExposureMethod method) { m_method = method; }
     ExposureMethod exposureMethod() const { return m_method; }
+    // The adaptive method's series length for the experiments to come, taken
+    // likewise; a length outside kMinAdaptiveTrials..kMaxAdaptiveTrials is
+    // held within it.
+    void setAdaptiveTrials(int trials);
+    int adaptiveTrials() const { return m_adaptiveTrials; }
 
     // What the panels report, each run as one handler: a conversion left
     // unguarded is told as the old run-time did, and the handler ends there.
@@ -190,6 +198,9 @@ private:
     std::vector<SeriesRecord> m_series;
     std::vector<TrialRecord> m_trials;
     ExposureMethod m_method = ExposureMethod::Ascending;
+    int m_adaptiveTrials = kDefaultAdaptiveTrials;
+    // The engine of the adaptive series (subject) under way.
+    AdaptiveSeries m_adaptive;
     // A random order waits for the run id its first trial makes.
     bool m_orderOwed = false;
 };

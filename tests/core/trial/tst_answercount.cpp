@@ -7,6 +7,7 @@
 
 #include <QTest>
 
+#include <array>
 #include <vector>
 
 using TestSupport::exact;
@@ -158,6 +159,64 @@ private slots:
             if (r != row)
                 for (int step = 0; step <= kMaxExposureStep; ++step)
                     QCOMPARE(s.ResultMatrix[std::size_t(r)][std::size_t(step)], 0.0);
+    }
+    // The adaptive method: the steps come as the engine chose them, any order,
+    // unequal trials a step; a cell is rights / trials at its step, a step
+    // never run stays 0, and the series ends at its adaptiveTrials-th answer.
+    void countAdaptiveAnswers_data() {
+        QTest::addColumn<int>("subjectNo");
+        QTest::addColumn<std::vector<std::int16_t>>("steps");
+        QTest::addColumn<std::vector<int>>("rights");
+        // 20 trials: 7 at step 9, 6 at 4, 4 at 12, 2 at 18, 1 at 1.
+        QTest::newRow("twenty, five steps")
+            << 0 << std::vector<std::int16_t>{9, 9, 4, 12, 9, 4,  4, 18, 9,  12,
+                                              1, 4, 9, 12, 4, 18, 9, 4,  12, 9}
+            << std::vector<int>{1, 0, 1, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1, 1, 1, 0, 0, 1, 1, 1};
+        QTest::newRow("one step all along, row 3")
+            << 2 << std::vector<std::int16_t>(21, 6)
+            << std::vector<int>{1, 1, 0, 1, 1, 1, 0, 1, 1, 1, 1, 0, 1, 1, 1, 0, 1, 1, 1, 1, 0};
+        QTest::newRow("twenty-two, all wrong")
+            << 0 << std::vector<std::int16_t>{3, 17, 3, 17, 3, 17, 3, 17, 3, 17, 8,
+                                              3, 17, 3, 17, 3, 17, 3, 17, 3, 17, 8}
+            << std::vector<int>(22, 0);
+    }
+    void countAdaptiveAnswers() {
+        QFETCH(int, subjectNo);
+        QFETCH(std::vector<std::int16_t>, steps);
+        QFETCH(std::vector<int>, rights);
+        ExperimentParameters p;
+        p.method = ExposureMethod::Adaptive;
+        p.minExposureMs = 55;
+        p.maxExposureMs = 18 * 55;
+        p.trialsPerStep = 5; // not the adaptive method's: it must not count
+        p.adaptiveTrials = int(steps.size());
+        ExperimentState s;
+        s.SubjectNo = subjectNo;
+        StartSteps(s, steps);
+        std::array<int, kMaxExposureStep + 1> trials{}, right{};
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            const int step = steps[i];
+            QCOMPARE(int(s.ExposureStep), step);
+            QCOMPARE(int(s.TrialNo), trials[std::size_t(step)]);
+            const AnswerOutcome outcome = CountAnswer(s, rights[i] != 0, p, steps);
+            ++trials[std::size_t(step)];
+            right[std::size_t(step)] += rights[i];
+            const bool last = i + 1 == steps.size();
+            QCOMPARE(outcome, last ? AnswerOutcome::SubjectComplete : AnswerOutcome::NextTrial);
+            QCOMPARE(s.SubjectNo, last ? subjectNo + 1 : subjectNo);
+            QCOMPARE(exact(s.ResultMatrix[std::size_t(subjectNo)][std::size_t(step)]),
+                     exact(double(right[std::size_t(step)]) / trials[std::size_t(step)]));
+        }
+        QCOMPARE(int(s.ExposureStep), 19);
+        QCOMPARE(int(s.TrialNo), 0);
+        QCOMPARE(s.StepsDone, 0);
+        for (int r = 0; r < kMaxSubjects; ++r)
+            for (int step = 0; step <= kMaxExposureStep; ++step) {
+                const std::size_t k = std::size_t(step);
+                const double expected =
+                    r == subjectNo && trials[k] > 0 ? double(right[k]) / trials[k] : 0.0;
+                QCOMPARE(exact(s.ResultMatrix[std::size_t(r)][k]), exact(expected));
+            }
     }
 };
 

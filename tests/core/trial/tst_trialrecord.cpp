@@ -150,7 +150,7 @@ private slots:
                                 "symbol_size_value,min_exposure_value_ms,max_exposure_value_ms,"
                                 "trials_per_step_value,symbol_count_value,confidence_value,"
                                 "run_id,program_version,host,display_vendor,display_version,"
-                                "xwayland,exposure_path,refresh_hz,method"));
+                                "xwayland,exposure_path,refresh_hz,method,adaptive_trials"));
     }
 
     void seriesCells() {
@@ -202,15 +202,22 @@ private slots:
                                                     "yes",
                                                     "frame-locked",
                                                     "59.940",
-                                                    "ascending"}));
+                                                    "ascending",
+                                                    ""}));
         // Timed: no refresh rate; not on X11: no server.
         r.path = ExposurePath::Timed;
         r.refresh = {};
         r.label = {"1.0", "lab-pc-07", "", "", false};
         QCOMPARE(SeriesRecordCells(r).mid(SeriesRecordHeader().indexOf(u"display_vendor")),
-                 (QStringList{"", "", "no", "timed", "", "ascending"}));
+                 (QStringList{"", "", "no", "timed", "", "ascending", ""}));
+        // The length is the adaptive method's alone.
+        r.params.adaptiveTrials = 137;
         r.params.method = ExposureMethod::Random;
-        QCOMPARE(SeriesRecordCells(r).back(), QStringLiteral("random"));
+        QCOMPARE(SeriesRecordCells(r).mid(SeriesRecordHeader().indexOf(u"method")),
+                 (QStringList{"random", ""}));
+        r.params.method = ExposureMethod::Adaptive;
+        QCOMPARE(SeriesRecordCells(r).mid(SeriesRecordHeader().indexOf(u"method")),
+                 (QStringList{"adaptive", "137"}));
     }
 
     // The texts as typed stay; the values the series ran with stand beside

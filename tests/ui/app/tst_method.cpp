@@ -4,6 +4,7 @@
 
 #include "../flow/FlowDriver.h"
 #include "TestSupport.h"
+#include "adaptive/AdaptiveCount.h"
 #include "journal/JournalCollector.h"
 #include "journal/JournalReader.h"
 #include "params/ExposureMethod.h"
@@ -210,6 +211,113 @@ private slots:
         QVERIFY(f.controller.OpenJournals({path}));
         QCOMPARE(gridTexts(f), table);
         QCOMPARE(MethodsLine(*f.controller.shown()), line);
+    }
+
+    // The adaptive method through the window: each series (subject) runs its
+    // length, every step the choice of an engine fed the answers so far, a
+    // group's each subject from a uniform prior; the journal records the
+    // method and length, and opened again gives the same state and counts.
+    void adaptiveRunsItsLength_data() {
+        QTest::addColumn<bool>("group");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("minExposure");
+        QTest::addColumn<QString>("maxExposure");
+        QTest::newRow("individual, 20, 55..990") << false << 20 << "55"
+                                                 << "990";
+        QTest::newRow("group of three, 23, 110..660") << true << 23 << "110"
+                                                      << "660";
+    }
+    void adaptiveRunsItsLength() {
+        QFETCH(bool, group);
+        QFETCH(int, length);
+        QFETCH(QString, minExposure);
+        QFETCH(QString, maxExposure);
+        FormFixture fx;
+        FormView& f = fx.f();
+        fx.recorder.clear();
+        f.controller.setExposureMethod(ExposureMethod::Adaptive);
+        f.controller.setAdaptiveTrials(length);
+        QCOMPARE(f.controller.adaptiveTrials(), length);
+        FlowDriver::Parameters p;
+        p.group = group;
+        p.minExposure = minExposure;
+        p.maxExposure = maxExposure;
+        p.trials = QStringLiteral("5");
+        FlowDriver::chooseForm(f, group);
+        const int subjects = group ? 3 : 2;
+        ExperimentState& s = f.state;
+        std::vector<std::vector<std::int16_t>> steps{std::size_t(subjects)};
+        for (int k = 0; k < subjects; ++k) {
+            if (!group || k == 0)
+                FlowDriver::startSeries(f, p);
+            else
+                f.lbOk4->click();
+            QCOMPARE(s.Params.method, ExposureMethod::Adaptive);
+            QCOMPARE(s.Params.adaptiveTrials, length);
+            QuestPlus reference(AdaptiveStart(s.Params));
+            for (int i = 0; i < length; ++i) {
+                QCOMPARE(f.state.Flow, FlowState::Ready);
+                const int step = s.ExposureStep;
+                QCOMPARE(step, reference.NextStep());
+                steps[std::size_t(k)].push_back(std::int16_t(step));
+                const bool right = (step * 5 + i * 3 + k) % 7 < step / 3 + 2;
+                reference.Record(step, right);
+                FlowDriver::trial(f, right);
+            }
+            QCOMPARE(s.SubjectNo, k + 1);
+            QCOMPARE(f.state.Flow, group    ? FlowState::AnotherSubject
+                                   : k == 0 ? FlowState::SecondSeriesParameters
+                                            : FlowState::ResultsQuestion);
+        }
+        if (group)
+            f.btClose4->click();
+        QCOMPARE(f.state.Flow, FlowState::ResultsQuestion);
+        const ShownResultsPtr live = f.controller.shown();
+        QVERIFY(live);
+
+        const QString path = f.controller.journal().trialPath();
+        const JournalReading reading = ReadJournal(path);
+        QVERIFY(reading.journal);
+        const Journal& j = *reading.journal;
+        QCOMPARE(int(j.series.size()), group ? 1 : 2);
+        for (const JournalSeries& series : j.series) {
+            QCOMPARE(series.record.params.method, ExposureMethod::Adaptive);
+            QCOMPARE(series.record.params.adaptiveTrials, length);
+        }
+        QCOMPARE(stepsOf(j, subjects), steps);
+        QCOMPARE(int(live->rows.size()), subjects);
+        for (int k = 0; k < subjects; ++k) {
+            const ShownRow& row = live->rows[std::size_t(k)];
+            int trials = 0;
+            for (const StepCounts& c : row.counts) {
+                const auto at = std::count(steps[std::size_t(k)].begin(),
+                                           steps[std::size_t(k)].end(), std::int16_t(c.step));
+                QCOMPARE(c.trials, int(at));
+                QCOMPARE(exact(live->state.ResultMatrix[std::size_t(k)][std::size_t(c.step)]),
+                         exact(double(c.right) / c.trials));
+                trials += c.trials;
+            }
+            QCOMPARE(trials, length);
+        }
+
+        // Opened again: the same state, rows and table.
+        const QList<QStringList> table = gridTexts(f);
+        f.btClose6->click();
+        QVERIFY(f.controller.OpenJournals({path}));
+        const ShownResultsPtr replayed = f.controller.shown();
+        QVERIFY(replayed && replayed != live);
+        QCOMPARE(replayed->state.ResultMatrix, live->state.ResultMatrix);
+        QCOMPARE(replayed->state.SubjectNo, live->state.SubjectNo);
+        QCOMPARE(replayed->state.ExposureStep, live->state.ExposureStep);
+        QCOMPARE(replayed->state.TrialNo, live->state.TrialNo);
+        QCOMPARE(replayed->state.StepsDone, live->state.StepsDone);
+        QCOMPARE(replayed->state.Params.method, ExposureMethod::Adaptive);
+        QCOMPARE(replayed->state.Params.adaptiveTrials, length);
+        QCOMPARE(int(replayed->rows.size()), subjects);
+        for (int k = 0; k < subjects; ++k)
+            QCOMPARE(replayed->rows[std::size_t(k)].counts, live->rows[std::size_t(k)].counts);
+        QCOMPARE(gridTexts(f), table);
+        QCOMPARE(MethodsLine(*replayed), QStringLiteral("Порядок экспозиций: адаптивный (QUEST+)"));
     }
 
     // The administrator's fixed method: no choice, every series random.
