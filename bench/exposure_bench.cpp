@@ -39,7 +39,6 @@
 #include "exposure/ScreenFile.h"
 #include "exposure/TimedPhase.h"
 
-#include "fit/FitInputs.h"
 #include "params/ParameterRules.h"
 #include "platform/DotFormat.h"
 #include "platform/EventQueue.h"
@@ -132,11 +131,15 @@ int main(int argc, char** argv) {
     if (flag(argc, argv, "--adaptive")) {
         if (bench.randomOrder)
             fail("--adaptive and --random-order: one order at a time");
-        adaptive.emplace(
-            GuessRate(f.controller().state().Params),
+        // The window's parameters over every step, as an adaptive series.
+        ExperimentParameters p = f.controller().state().Params;
+        p.minExposureMs = ExposureMsOf(1);
+        p.maxExposureMs = ExposureMsOf(kMaxExposureStep);
+        p.method = ExposureMethod::Adaptive;
+        p.adaptiveTrials =
             std::clamp(intOption(argc, argv, "--adaptive-trials", kDefaultAdaptiveTrials),
-                       kMinAdaptiveTrials, kMaxAdaptiveTrials),
-            kAdaptiveSeed);
+                       kMinAdaptiveTrials, kMaxAdaptiveTrials);
+        adaptive.emplace(p, kAdaptiveSeed);
         bench.adaptive = &*adaptive;
     }
     // A first trial of each shows that the photodiode looks at the right pixels.

@@ -3,6 +3,7 @@
 #include "Common.h"
 
 #include "Observer.h"
+#include "fit/FitInputs.h"
 #include "params/ParameterRules.h"
 
 #include <gsl/gsl_randist.h>
@@ -11,31 +12,31 @@
 
 namespace bench {
 
-AdaptiveSteps::AdaptiveSteps(double guessRate, int seriesTrials, unsigned long seed)
-    : guessRate_(guessRate), seriesTrials_(seriesTrials),
-      rng_(gsl_rng_alloc(gsl_rng_mt19937), gsl_rng_free) {
-    gsl_rng_set(rng_.get(), seed);
+AdaptiveSteps::AdaptiveSteps(const ExperimentParameters& params, unsigned long seed)
+    : m_params(params), m_rng(gsl_rng_alloc(gsl_rng_mt19937), gsl_rng_free) {
+    gsl_rng_set(m_rng.get(), seed);
     restart();
 }
 
 void AdaptiveSteps::restart() {
-    if (quest_ && done_ == 0)
+    if (m_series > 0 && m_done == 0)
         return;
-    quest_.emplace(QuestState{1, kMaxExposureStep, guessRate_, {}});
-    next_ = quest_->NextStep();
-    done_ = 0;
-    ++series_;
+    m_state = ExperimentState();
+    m_state.Params = m_params;
+    m_adaptive.Start(m_state, m_params);
+    m_done = 0;
+    ++m_series;
 }
 
 double AdaptiveSteps::answer() {
-    const sim::Observer observer{std::log(300.0), 0.4, 0.02, guessRate_, 0};
-    const double share = sim::RightShare(observer, ExposureMsOf(next_), 0);
-    const bool right = gsl_ran_bernoulli(rng_.get(), share) == 1;
+    const sim::Observer observer{std::log(300.0), 0.4, 0.02, GuessRate(m_params), 0};
+    const double share = sim::RightShare(observer, ExposureMsOf(step()), 0);
+    const bool right = gsl_ran_bernoulli(m_rng.get(), share) == 1;
     const auto start = Clock::now();
-    quest_->Record(next_, right);
-    next_ = quest_->NextStep();
+    const AnswerOutcome outcome = m_adaptive.Count(m_state, right, m_params);
     const double ms = Ms(Clock::now() - start).count();
-    if (++done_ == seriesTrials_)
+    ++m_done;
+    if (outcome == AnswerOutcome::SubjectComplete)
         restart();
     return ms;
 }
