@@ -1,44 +1,36 @@
-// The adaptive method in the simulator: each next step is the QUEST+
-// engine's choice from the answers so far; the trial itself (stimulus,
-// window, scoring, record) is the flow's, and the counts are the journal's.
+// The adaptive method in the simulator: the series runs through the flow's
+// own adaptive count (adaptive/AdaptiveCount), the engine choosing each next
+// step from the answers so far; the trial itself (stimulus, window, scoring,
+// record) is the flow's, and the counts are the journal's.
 
 #include "FlowTrial.h"
 #include "SeriesMethod.h"
 
-#include "adaptive/QuestPlus.h"
+#include "adaptive/AdaptiveCount.h"
 #include "fit/FitInputs.h"
-#include "params/ParameterRules.h"
-
-#include <map>
 
 namespace sim {
 
 namespace {
 
-QuestState StartingState(const ExperimentParameters& params) {
-    QuestState q;
-    q.minStep = MinStep(params);
-    q.maxStep = MaxStep(params);
-    q.guessRate = GuessRate(params);
-    return q;
-}
-
-class AdaptiveSeries final : public SimulatedSeries {
+class AdaptiveRun final : public SimulatedSeries {
 public:
-    AdaptiveSeries(const ExperimentParameters& params, std::uint32_t seed, int length,
-                   bool fitCounts)
-        : m_quest(StartingState(params)), m_length(length), m_fitCounts(fitCounts) {
-        StartFlowState(m_state, params, seed);
+    AdaptiveRun(const ExperimentParameters& params, std::uint32_t seed, int length, bool fitCounts)
+        : m_fitCounts(fitCounts) {
+        ExperimentState& s = m_state;
+        StartFlowState(s, params, seed);
+        s.Params.method = ExposureMethod::Adaptive;
+        s.Params.adaptiveTrials = length;
+        s.SeriesEnd = 1;
+        m_complete = length <= 0;
+        m_count.Start(s, s.Params);
     }
 
     std::optional<int> nextStep() override {
-        if (int(m_trials.size()) >= m_length)
+        if (m_complete)
             return std::nullopt;
         if (!m_asked) {
-            ExperimentState& s = m_state;
-            s.ExposureStep = std::int16_t(m_quest.NextStep());
-            s.TrialNo = std::int16_t(m_done[s.ExposureStep]);
-            DrawTrial(s);
+            DrawTrial(m_state);
             m_asked = true;
         }
         return m_state.ExposureStep;
@@ -47,10 +39,10 @@ public:
     void answer(bool right) override {
         if (!nextStep())
             return;
-        const TrialRecord t = AnswerTrial(m_state, right);
-        m_trials.push_back(t);
-        ++m_done[t.step];
-        m_quest.Record(t.step, t.right);
+        ExperimentState& s = m_state;
+        m_trials.push_back(AnswerTrial(s, right));
+        m_complete =
+            m_count.Count(s, m_trials.back().right, s.Params) == AnswerOutcome::SubjectComplete;
         m_asked = false;
     }
 
@@ -59,24 +51,24 @@ public:
     std::vector<TrialRecord> trials() const override { return m_trials; }
 
     SeriesSummary summarise(std::uint64_t seed, int resamples) const override {
+        const QuestPlus& quest = *m_count.engine();
         if (m_fitCounts) {
-            const FitResult fit = FitSeries(counts(), m_quest.State().guessRate, seed, resamples);
+            const FitResult fit = FitSeries(counts(), quest.State().guessRate, seed, resamples);
             if (!fit.fitted())
                 return {};
             return {true, fit.t50.ms, fit.t50.lowMs, fit.t50.highMs};
         }
-        const QuestThreshold t50 = m_quest.Summary().t50;
+        const QuestThreshold t50 = quest.Summary().t50;
         return {true, t50.ms, t50.lowMs, t50.highMs};
     }
 
 private:
     ExperimentState m_state;
-    QuestPlus m_quest;
+    AdaptiveSeries m_count;
     std::vector<TrialRecord> m_trials;
-    std::map<int, int> m_done; // trials answered per step
-    int m_length = 0;
     bool m_fitCounts = false;
     bool m_asked = false;
+    bool m_complete = false;
 };
 
 class Adaptive final : public SeriesMethod {
@@ -86,7 +78,7 @@ public:
     int plannedTrials(const ExperimentParameters&) const override { return m_trials; }
     std::unique_ptr<SimulatedSeries> start(const ExperimentParameters& params,
                                            std::uint32_t seed) const override {
-        return std::make_unique<AdaptiveSeries>(params, seed, m_trials, m_fitCounts);
+        return std::make_unique<AdaptiveRun>(params, seed, m_trials, m_fitCounts);
     }
 
 private:

@@ -26,6 +26,18 @@ QString ThresholdPlaceCell(ThresholdPlace place) {
     return {};
 }
 
+// Below a thousandth three places would show nothing but zeros.
+QString PValue(double p, QChar separator) {
+    constexpr double kSmallest = 0.001;
+    if (p < kSmallest)
+        return QStringLiteral("p < ") + FitNumberText(kSmallest, 3, separator);
+    return QStringLiteral("p = ") + FitNumberText(p, 3, separator);
+}
+
+bool Significant(double p, double confidence) {
+    return p < 1 - confidence;
+}
+
 namespace {
 
 QString Ms(double ms, QChar separator) {
@@ -51,20 +63,6 @@ QString Placed(const FitResult& fit, const ThresholdEstimate& t, QChar separator
     if (fit.fitted() && t.place == ThresholdPlace::Inside && fit.resamples > 0)
         text += QStringLiteral(", ") + Interval(fit, t, separator);
     return text;
-}
-
-// Below a thousandth three places would show nothing but zeros.
-QString PValue(double p, QChar separator) {
-    constexpr double kSmallest = 0.001;
-    if (p < kSmallest)
-        return QStringLiteral("p < ") + FitNumberText(kSmallest, 3, separator);
-    return QStringLiteral("p = ") + FitNumberText(p, 3, separator);
-}
-
-// A p-value judged at the operator's confidence probability: below 1 -
-// confidence the data speak against what was tested.
-bool Significant(double p, double confidence) {
-    return p < 1 - confidence;
 }
 
 QString ConfidenceText(double confidence, QChar separator) {

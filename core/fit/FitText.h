@@ -23,6 +23,11 @@ QString FitNumberText(double value, int decimals, QChar separator = DecimalSepar
 // "оценка невозможна".
 QString ThresholdText(const FitResult& fit, const ThresholdEstimate& threshold,
                       QChar separator = DecimalSeparator());
+// A p-value: "p = 0,012", "p < 0,001".
+QString PValue(double p, QChar separator = DecimalSeparator());
+// A p-value judged at the operator's confidence probability (cbPaEx8): below
+// 1 - confidence the data speak against what was tested.
+bool Significant(double p, double confidence);
 // A guess rate as the chance it is: "1/10", "1/10000"; "0".
 QString GuessRateText(double guessRate);
 // Why a series was not fitted, in words; empty for a fitted one.

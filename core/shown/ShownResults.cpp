@@ -2,6 +2,7 @@
 
 #include "journal/AtomicFile.h"
 #include "results/Csv.h"
+#include "shown/AdaptiveRows.h"
 
 #include <QFileInfo>
 #include <QUuid>
@@ -95,6 +96,7 @@ ShownResultsPtr ShownFromJournals(const OpenedJournals& opened) {
         for (std::size_t t = s.first; t < s.first + s.count && t < j.trials.size(); ++t)
             row.trials.push_back(j.trials[t].record);
         row.counts = CountsFromTrials(row.trials, s.subject);
+        row.posterior = AdaptivePosterior(row.params(), row.trials);
         if (!runs.contains(source.runId))
             runs << source.runId;
         shown->rows.push_back(std::move(row));
@@ -129,11 +131,12 @@ ShownResultsPtr ShownFromExperiment(const ExperimentState& state, const Experime
         for (const TrialRecord& t : run.trials)
             if (t.subject == row.number)
                 row.trials.push_back(t);
-        // An adaptive row's trials differ from step to step, and its cells
-        // do not tell how many: its trials do.
+        // The matrix holds only shares; steps of unequal trials are counted
+        // from the trials, as a journal opened again counts them.
         row.counts = row.method() == ExposureMethod::Adaptive
                          ? CountsFromTrials(row.trials, row.number)
                          : CountsFromRow(state.ResultMatrix, r, row.params());
+        row.posterior = AdaptivePosterior(row.params(), row.trials);
         shown->rows.push_back(std::move(row));
     }
     listSeries(*shown);

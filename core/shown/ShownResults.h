@@ -1,5 +1,6 @@
 #pragma once
 
+#include "adaptive/QuestPlus.h"
 #include "fit/FitInputs.h"
 #include "journal/JournalMerge.h"
 #include "params/ExposureMethod.h"
@@ -35,6 +36,9 @@ struct ShownRow {
     SeriesCounts counts; // right answers of trials at each step run
     // Its trials as recorded (numbered as in its own run).
     std::vector<TrialRecord> trials;
+    // The QUEST+ posterior of a row run by the adaptive method, from its
+    // trials in order (AdaptivePosterior); none for the other methods.
+    std::optional<QuestSummary> posterior;
 
     const ExperimentParameters& params() const { return series.params; }
     ShownMethod method() const { return series.params.method; }

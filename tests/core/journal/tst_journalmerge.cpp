@@ -207,6 +207,50 @@ private slots:
         QCOMPARE(methods, expected);
     }
 
+    // Two groups of the adaptive method: each subject's row as its run left
+    // it, its counts its own trials step by step; the merged journal keeps
+    // the method and the length, and opens again to the same table.
+    void adaptiveGroupsMerge() {
+        ExperimentParameters p = JournalParams(ExperimentForm::Group, "110", "770", "5");
+        p.method = ExposureMethod::Adaptive;
+        p.adaptiveTrials = 22;
+        ExperimentState liveA, liveB;
+        const QString a = GroupJournal(path("pc1"), kNine, 2, p, 3, &liveA);
+        const QString b = GroupJournal(path("pc2"), kNine.addSecs(60), 3, p, 4, &liveB);
+        const OpenedJournals opened = OpenJournals({b, a});
+        QVERIFY2(opened.results, qPrintable(opened.error));
+        const ExperimentState& s = opened.results->state;
+        QCOMPARE(s.SubjectNo, 5);
+        for (int k = 0; k < 5; ++k)
+            QCOMPARE(s.ResultMatrix[std::size_t(k)], k < 2
+                                                         ? liveA.ResultMatrix[std::size_t(k)]
+                                                         : liveB.ResultMatrix[std::size_t(k - 2)]);
+        const ShownResultsPtr shown = ShownFromJournals(opened);
+        QCOMPARE(int(shown->rows.size()), 5);
+        for (const ShownRow& row : shown->rows) {
+            QCOMPARE(row.method(), ExposureMethod::Adaptive);
+            int trials = 0;
+            for (const StepCounts& c : row.counts) {
+                QCOMPARE(exact(s.ResultMatrix[std::size_t(row.number - 1)][std::size_t(c.step)]),
+                         exact(double(c.right) / c.trials));
+                trials += c.trials;
+            }
+            QCOMPARE(trials, 22);
+        }
+        QCOMPARE(MethodsLine(*shown), QStringLiteral("Порядок экспозиций: адаптивный (QUEST+)"));
+
+        const QString out = path("merged.csv");
+        QVERIFY(!WriteMergedJournal(*shown, out));
+        const OpenedJournals again = OpenJournals({out});
+        QVERIFY2(again.results, qPrintable(again.error));
+        QCOMPARE(again.results->state.ResultMatrix, s.ResultMatrix);
+        QCOMPARE(again.results->params().method, ExposureMethod::Adaptive);
+        QCOMPARE(again.results->params().adaptiveTrials, 22);
+        const ShownResultsPtr reopened = ShownFromJournals(again);
+        for (std::size_t k = 0; k < 5; ++k)
+            QCOMPARE(reopened->rows[k].counts, shown->rows[k].counts);
+    }
+
     // One file named twice (either of its two files), read once.
     void oneFileNamedTwice() {
         const ExperimentParameters p = JournalParams(ExperimentForm::Group, "55", "110", "2");

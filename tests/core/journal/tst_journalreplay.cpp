@@ -5,6 +5,7 @@
 #include "JournalRuns.h"
 #include "Shares.h"
 #include "journal/JournalReplay.h"
+#include "params/ExposureMethod.h"
 #include "results/ComparisonTest.h"
 #include "results/Csv.h"
 #include "trial/ExposureOrder.h"
@@ -507,6 +508,7 @@ private slots:
         QTest::addColumn<QByteArray>("method"); // the series file's cell; empty: no column
         QTest::addColumn<bool>("accepted");
         QTest::newRow("random") << QByteArray("random") << true;
+        QTest::newRow("adaptive") << QByteArray("adaptive") << true;
         QTest::newRow("ascending") << QByteArray("ascending") << false;
         QTest::newRow("no method column") << QByteArray() << false;
     }
@@ -528,11 +530,16 @@ private slots:
         writeLines(run.trialPath(), lines);
         if (method.isEmpty()) {
             QList<QByteArray> series = linesOf(run.seriesPath());
+            const qsizetype at = series[0].split(',').indexOf("method");
+            QVERIFY(at > 0);
             for (QByteArray& line : series)
-                line.truncate(line.lastIndexOf(','));
+                line = line.split(',').mid(0, at).join(',');
             writeLines(run.seriesPath(), series);
         } else {
             setSeriesCell(run.seriesPath(), 2, "method", method);
+            // An adaptive series of its 24 trials: its steps as they come.
+            if (method == "adaptive")
+                setSeriesCell(run.seriesPath(), 2, "adaptive_trials", "24");
         }
         const ReplayReading replay = replayOf(run.trialPath());
         QCOMPARE(bool(replay.results), accepted);
@@ -635,6 +642,228 @@ private slots:
                                            .arg(QFileInfo(run.trialPath()).fileName())
                                            .arg(line)
                                            .arg(detail));
+    }
+
+    // An adaptive journal: each subject (series) its length of trials at the
+    // engine's steps; the replay is the live state, cell for cell, each cell
+    // the step's rights over its trials.
+    void adaptiveTableIsTheExperiments_data() {
+        QTest::addColumn<bool>("group");
+        QTest::addColumn<QString>("minMs");
+        QTest::addColumn<QString>("maxMs");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("subjects");
+        QTest::newRow("group of three, 20, all steps") << true << "55"
+                                                       << "990" << 20 << 3;
+        QTest::newRow("group of two, 31, steps 4..9") << true << "220"
+                                                      << "495" << 31 << 2;
+        QTest::newRow("individual, 25") << false << "110"
+                                        << "880" << 25 << 2;
+    }
+    void adaptiveTableIsTheExperiments() {
+        QFETCH(bool, group);
+        QFETCH(QString, minMs);
+        QFETCH(QString, maxMs);
+        QFETCH(int, length);
+        QFETCH(int, subjects);
+        ExperimentParameters p = JournalParams(
+            group ? ExperimentForm::Group : ExperimentForm::Individual, minMs, maxMs, "5");
+        p.method = ExposureMethod::Adaptive;
+        p.adaptiveTrials = length;
+        JournalRun run(dir->path(), kStart, 17);
+        run.series(p);
+        for (int k = 0; k < subjects; ++k) {
+            if (k && group)
+                run.nextSubject();
+            else if (k)
+                run.series(p);
+            run.subject(0.35 + 0.25 * k);
+        }
+        const ExperimentState& live = run.state;
+        QCOMPARE(live.SubjectNo, subjects);
+        const Journal j = read(run.trialPath());
+        QCOMPARE(int(j.trials.size()), subjects * length);
+        for (const JournalSeries& series : j.series)
+            QCOMPARE(series.record.params, p);
+        // From the verdicts alone: rights over trials, 0 where never run.
+        ResultRows shares{};
+        std::array<std::array<int, kMaxExposureStep + 1>, kMaxSubjects> right{}, trials{};
+        for (const JournalTrial& t : j.trials) {
+            const auto r = std::size_t(t.record.subject - 1), step = std::size_t(t.record.step);
+            QVERIFY(t.record.step >= MinStep(p) && t.record.step <= MaxStep(p));
+            QCOMPARE(t.record.trial, trials[r][step] + 1);
+            ++trials[r][step];
+            right[r][step] += t.record.right ? 1 : 0;
+            shares[r][step] = double(right[r][step]) / trials[r][step];
+        }
+        const ReplayReading replay = ReplayJournal(j);
+        QVERIFY2(replay.results, replay.error ? qPrintable(replay.error->text()) : "");
+        const ExperimentState& s = replay.results->state;
+        QCOMPARE(s.SubjectNo, live.SubjectNo);
+        QVERIFY(sameCells(s, live));
+        QCOMPARE(s.ResultMatrix, shares);
+        QCOMPARE(s.ExposureStep, live.ExposureStep);
+        QCOMPARE(s.TrialNo, live.TrialNo);
+        QCOMPARE(s.StepsDone, live.StepsDone);
+        QCOMPARE(s.Params, p);
+        QCOMPARE(replay.results->comparison(), !group);
+        QVERIFY(replay.results->notes.isEmpty());
+    }
+
+    // An adaptive series cut short is handled as the other methods' are: a
+    // group's subject left out, an individual second series not compared.
+    void adaptiveCutShort_data() {
+        QTest::addColumn<bool>("group");
+        QTest::newRow("group") << true;
+        QTest::newRow("individual") << false;
+    }
+    void adaptiveCutShort() {
+        QFETCH(bool, group);
+        ExperimentParameters p = JournalParams(
+            group ? ExperimentForm::Group : ExperimentForm::Individual, "55", "660", "5");
+        p.method = ExposureMethod::Adaptive;
+        p.adaptiveTrials = 21;
+        JournalRun run(dir->path(), kStart, 4);
+        run.series(p);
+        run.subject(0.6);
+        const ExperimentState live = run.state;
+        if (group)
+            run.nextSubject();
+        else
+            run.series(p);
+        run.partOfSubject(20, 0.6);
+        const ReplayReading replay = replayOf(run.trialPath());
+        QVERIFY2(replay.results, replay.error ? qPrintable(replay.error->text()) : "");
+        QCOMPARE(replay.results->state.SubjectNo, 1);
+        QVERIFY(sameCells(replay.results->state, live));
+        QCOMPARE(replay.results->secondSeriesIncomplete, !group);
+        QCOMPARE(int(replay.results->notes.size()), 1);
+        const CompleteSubjects complete = SubjectsOf(read(run.trialPath()));
+        QCOMPARE(int(complete.subjects.size()), 1);
+        QCOMPARE(int(complete.subjects.front().count), 21);
+        QCOMPARE(complete.incompleteSubject, 2);
+    }
+
+    // An adaptive journal edited by hand: a step out of its range, a trial
+    // numbered past its turn, a subject's trials run into the next.
+    void adaptiveFaults_data() {
+        QTest::addColumn<int>("edit");
+        QTest::newRow("a step outside the series") << 0;
+        QTest::newRow("a trial numbered past its turn") << 1;
+        QTest::newRow("the first subject a trial short") << 2;
+    }
+    void adaptiveFaults() {
+        QFETCH(int, edit);
+        ExperimentParameters p = JournalParams(ExperimentForm::Group, "165", "440", "5");
+        p.method = ExposureMethod::Adaptive;
+        p.adaptiveTrials = 20;
+        JournalRun run(dir->path(), kStart, 8);
+        run.series(p);
+        run.subject(0.5);
+        run.nextSubject();
+        run.subject(0.5);
+        QList<QByteArray> lines = linesOf(run.trialPath());
+        // Record 10 is subject 1's tenth trial.
+        QList<QByteArray> cells = lines[10].split(',');
+        const int step = cells[2].toInt();
+        int trials = 0;
+        for (int i = 1; i < 11; ++i)
+            trials += cellOf(lines[i], 2) == step ? 1 : 0;
+        int line = lineOf(lines, 10);
+        QString expected;
+        switch (edit) {
+        case 0:
+            cells[2] = "9";
+            cells[4] = "495";
+            lines[10] = cells.join(',');
+            // The nearest step it might have had, 8, and that step's next trial.
+            trials = 1;
+            for (int i = 1; i < 10; ++i)
+                trials += cellOf(lines[i], 2) == 8 ? 1 : 0;
+            expected = QStringLiteral("1, шаг 8, опыт %1").arg(trials);
+            break;
+        case 1:
+            cells[3] = QByteArray::number(trials + 1);
+            lines[10] = cells.join(',');
+            expected = QStringLiteral("1, шаг %1, опыт %2").arg(step).arg(trials);
+            break;
+        default: {
+            lines.removeAt(20);
+            line = lineOf(lines, 20);
+            const int next = cellOf(lines[20], 2);
+            int done = 1;
+            for (int i = 1; i < 20; ++i)
+                done += cellOf(lines[i], 2) == next ? 1 : 0;
+            expected = QStringLiteral("1, шаг %1, опыт %2").arg(next).arg(done);
+            break;
+        }
+        }
+        writeLines(run.trialPath(), lines);
+        const ReplayReading replay = replayOf(run.trialPath());
+        QVERIFY(!replay.results);
+        QCOMPARE(replay.error->problem, JournalProblem::OutOfOrder);
+        QCOMPARE(replay.error->line, line);
+        QVERIFY2(replay.error->text().endsWith(
+                     QStringLiteral("опыт не на своём месте: ожидался испытуемый (серия) ") +
+                     expected + "."),
+                 qPrintable(replay.error->text()));
+    }
+
+    // The length's cell: written for an adaptive series alone and read back;
+    // a file from before it opens; a hand-edited value the settings would
+    // refuse is refused here too, and an adaptive series cannot do without.
+    void adaptiveTrialsCellIsRead_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QByteArray>("cell"); // "-": no such column
+        QTest::addColumn<int>("length");      // 0: refused
+        QTest::newRow("adaptive, as written") << QByteArray("adaptive") << QByteArray("20") << 20;
+        QTest::newRow("adaptive, 400") << QByteArray("adaptive") << QByteArray("400") << 400;
+        QTest::newRow("adaptive, blanks") << QByteArray("adaptive") << QByteArray(" 64 ") << 64;
+        QTest::newRow("adaptive, 19") << QByteArray("adaptive") << QByteArray("19") << 0;
+        QTest::newRow("adaptive, 401") << QByteArray("adaptive") << QByteArray("401") << 0;
+        QTest::newRow("adaptive, a fraction") << QByteArray("adaptive") << QByteArray("20.5") << 0;
+        QTest::newRow("adaptive, a formula") << QByteArray("adaptive") << QByteArray("'=20+1") << 0;
+        QTest::newRow("adaptive, empty") << QByteArray("adaptive") << QByteArray("") << 0;
+        QTest::newRow("adaptive, no column") << QByteArray("adaptive") << QByteArray("-") << 0;
+        QTest::newRow("ascending, empty") << QByteArray("ascending") << QByteArray("") << 90;
+        QTest::newRow("random, empty") << QByteArray("random") << QByteArray("") << 90;
+        QTest::newRow("ascending, old file") << QByteArray("ascending") << QByteArray("-") << 90;
+        QTest::newRow("random, old file") << QByteArray("random") << QByteArray("-") << 90;
+        QTest::newRow("random, garbage") << QByteArray("random") << QByteArray("many") << 0;
+    }
+    void adaptiveTrialsCellIsRead() {
+        QFETCH(QByteArray, method);
+        QFETCH(QByteArray, cell);
+        QFETCH(int, length);
+        ExperimentParameters p = JournalParams(ExperimentForm::Group, "55", "110", "2");
+        p.method = *MethodOfKey(QString::fromLatin1(method));
+        p.adaptiveTrials = 20;
+        JournalRun run(dir->path(), kStart, 3);
+        run.series(p);
+        run.subject(0.5);
+        const QList<QByteArray> written = linesOf(run.seriesPath());
+        QVERIFY(written[0].endsWith(",method,adaptive_trials"));
+        QVERIFY(written[1].endsWith("," + method + (method == "adaptive" ? ",20" : ",")));
+        if (cell == "-") {
+            QList<QByteArray> series = written;
+            for (QByteArray& line : series)
+                line.truncate(line.lastIndexOf(','));
+            writeLines(run.seriesPath(), series);
+        } else {
+            setSeriesCell(run.seriesPath(), 2, "adaptive_trials", cell);
+        }
+        const JournalReading reading = ReadJournal(run.trialPath());
+        QCOMPARE(bool(reading.journal), length > 0);
+        if (length > 0) {
+            const ExperimentParameters& read = reading.journal->series.front().record.params;
+            QCOMPARE(read.method, p.method);
+            QCOMPARE(read.adaptiveTrials, length);
+            return;
+        }
+        QCOMPARE(reading.error->problem, JournalProblem::BadValue);
+        QCOMPARE(reading.error->file, run.seriesPath());
+        QCOMPARE(reading.error->line, 2);
+        QVERIFY(reading.error->text().contains(QStringLiteral("«adaptive_trials»")));
     }
 
     // The method's cell holds one of the two; an old file has none.

@@ -2,9 +2,11 @@
 
 // Experiments run through the real trial journal, as the window drives it:
 // the series' parameters read as at "Далее", each trial recorded from the
-// state before its answer is counted, the count of trial/AnswerCount. What
+// state before its answer is counted, the count of trial/AnswerCount (the
+// adaptive method's through adaptive/AdaptiveCount). What
 // the journal then holds is what a reader must rebuild. Needs no window.
 
+#include "adaptive/AdaptiveCount.h"
 #include "params/ParameterReader.h"
 #include "params/ParameterRules.h"
 #include "results/TrialJournal.h"
@@ -71,6 +73,10 @@ public:
     // "Да" to "Другой человек ?". The order is the run's, known at the
     // subject's first trial.
     void nextSubject() {
+        if (state.Params.method == ExposureMethod::Adaptive) {
+            adaptive.Start(state, state.Params);
+            return;
+        }
         state.Steps = SeriesSteps(state.Params, {}, state.SubjectNo + 1);
         StartSteps(state, state.Steps);
         m_orderOwed = true;
@@ -91,6 +97,8 @@ public:
         const bool judged = AnswerIsRight(typed, state.Stimulus);
         m_time = m_time.addMSecs(1500);
         journal.TrialAnswered(RecordTrial(state, typed, judged, m_time));
+        if (state.Params.method == ExposureMethod::Adaptive)
+            return adaptive.Count(state, judged, state.Params);
         return CountAnswer(state, judged, state.Params, state.Steps);
     }
 
@@ -113,6 +121,8 @@ public:
     // The subjects completed so far and the state the window would show.
     ExperimentState state;
     QStringList reports;
+    // The adaptive method's engine, as the controller keeps it.
+    AdaptiveSeries adaptive;
 
 private:
     QDateTime m_time;
