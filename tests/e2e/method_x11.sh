@@ -133,7 +133,13 @@ wait_until "the results table" 15 table_shown
 stop_program
 one_journal
 ascending_journal=$journal
-grep -q $',ascending\r$' "${ascending_journal%.csv}_series.csv" || fail "the ascending series is not marked so"
+# By the column's name: columns added later come after it.
+python3 - "${ascending_journal%.csv}_series.csv" <<'PY' || fail "the ascending series is not marked so"
+import csv, sys
+with open(sys.argv[1], newline="", encoding="utf-8") as f:
+    series = list(csv.DictReader(f))
+assert [s["method"] for s in series] == ["ascending"], series
+PY
 
 data=$work/merge
 start_program "$random_journal" "$ascending_journal"
