@@ -44,7 +44,8 @@ TfmForm::TfmForm(WindowOptions options, QWidget* parent) : QWidget(parent) {
     m_results->setSource({[this]() -> const ExperimentState& { return m_controller->shownState(); },
                           [this] { return m_controller->started(); },
                           [this] { return m_controller->journal().folder(); },
-                          [this]() -> const ExperimentState& { return m_controller->state(); }});
+                          [this]() -> const ExperimentState& { return m_controller->state(); },
+                          [this] { return m_controller->shown().get(); }});
     addMenuActions();
     connectPanels();
     chainTabs();

@@ -24,8 +24,8 @@
 ExperimentController::ExperimentController(Panels panels, MessageBox::Handler message,
                                            ExperimentOptions options)
     : m_panels(panels), m_message(std::move(message)), m_options(std::move(options)),
-      m_timer(new TTimer(this)), m_picture(m_panels, m_state, m_message,
-                                           [this] { return m_shown ? &m_shown->state : nullptr; }) {
+      m_timer(new TTimer(this)),
+      m_picture(m_panels, m_state, m_message, [this] { return m_shown.get(); }) {
     m_method = m_options.method;
     setAdaptiveTrials(m_options.adaptiveTrials);
     m_timer->setObjectName(QStringLiteral("tmExp"));

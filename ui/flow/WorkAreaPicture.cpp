@@ -12,12 +12,12 @@ const QString kFallbackSize = QStringLiteral("3");
 
 WorkAreaPicture::WorkAreaPicture(const Panels& panels, const ExperimentState& state,
                                  const MessageBox::Handler& message,
-                                 std::function<const ExperimentState*()> shown)
+                                 std::function<const ShownResults*()> shown)
     : m_panels(panels), m_state(state), m_message(message), m_shown(std::move(shown)) {}
 
 const ExperimentState& WorkAreaPicture::drawn() const {
-    const ExperimentState* shown = m_shown ? m_shown() : nullptr;
-    return shown ? *shown : m_state;
+    const ShownResults* shown = m_shown ? m_shown() : nullptr;
+    return shown ? shown->state : m_state;
 }
 
 void WorkAreaPicture::draw() {
@@ -76,7 +76,7 @@ void WorkAreaPicture::showGraph(std::uint8_t first, std::uint8_t second) {
     // Outside a paint (a pair just chosen) the graph reaches the screen whole.
     m_panels.work.drawWhole([this, first, second](TCanvas& canvas, int w, int h) {
         const auto graph = [&](std::uint8_t a, std::uint8_t b) {
-            DrawGraph(canvas, w, h, drawn(), a, b);
+            DrawGraph(canvas, w, h, drawn(), a, b, m_shown ? m_shown() : nullptr);
             if (m_overlay)
                 m_overlay(canvas, w, h, a, b);
         };

@@ -2,6 +2,7 @@
 
 #include "flow/FlowState.h"
 #include "platform/MessageBox.h"
+#include "shown/ShownResults.h"
 #include "state/ExperimentState.h"
 
 #include <cstdint>
@@ -22,7 +23,7 @@ public:
     // none are, the flow's state stands for them.
     WorkAreaPicture(const Panels& panels, const ExperimentState& state,
                     const MessageBox::Handler& message,
-                    std::function<const ExperimentState*()> shown = {});
+                    std::function<const ShownResults*()> shown = {});
 
     // The work area as the state has it: the results, or the preview.
     void draw();
@@ -44,7 +45,7 @@ private:
     const Panels& m_panels;
     const ExperimentState& m_state;
     const MessageBox::Handler& m_message;
-    std::function<const ExperimentState*()> m_shown;
+    std::function<const ShownResults*()> m_shown;
     GraphOverlay m_overlay;
     // While the complaint about the symbol size is on screen: the box is
     // modal but paints still arrive, and each would find the same bad text

@@ -50,6 +50,17 @@ void TStringGrid::setCell(int col, int row, const QString& text) {
     it->setText(text);
 }
 
+QString TStringGrid::CellToolTip(int col, int row) const {
+    const QTableWidgetItem* it = item(row, col);
+    return it ? it->toolTip() : QString();
+}
+
+void TStringGrid::setCellToolTip(int col, int row, const QString& text) {
+    if (!item(row, col))
+        setCell(col, row, QString());
+    item(row, col)->setToolTip(text);
+}
+
 void TStringGrid::styleFixedCells() {
     for (int c = 0; c < columnCount(); ++c)
         if (!item(0, c) && rowCount() > 0)

@@ -17,6 +17,9 @@ public:
 
     QString Cell(int col, int row) const;
     void setCell(int col, int row, const QString& text);
+    // What the cell tells when the pointer rests on it; empty for nothing.
+    QString CellToolTip(int col, int row) const;
+    void setCellToolTip(int col, int row, const QString& text);
 
 private:
     void styleFixedCells();

@@ -5,6 +5,8 @@
 #include "fit/PsychometricFit.h"
 #include "report/ReportBuilder.h"
 #include "report/ReportGraph.h"
+#include "results/ResultsTable.h"
+#include "shown/AdaptiveRows.h"
 #include "shown/GroupSummary.h"
 
 #include <QCoreApplication>
@@ -156,11 +158,22 @@ void AddFits(ReportContent& content, const ShownResults& shown) {
                       "их аппроксимация (линия).");
     }
 
+    // Steps a row did not run are empty cells, as in the window.
+    content.table = ResultsTableRows(shown.state, DecimalSeparator(), &shown);
+
     content.fits.clear();
-    for (int r = 0; r < rows; ++r)
-        content.fits << ReportFit{
-            group ? QString::number(r + 1) : seriesNumeral(r + 1),
-            fitFigures(fits[std::size_t(r)], shown.rows[std::size_t(r)].params().confidence)};
+    for (int r = 0; r < rows; ++r) {
+        const ShownRow& row = shown.rows[std::size_t(r)];
+        QList<ReportFigure> figures = fitFigures(fits[std::size_t(r)], row.params().confidence);
+        // The adaptive method's own estimate beside the fit, and what it ran.
+        if (row.posterior) {
+            figures << figuresOf(PosteriorFigures(*row.posterior, DecimalSeparator()));
+            figures << ReportFigure{
+                QCoreApplication::translate("ReportFits", "Испытаний по экспозициям"),
+                StepTrialsText(row)};
+        }
+        content.fits << ReportFit{group ? QString::number(r + 1) : seriesNumeral(r + 1), figures};
+    }
 
     content.curves.clear();
     if (shown.comparison()) {
@@ -169,8 +182,14 @@ void AddFits(ReportContent& content, const ShownResults& shown) {
         const CurveComparison comparison =
             CompareCurves({first.counts, first.guessRate}, {second.counts, second.guessRate},
                           ComparisonSeed(first.seed.runId, 1, 2));
-        content.curves =
-            figuresOf(ComparisonFigures(comparison, QStringLiteral("I"), QStringLiteral("II"),
-                                        DecimalSeparator(), shown.state.Params.confidence));
+        const RowsVerdict verdict = VerdictOf(shown);
+        QList<FitFigure> figures =
+            ComparisonFigures(comparison, QStringLiteral("I"), QStringLiteral("II"),
+                              DecimalSeparator(), shown.state.Params.confidence);
+        // Named where it is not the specified test the series always had.
+        if (verdict.test == VerdictTest::LikelihoodRatio)
+            figures << VerdictFigure(verdict, DecimalSeparator());
+        content.curves = figuresOf(figures);
+        content.conclusion = VerdictText(verdict);
     }
 }

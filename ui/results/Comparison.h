@@ -1,6 +1,7 @@
 #pragma once
 
 #include "results/ComparisonTest.h"
+#include "shown/ShownResults.h"
 #include "state/ExperimentState.h"
 
 #include <QString>
@@ -10,3 +11,6 @@
 bool SeriesAreSame(const ExperimentState& results);
 // What the operator is told of it.
 QString ComparisonConclusion(const ExperimentState& results);
+// The same of the results on show, by the test their trials allow
+// (VerdictOf): series of unequal trials a step by the likelihood ratio.
+QString ComparisonConclusion(const ShownResults& shown);

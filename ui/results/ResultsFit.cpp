@@ -170,6 +170,8 @@ const ResultsFit::Figures& ResultsFit::figures() {
     f.fits = FitAll(requests);
     m_figureFitsMade += int(requests.size());
     if (results.comparison())
+        f.verdict = VerdictOf(results);
+    if (results.comparison())
         f.comparison =
             CompareCurves({now[0].counts, now[0].guessRate}, {now[1].counts, now[1].guessRate},
                           ComparisonSeed(results.rows.front().seed.runId, 1, 2));
@@ -229,16 +231,25 @@ void ResultsFit::showWindow() {
         const double confidence = m_shownOf && r < m_shownOf->rows.size()
                                       ? m_shownOf->rows[r].params().confidence
                                       : ExperimentParameters().confidence;
+        QList<FitFigure> figures = FitFigures(m_shown.fits[r], DecimalSeparator(), confidence);
+        // The adaptive method's own estimate, beside the fit of its counts.
+        if (m_shownOf && r < m_shownOf->rows.size() && m_shownOf->rows[r].posterior)
+            figures << PosteriorFigures(*m_shownOf->rows[r].posterior, DecimalSeparator());
         addSection(*m_tree,
                    m_shown.group ? tr("Испытуемый %1").arg(number)
                                  : tr("Серия %1").arg(seriesNumeral(number)),
-                   FitFigures(m_shown.fits[r], DecimalSeparator(), confidence));
+                   figures);
     }
     // The two series compared at the confidence of the verdict's test.
-    if (m_shown.comparison && m_shownOf)
-        addSection(*m_tree, tr("Серии I и II: кривые сравнены"),
-                   ComparisonFigures(*m_shown.comparison, QStringLiteral("I"), QStringLiteral("II"),
-                                     DecimalSeparator(), m_shownOf->state.Params.confidence));
+    if (m_shown.comparison && m_shownOf) {
+        QList<FitFigure> compared =
+            ComparisonFigures(*m_shown.comparison, QStringLiteral("I"), QStringLiteral("II"),
+                              DecimalSeparator(), m_shownOf->state.Params.confidence);
+        // Named where it is not the specified test the series always had.
+        if (m_shown.verdict && m_shown.verdict->test == VerdictTest::LikelihoodRatio)
+            compared << VerdictFigure(*m_shown.verdict, DecimalSeparator());
+        addSection(*m_tree, tr("Серии I и II: кривые сравнены"), compared);
+    }
     const bool first = !m_window->isVisible();
     m_window->show();
     // Sized once it is shown: its frame is known then. Shown already, it is

@@ -3,6 +3,7 @@
 #include "fit/FitText.h"
 #include "fit/PsychometricFit.h"
 #include "platform/Seams.h"
+#include "shown/AdaptiveRows.h"
 #include "shown/ShownResults.h"
 #include "state/ExperimentState.h"
 
@@ -70,6 +71,7 @@ public:
         bool group = false;
         std::vector<FitResult> fits; // row k - 1: series or subject k
         std::optional<CurveComparison> comparison;
+        std::optional<RowsVerdict> verdict; // of the two series compared
     };
     const Figures& figures();
     // The point estimates of series or subject `number` (1..SubjectNo).

@@ -3,6 +3,9 @@
 #include "params/ParameterRules.h"
 #include "platform/Canvas.h"
 #include "platform/Conversions.h"
+#include "shown/AdaptiveRows.h"
+
+#include <utility>
 
 namespace {
 int R(double value) {
@@ -13,8 +16,32 @@ bool isSubject(std::uint8_t number) {
     return number >= 1 && number <= kMaxSubjects;
 }
 
+// A row of the adaptive method: its points at the steps it ran, and the
+// line through them alone.
+void drawStepsRun(TCanvas& c, const GraphGeometry& g, const ExperimentState& results,
+                  const ShownRow& shown, std::uint8_t subject, int minStep, int maxStep) {
+    const auto& row = results.ResultMatrix[static_cast<std::size_t>(subject - 1)];
+    bool first = true;
+    for (int s = minStep; s <= maxStep; ++s) {
+        if (!StepShown(shown, s))
+            continue;
+        const QPoint p = g.point(s, row[static_cast<std::size_t>(s)]);
+        if (std::exchange(first, false))
+            c.MoveTo(p.x(), p.y());
+        c.LineTo(p.x(), p.y());
+        c.Ellipse(p.x() - 3, p.y() - 3, p.x() + 3, p.y() + 3);
+    }
+}
+
 void drawCurve(TCanvas& c, const GraphGeometry& g, const ExperimentState& results,
-               std::uint8_t subject, int minStep, int maxStep) {
+               std::uint8_t subject, int minStep, int maxStep, const ShownResults* shown) {
+    if (shown && std::size_t(subject) <= shown->rows.size()) {
+        const ShownRow& of = shown->rows[std::size_t(subject - 1)];
+        if (of.method() == ExposureMethod::Adaptive) {
+            drawStepsRun(c, g, results, of, subject, minStep, maxStep);
+            return;
+        }
+    }
     const auto& row = results.ResultMatrix[static_cast<std::size_t>(subject - 1)];
     const QPoint start = g.point(minStep, row[static_cast<std::size_t>(minStep)]);
     c.MoveTo(start.x(), start.y());
@@ -74,7 +101,7 @@ void DrawGraphAxes(TCanvas& c, int w, int h) {
 }
 
 void DrawSubjectCurves(TCanvas& c, int w, int h, const ExperimentState& results, std::uint8_t First,
-                       std::uint8_t Second) {
+                       std::uint8_t Second, const ShownResults* shown) {
     // Callers pass real subjects (and 101 as the second for none); anything
     // else would read outside the matrix.
     if (!isSubject(First))
@@ -84,7 +111,7 @@ void DrawSubjectCurves(TCanvas& c, int w, int h, const ExperimentState& results,
     const int maxStep = MaxStep(results.Params);
 
     c.Brush.Color = clBlack;
-    drawCurve(c, g, results, First, minStep, maxStep);
+    drawCurve(c, g, results, First, minStep, maxStep, shown);
     if (!isSubject(Second))
         return;
 
@@ -96,11 +123,11 @@ void DrawSubjectCurves(TCanvas& c, int w, int h, const ExperimentState& results,
     c.TextOut(w - 25, 20 - R(c.TextHeight(first) / 2.0), first);
     c.TextOut(w - 25, 40 - R(c.TextHeight(second) / 2.0), second);
 
-    drawCurve(c, g, results, Second, minStep, maxStep);
+    drawCurve(c, g, results, Second, minStep, maxStep, shown);
 }
 
 void DrawGraph(TCanvas& canvas, int w, int h, const ExperimentState& results, std::uint8_t First,
-               std::uint8_t Second) {
+               std::uint8_t Second, const ShownResults* shown) {
     DrawGraphAxes(canvas, w, h);
-    DrawSubjectCurves(canvas, w, h, results, First, Second);
+    DrawSubjectCurves(canvas, w, h, results, First, Second, shown);
 }

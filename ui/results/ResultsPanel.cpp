@@ -52,7 +52,7 @@ void ResultsPanel::setSource(Source source) {
 }
 
 void ResultsPanel::fillTable(const ExperimentState& results) {
-    FillResultsTable(*sgTab, results);
+    FillResultsTable(*sgTab, results, shown());
 }
 
 void ResultsPanel::setTableShown(bool shown) {
@@ -69,7 +69,8 @@ void ResultsPanel::focusTable() {
 }
 
 void ResultsPanel::tellComparison(const ExperimentState& results) {
-    m_seams.message(ComparisonConclusion(results));
+    const ShownResults* on = shown();
+    m_seams.message(on ? ComparisonConclusion(*on) : ComparisonConclusion(results));
 }
 
 void ResultsPanel::showFiles(const QStringList& files) {
@@ -136,7 +137,11 @@ void ResultsPanel::openJournalFolder() {
 }
 
 QList<QStringList> ResultsPanel::tableRows(QChar decimalSeparator) const {
-    return ResultsTableRows(m_source.results(), decimalSeparator);
+    return ResultsTableRows(m_source.results(), decimalSeparator, shown());
+}
+
+const ShownResults* ResultsPanel::shown() const {
+    return m_source.shown ? m_source.shown() : nullptr;
 }
 
 QString ResultsPanel::proposedPath(const QString& what) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Seams.h"
+#include "shown/ShownResults.h"
 #include "state/ExperimentState.h"
 
 #include <QDateTime>
@@ -47,6 +48,8 @@ public:
         std::function<QDateTime()> started;
         std::function<QString()> journalFolder;
         std::function<const ExperimentState&()> flow;
+        // The results on show, where there are any.
+        std::function<const ShownResults*()> shown;
     };
 
     // The grid goes over the work area into `cover`; the graph's image is
@@ -85,6 +88,7 @@ public:
     QWidget* chainTabs(QWidget* after);
 
 private:
+    const ShownResults* shown() const;
     QAction* action(QObject* owner, const char* name, const QString& text,
                     void (ResultsPanel::*slot)());
 

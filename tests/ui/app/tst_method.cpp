@@ -236,6 +236,12 @@ private slots:
         FormView& f = fx.f();
         fx.recorder.clear();
         f.controller.setExposureMethod(ExposureMethod::Adaptive);
+        // The length is held within its bounds.
+        QCOMPARE(f.controller.adaptiveTrials(), kDefaultAdaptiveTrials);
+        f.controller.setAdaptiveTrials(kMinAdaptiveTrials - 1);
+        QCOMPARE(f.controller.adaptiveTrials(), kMinAdaptiveTrials);
+        f.controller.setAdaptiveTrials(kMaxAdaptiveTrials + 1);
+        QCOMPARE(f.controller.adaptiveTrials(), kMaxAdaptiveTrials);
         f.controller.setAdaptiveTrials(length);
         QCOMPARE(f.controller.adaptiveTrials(), length);
         FlowDriver::Parameters p;

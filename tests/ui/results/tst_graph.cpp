@@ -2,6 +2,7 @@
 #include "TestTexts.h"
 #include "flow/FlowState.h"
 #include "params/Preview.h"
+#include "results/GraphGeometry.h"
 #include "results/ResultsGraph.h"
 
 #include <QComboBox>
@@ -301,6 +302,59 @@ private slots:
         QCOMPARE(!f().gbMenu8->isHidden(), menu8);
         QCOMPARE(f().state.SubjectNo, subjects);
         QVERIFY(f().state.ResultMatrix == matrix);
+    }
+
+    // A row of the adaptive method is drawn at the steps it ran alone: no
+    // point at a step it never ran, the line straight from one step run to
+    // the next. An ascending row beside it is drawn exactly as without.
+    void adaptiveRowAtStepsRun_data() {
+        QTest::addColumn<int>("method");
+        QTest::newRow("adaptive") << int(ExposureMethod::Adaptive);
+        QTest::newRow("ascending") << int(ExposureMethod::Ascending);
+    }
+    void adaptiveRowAtStepsRun() {
+        QFETCH(int, method);
+        ExperimentState state;
+        state.Params.minExposureMs = 55;
+        state.Params.maxExposureMs = 330;
+        state.Params.method = ExposureMethod(method);
+        state.SubjectNo = 1;
+        state.ResultMatrix[0][2] = 1.0;
+        state.ResultMatrix[0][5] = 1.0;
+        ShownResults shown;
+        shown.state = state;
+        ShownRow row;
+        row.number = 1;
+        row.series.params = state.Params;
+        row.counts =
+            ExposureMethod(method) == ExposureMethod::Adaptive
+                ? SeriesCounts{{2, 3, 3}, {5, 4, 4}}
+                : SeriesCounts{{1, 0, 5}, {2, 5, 5}, {3, 0, 5}, {4, 0, 5}, {5, 5, 5}, {6, 0, 5}};
+        shown.rows.push_back(row);
+
+        const auto draw = [&](const ShownResults* with) {
+            QImage image(W, H, QImage::Format_RGB32);
+            TCanvas canvas(&image);
+            DrawGraph(canvas, W, H, state, 1, 101, with);
+            return image;
+        };
+        const QImage drawn = draw(&shown);
+        const GraphGeometry g{W, H};
+        const auto black = [&](QPoint p) { return drawn.pixelColor(p) == QColor(clBlack); };
+        for (const int step : {2, 5})
+            QVERIFY(black(g.point(step, 1.0)));
+        if (ExposureMethod(method) != ExposureMethod::Adaptive) {
+            QCOMPARE(drawn, draw(nullptr));
+            return;
+        }
+        for (const int step : {1, 3, 4, 6}) {
+            // Just above the axis, where a point at P = 0 would be filled.
+            const QPoint at = g.point(step, 0) - QPoint(0, 2);
+            QVERIFY2(!black(at), qPrintable(QStringLiteral("a point at step %1").arg(step)));
+        }
+        // The line from step 2 to step 5 stays at P = 1.
+        const QPoint middle = (g.point(3, 1.0) + g.point(4, 1.0)) / 2;
+        QVERIFY(black(middle));
     }
 
     void curveRunsThroughItsPoints() {

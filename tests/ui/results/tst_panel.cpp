@@ -71,6 +71,7 @@ private slots:
         panel->setSource({[this]() -> const ExperimentState& { return results; },
                           [] { return QDateTime(QDate(2026, 12, 23), QTime(13, 5, 7)); },
                           [this] { return dir.path() + QStringLiteral("/journal"); },
+                          {},
                           {}});
     }
     void cleanup() {

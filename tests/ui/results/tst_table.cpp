@@ -56,6 +56,61 @@ class TestResultsTable : public QObject {
 
 private slots:
     void initTestCase() { TestSupport::pinEnvironment(); }
+
+    // An adaptive row (steps of unequal trials, some none) shows P where
+    // trials ran and an empty cell where none did; every cell of the rows on
+    // show tells its trials in its tooltip; an ascending row's texts are as
+    // without the results on show. The saved table keeps its columns.
+    void stepsRunAndTheirTrials_data() {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<QStringList>("row");
+        QTest::addColumn<QStringList>("tips");
+        QTest::newRow("adaptive") << int(ExposureMethod::Adaptive)
+                                  << QStringList{"1", "", "0,71", "", "0,2"}
+                                  << QStringList{
+                                         "испытаний: 0, верных: 0", "испытаний: 7, верных: 5",
+                                         "испытаний: 0, верных: 0", "испытаний: 5, верных: 1"};
+        QTest::newRow("ascending")
+            << int(ExposureMethod::Ascending) << QStringList{"1", "0", "0,71", "0", "0,2"}
+            << QStringList{"испытаний: 5, верных: 0", "испытаний: 7, верных: 5",
+                           "испытаний: 5, верных: 0", "испытаний: 5, верных: 1"};
+    }
+    void stepsRunAndTheirTrials() {
+        QFETCH(int, method);
+        QFETCH(QStringList, row);
+        QFETCH(QStringList, tips);
+        ExperimentState state;
+        state.Params.minExposureMs = 55;
+        state.Params.maxExposureMs = 220;
+        state.Params.method = ExposureMethod(method);
+        state.SubjectNo = 1;
+        state.ResultMatrix[0][2] = 5.0 / 7;
+        state.ResultMatrix[0][4] = 0.2;
+        ShownResults shown;
+        shown.state = state;
+        ShownRow r;
+        r.number = 1;
+        r.series.params = state.Params;
+        r.counts = ExposureMethod(method) == ExposureMethod::Adaptive
+                       ? SeriesCounts{{2, 5, 7}, {4, 1, 5}}
+                       : SeriesCounts{{1, 0, 5}, {2, 5, 7}, {3, 0, 5}, {4, 1, 5}};
+        shown.rows.push_back(r);
+
+        TStringGrid grid;
+        FillResultsTable(grid, state, &shown);
+        QCOMPARE(rowTexts(grid, 1), row);
+        for (int c = 1; c <= 4; ++c)
+            QCOMPARE(grid.CellToolTip(c, 1), tips[c - 1]);
+        QCOMPARE(grid.CellToolTip(0, 0), QString());
+        const QList<QStringList> saved = ResultsTableRows(state, QLatin1Char('.'), &shown);
+        QCOMPARE(saved[0].size(), 5);
+        QCOMPARE(saved[1].size(), 5);
+        if (ExposureMethod(method) == ExposureMethod::Ascending) {
+            TStringGrid without;
+            FillResultsTable(without, state);
+            QCOMPARE(tableTexts(grid), tableTexts(without));
+        }
+    }
     // A new window for every test and row: no table of one reaches the next.
     void init() { fixture = std::make_unique<TestSupport::FormFixture>(); }
     void cleanup() { fixture.reset(); }
