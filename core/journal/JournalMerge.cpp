@@ -1,6 +1,7 @@
 #include "journal/JournalMerge.h"
 
 #include "fit/FitInputs.h"
+#include "params/ExposureMethod.h"
 #include "params/ParameterRules.h"
 
 #include <QFileInfo>
@@ -60,6 +61,10 @@ SubjectSource sourceOf(const Journal& j, const SubjectTrials& s) {
     return out;
 }
 
+bool adaptive(const ExperimentParameters& p) {
+    return p.method == ExposureMethod::Adaptive;
+}
+
 OpenedJournals refused(const QString& message) {
     OpenedJournals out;
     out.error = message;
@@ -82,6 +87,15 @@ OpenedJournals MergeJournals(std::vector<Journal> journals) {
             return a.started() < b.started();
         return QFileInfo(a.path).fileName() < QFileInfo(b.path).fileName();
     });
+
+    // Adaptive rows have trials per step of their own: such journals go
+    // with each other alone, whichever order their trials came in.
+    for (const Journal& j : journals)
+        if (adaptive(paramsOf(j)) != adaptive(paramsOf(journals.front())))
+            return refused(MergeRefusedText(
+                journals.front().path, j.path,
+                AdaptiveMethodDifferenceText(MethodName(paramsOf(journals.front()).method),
+                                             MethodName(paramsOf(j).method))));
 
     // The subjects of each journal, checked as a replay checks them.
     std::vector<CompleteSubjects> complete;
@@ -138,7 +152,8 @@ OpenedJournals MergeJournals(std::vector<Journal> journals) {
             return refused(MergeRefusedText(first->path, j.path,
                                             StepsDifferenceText(a.minExposureMs, a.maxExposureMs,
                                                                 b.minExposureMs, b.maxExposureMs)));
-        if (a.trialsPerStep != b.trialsPerStep)
+        // The adaptive method's length is each row's own; its box of N is unused.
+        if (a.trialsPerStep != b.trialsPerStep && !adaptive(a))
             return refused(MergeRefusedText(
                 first->path, j.path, TrialsDifferenceText(a.trialsPerStep, b.trialsPerStep)));
         QStringList what = allowedDifferences(a, b);

@@ -169,7 +169,9 @@ ExperimentState CountSubjects(std::span<const Journal> journals,
             subject.count > 0 && subject.first < all.size()
                 ? SeriesOfSubject(journal, subject.subject, all[subject.first])
                 : nullptr;
-        ExperimentParameters walk = params;
+        // By its own series' parameters: merged adaptive journals differ in
+        // their lengths and trials per step.
+        ExperimentParameters walk = own ? own->record.params : params;
         walk.method = own && own->record.params.method == ExposureMethod::Adaptive
                           ? ExposureMethod::Adaptive
                           : ExposureMethod::Random;

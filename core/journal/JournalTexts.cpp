@@ -202,6 +202,13 @@ QString MethodDifferenceText() {
     return QCoreApplication::translate("JournalTexts", "порядок экспозиций");
 }
 
+QString AdaptiveMethodDifferenceText(const QString& firstMethod, const QString& secondMethod) {
+    return QCoreApplication::translate("JournalTexts",
+                                       "разные методы (%1 и %2); журналы адаптивного метода "
+                                       "объединяются только между собой")
+        .arg(firstMethod, secondMethod);
+}
+
 QString SubjectsOverlapText(const QString& fileName, const QStringList& countedIn) {
     QStringList names;
     for (const QString& file : countedIn)

@@ -61,6 +61,9 @@ QString SymbolCountDifferenceText();
 QString WindowsDifferenceText();
 QString ConfidenceDifferenceText();
 QString MethodDifferenceText();
+// An adaptive journal beside one of another method, each named as MethodName
+// names it: never merged, their rows are counted differently.
+QString AdaptiveMethodDifferenceText(const QString& firstMethod, const QString& secondMethod);
 
 // Subjects met in several files (a merged journal opened with its sources).
 QString SubjectsOverlapText(const QString& fileName, const QStringList& countedIn);

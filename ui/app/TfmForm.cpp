@@ -143,17 +143,26 @@ void TfmForm::addMenuActions() {
     methods->setObjectName(QStringLiteral("menuMethod"));
     auto* group = new QActionGroup(methods);
     group->setExclusive(true);
-    for (const ExposureMethod method : {ExposureMethod::Ascending, ExposureMethod::Random}) {
+    const std::pair<ExposureMethod, QString> items[] = {
+        {ExposureMethod::Ascending, QStringLiteral("actMethodAscending")},
+        {ExposureMethod::Random, QStringLiteral("actMethodRandom")},
+        {ExposureMethod::Adaptive, QStringLiteral("actMethodAdaptive")}};
+    for (const auto& [method, name] : items) {
         auto* item = new QAction(MethodName(method), group);
-        item->setObjectName(method == ExposureMethod::Random
-                                ? QStringLiteral("actMethodRandom")
-                                : QStringLiteral("actMethodAscending"));
+        item->setObjectName(name);
         item->setCheckable(true);
         item->setData(int(method));
         connect(item, &QAction::triggered, this,
                 [this, method] { m_controller->setExposureMethod(method); });
         methods->addAction(item);
     }
+    // The adaptive method's series length, fixed for the experiment as the
+    // method is.
+    methods->addSeparator();
+    auto* length = new QAction(tr("Длина серии…"), methods);
+    length->setObjectName(QStringLiteral("actAdaptiveTrials"));
+    connect(length, &QAction::triggered, this, &TfmForm::chooseAdaptiveTrials);
+    methods->addAction(length);
     m_fillWorkMenu = [this, methods, group](QMenu& menu) {
         const ExperimentState& s = m_controller->state();
         const bool before = (s.Flow == FlowState::FormChoice || s.Flow == FlowState::Parameters) &&
@@ -164,6 +173,25 @@ void TfmForm::addMenuActions() {
             item->setChecked(item->data().toInt() == int(m_controller->exposureMethod()));
         menu.addMenu(methods);
     };
+}
+
+void TfmForm::chooseAdaptiveTrials() {
+    const std::optional<int> typed =
+        m_seams.number({tr("Длина серии"),
+                        tr("Опытов в серии адаптивного метода (от %1 до %2):")
+                            .arg(kMinAdaptiveTrials)
+                            .arg(kMaxAdaptiveTrials),
+                        m_controller->adaptiveTrials(), kMinAdaptiveTrials, kMaxAdaptiveTrials});
+    if (!typed)
+        return;
+    if (const std::optional<int> trials = AdaptiveTrialsOf(QString::number(*typed)))
+        m_controller->setAdaptiveTrials(*trials);
+}
+
+void TakeMethodSettings(WindowOptions& window, const MethodSettings& settings) {
+    window.experiment.method = settings.method;
+    window.experiment.adaptiveTrials = settings.adaptiveTrials;
+    window.chooseMethod = settings.choose;
 }
 
 QStringList TfmForm::journalsOnShow() const {

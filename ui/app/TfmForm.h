@@ -1,6 +1,7 @@
 #pragma once
 
 #include "flow/ExperimentController.h"
+#include "params/ExposureMethod.h"
 #include "platform/Seams.h"
 
 #include <QWidget>
@@ -29,6 +30,10 @@ struct WindowOptions {
     // one it starts with.
     bool chooseMethod = true;
 };
+
+// The window set up as the administrator's [experiment] settings say: the
+// method and the adaptive length it starts with, and whether it offers others.
+void TakeMethodSettings(WindowOptions& window, const MethodSettings& settings);
 
 // The program's one window. It composes the panels, each owning its
 // controls, and the experiment controller that drives them; its handlers are
@@ -85,6 +90,9 @@ public:
     void chooseJournals();
     // "Сохранить записи…" of merged journals' results.
     void saveMergedJournal();
+    // "Длина серии…": the adaptive method's trials per series, asked through
+    // the number dialog; cancelling keeps the length as it was.
+    void chooseAdaptiveTrials();
     // The files of the journals whose results are on show, which no save may
     // replace: those opened, and this window's own experiment's two.
     QStringList journalsOnShow() const;

@@ -161,9 +161,7 @@ int main(int argc, char** argv) {
     // A lab's collection folder, set by its administrator.
     window.experiment.collectFolder = CollectionFolder();
     // The method the administrator fixed for the lab's classes, if any.
-    const MethodSettings method = ExperimentMethodSettings();
-    window.experiment.method = method.method;
-    window.chooseMethod = method.choose;
+    TakeMethodSettings(window, ExperimentMethodSettings());
     const auto fmForm = TfmForm::Create(std::move(window));
     fmForm->show();
     // The journals given are opened once the window is on screen.

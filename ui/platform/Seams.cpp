@@ -9,6 +9,8 @@ Seams WithRealDialogs(Seams seams, QWidget* owner, const QString& title) {
         seams.openFileNames = FileDialog::ModalOpen(owner);
     if (!seams.colour)
         seams.colour = TColorDialog::Modal(owner);
+    if (!seams.number)
+        seams.number = NumberDialog::Modal(owner);
     if (!seams.openUrl)
         seams.openUrl = Desktop::System();
     return seams;

@@ -3,6 +3,7 @@
 #include "platform/ColorDialog.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
+#include "platform/NumberDialog.h"
 
 // The window's ways to the user and the desktop, one of each kind, handed to
 // the parts that use them when they are built.
@@ -11,6 +12,7 @@ struct Seams {
     FileDialog::Handler saveFileName;
     FileDialog::OpenHandler openFileNames;
     TColorDialog::Handler colour;
+    NumberDialog::Handler number;
     Desktop::Handler openUrl;
 };
 

@@ -25,21 +25,38 @@ namespace {
 
 const QDateTime kNine(QDate(2026, 12, 23), QTime(9, 0, 0, 0), QTimeZone(3 * 3600));
 
-// Gives a journal's series this run id, in its column or in one added.
-void labelRun(const QString& seriesPath, const QByteArray& runId) {
+// Gives a journal's series this value, in its column or in one added; or
+// takes the column out, as in a file of an earlier version.
+void editSeries(const QString& seriesPath, const QByteArray& column, const QByteArray& value,
+                bool remove = false) {
     QList<QByteArray> lines = contents(seriesPath).split('\n');
-    const int column = int(lines[0].chopped(1).split(',').indexOf("run_id"));
+    const int at = int(lines[0].chopped(1).split(',').indexOf(column));
     for (int i = 0; i < lines.size(); ++i) {
         if (lines[i].isEmpty())
             continue;
         QList<QByteArray> cells = lines[i].chopped(1).split(',');
-        if (column < 0)
-            cells << (i == 0 ? QByteArray("run_id") : runId);
-        else if (i > 0)
-            cells[column] = runId;
+        if (remove) {
+            if (at >= 0)
+                cells.removeAt(at);
+        } else if (at < 0) {
+            cells << (i == 0 ? column : value);
+        } else if (i > 0) {
+            cells[at] = value;
+        }
         lines[i] = cells.join(',') + '\r';
     }
     write(seriesPath, lines.join('\n'));
+}
+
+// Marks a journal's series adaptive, of this length, as by hand.
+void markAdaptive(const QString& seriesPath, int trials) {
+    editSeries(seriesPath, "method", "adaptive");
+    editSeries(seriesPath, "adaptive_trials", QByteArray::number(trials));
+}
+
+// Gives a journal's series this run id, in its column or in one added.
+void labelRun(const QString& seriesPath, const QByteArray& runId) {
+    editSeries(seriesPath, "run_id", runId);
 }
 
 // A journal copied under another name, its first `lines` lines (all: -1).
@@ -127,8 +144,116 @@ class TestJournalMerge : public QObject {
         return run.trialPath();
     }
 
+    // A journal of the given kind: "ascending", "random" as the program
+    // writes them; "adaptive" an ascending one marked adaptive, its length
+    // its trials (an adaptive series whose steps came in that order); "old"
+    // an ascending one of a version before the method column.
+    QString journalOfKind(const QString& kind, const QString& folder, const QDateTime& start,
+                          unsigned seed) {
+        ExperimentParameters p = JournalParams(ExperimentForm::Group, "55", "330", "4");
+        if (kind == u"random")
+            p.method = ExposureMethod::Random;
+        const QString trials = plainRun(folder, start, 2, p, seed);
+        const QString series = JournalPathsOf(trials).series;
+        if (kind == u"adaptive")
+            markAdaptive(series, StepCount(p) * p.trialsPerStep);
+        if (kind == u"old")
+            editSeries(series, "method", {}, true);
+        return trials;
+    }
+
 private slots:
     void init() { dir = std::make_unique<QTemporaryDir>(); }
+
+    // An adaptive journal merges with adaptive ones alone: beside any other,
+    // earlier or later, one of an older version too, it is refused by name.
+    void adaptiveMergesOnlyWithAdaptive_data() {
+        QTest::addColumn<QStringList>("kinds"); // in the order the runs began
+        QTest::addColumn<int>("differs");       // the first that differs from the first
+        QTest::addColumn<QString>("methods");
+        const QString ascending = QStringLiteral("по возрастанию и адаптивный (QUEST+)");
+        const QString adaptive = QStringLiteral("адаптивный (QUEST+) и по возрастанию");
+        QTest::newRow("ascending, then adaptive")
+            << QStringList{"ascending", "adaptive"} << 1 << ascending;
+        QTest::newRow("adaptive, then ascending")
+            << QStringList{"adaptive", "ascending"} << 1 << adaptive;
+        QTest::newRow("random, then adaptive")
+            << QStringList{"random", "adaptive"} << 1
+            << QStringLiteral("в случайном порядке и адаптивный (QUEST+)");
+        QTest::newRow("adaptive, then random")
+            << QStringList{"adaptive", "random"} << 1
+            << QStringLiteral("адаптивный (QUEST+) и в случайном порядке");
+        QTest::newRow("two adaptive, then ascending")
+            << QStringList{"adaptive", "adaptive", "ascending"} << 2 << adaptive;
+        QTest::newRow("adaptive, then a file before the method column")
+            << QStringList{"adaptive", "old"} << 1 << adaptive;
+        QTest::newRow("ascending, random, then adaptive")
+            << QStringList{"ascending", "random", "adaptive"} << 2 << ascending;
+        QTest::newRow("a file before the method column, then adaptive")
+            << QStringList{"old", "adaptive"} << 1 << ascending;
+    }
+    void adaptiveMergesOnlyWithAdaptive() {
+        QFETCH(QStringList, kinds);
+        QFETCH(int, differs);
+        QFETCH(QString, methods);
+        QStringList files;
+        for (int i = 0; i < kinds.size(); ++i)
+            files << journalOfKind(kinds[i], path(QStringLiteral("pc%1").arg(i)),
+                                   kNine.addSecs(60 * i), unsigned(i + 1));
+        std::reverse(files.begin(), files.end());
+        const OpenedJournals opened = OpenJournals(files);
+        QVERIFY(!opened.results);
+        const QString first = QFileInfo(files.back()).fileName();
+        const QString other = QFileInfo(files[files.size() - 1 - differs]).fileName();
+        QCOMPARE(opened.error, QStringLiteral("Файлы «%1» и «%2» нельзя объединить: разные методы "
+                                              "(%3); журналы адаптивного метода объединяются "
+                                              "только между собой.")
+                                   .arg(first, other, methods));
+    }
+
+    // Adaptive journals of different lengths make one group: each row counts
+    // the trials its journal has at each step, whatever the box of N held.
+    void adaptiveJournalsOfDifferentLengthsMerge_data() {
+        QTest::addColumn<int>("firstN"); // trials per step, 4 steps
+        QTest::addColumn<int>("secondN");
+        QTest::newRow("20 and 32 trials") << 5 << 8;
+        QTest::newRow("32 and 20 trials") << 8 << 5;
+        QTest::newRow("both 24 trials") << 6 << 6;
+    }
+    void adaptiveJournalsOfDifferentLengthsMerge() {
+        QFETCH(int, firstN);
+        QFETCH(int, secondN);
+        // Ascending trials, each step its N, so that each row's counts are
+        // known from its file.
+        const ExperimentParameters p1 =
+            JournalParams(ExperimentForm::Group, "55", "220", QString::number(firstN));
+        const ExperimentParameters p2 =
+            JournalParams(ExperimentForm::Group, "55", "220", QString::number(secondN));
+        const QString a = plainRun(path("pc1"), kNine, 2, p1, 1);
+        const QString b = plainRun(path("pc2"), kNine.addSecs(60), 3, p2, 2);
+        markAdaptive(JournalPathsOf(a).series, 4 * firstN);
+        markAdaptive(JournalPathsOf(b).series, 4 * secondN);
+        const OpenedJournals opened = OpenJournals({b, a});
+        QVERIFY2(opened.results, qPrintable(opened.error));
+        QCOMPARE(opened.results->files, (QStringList{a, b}));
+        QCOMPARE(opened.results->state.SubjectNo, 5);
+        int first = 0;
+        int second = 0;
+        const ResultRows rowsA = expectedRows({a}, firstN, &first);
+        const ResultRows rowsB = expectedRows({b}, secondN, &second);
+        QCOMPARE(first, 2);
+        QCOMPARE(second, 3);
+        for (int row = 0; row < 5; ++row)
+            QCOMPARE(opened.results->state.ResultMatrix[std::size_t(row)],
+                     row < 2 ? rowsA[std::size_t(row)] : rowsB[std::size_t(row - 2)]);
+        const ShownResultsPtr shown = ShownFromJournals(opened);
+        QCOMPARE(int(shown->rows.size()), 5);
+        for (int row = 0; row < 5; ++row) {
+            QCOMPARE(shown->rows[std::size_t(row)].method(), ExposureMethod::Adaptive);
+            for (const StepCounts& c : shown->rows[std::size_t(row)].counts)
+                QCOMPARE(c.trials, row < 2 ? firstN : secondN);
+        }
+    }
 
     void threeRunsMakeOneExperiment() {
         const ExperimentParameters p = JournalParams(ExperimentForm::Group, "110", "550", "4");

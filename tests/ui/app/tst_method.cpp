@@ -1,6 +1,7 @@
 // The order of the exposure steps through the window: "Метод" in the work
-// area's menu before an experiment, the administrator's fixed method, the
-// journal of a random order and its results opened again.
+// area's menu before an experiment (three methods and the adaptive method's
+// length), the administrator's fixed method and length, the journal of a
+// random order and its results opened again.
 
 #include "../flow/FlowDriver.h"
 #include "TestSupport.h"
@@ -9,20 +10,27 @@
 #include "journal/JournalReader.h"
 #include "params/ExposureMethod.h"
 #include "params/ParameterRules.h"
+#include "platform/NumberDialog.h"
 #include "report/ReportJournals.h"
 #include "results/ResultsFit.h"
 #include "trial/ExposureOrder.h"
 #include "trial/WorkArea.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <deque>
+#include <optional>
 
 using namespace TestSupport;
 
@@ -39,12 +47,53 @@ QMenu* methodMenu(FormView& f, QMenu& menu) {
     return nullptr;
 }
 
-// Its items as "name" or "name (checked)".
+// Its items as "name" or "name (checked)", a separator as "—".
 QStringList itemsOf(QMenu* methods) {
     QStringList items;
     for (QAction* item : methods->actions())
-        items << item->text() + (item->isChecked() ? QStringLiteral(" (checked)") : QString());
+        items << (item->isSeparator()
+                      ? QStringLiteral("—")
+                      : item->text() +
+                            (item->isChecked() ? QStringLiteral(" (checked)") : QString()));
     return items;
+}
+
+const QStringList kMethodNames{"по возрастанию", "в случайном порядке", "адаптивный (QUEST+)"};
+const QList<ExposureMethod> kMethods{ExposureMethod::Ascending, ExposureMethod::Random,
+                                     ExposureMethod::Adaptive};
+
+// The submenu's items with the method `checked` (its index) checked.
+QStringList submenuItems(int checked) {
+    QStringList items;
+    for (int i = 0; i < kMethodNames.size(); ++i)
+        items << kMethodNames[i] + (i == checked ? QStringLiteral(" (checked)") : QString());
+    return items << QStringLiteral("—") << QStringLiteral("Длина серии…");
+}
+
+// Answers number dialogs from a queue (none: cancelled) and keeps what each
+// was asked.
+struct NumberAnswerer {
+    std::deque<std::optional<int>> answers;
+    QList<NumberDialog::Request> asked;
+    NumberDialog::Handler handler() {
+        return [this](const NumberDialog::Request& request) {
+            asked << request;
+            if (answers.empty()) {
+                QTest::qFail("a number dialog with no answer left", __FILE__, __LINE__);
+                return std::optional<int>();
+            }
+            const std::optional<int> answer = answers.front();
+            answers.pop_front();
+            return answer;
+        };
+    }
+};
+
+// The window as main() sets it up from the administrator's settings.
+WindowOptions administratorsWindow() {
+    WindowOptions window;
+    TakeMethodSettings(window, ExperimentMethodSettings());
+    return window;
 }
 
 void choose(QMenu* methods, const QString& objectName) {
@@ -164,14 +213,12 @@ private slots:
         QMenu* methods = methodMenu(f, menu);
         QVERIFY(methods);
         QCOMPARE(methods->title(), QStringLiteral("Метод"));
-        QCOMPARE(itemsOf(methods),
-                 (QStringList{"по возрастанию (checked)", "в случайном порядке"}));
+        QCOMPARE(itemsOf(methods), submenuItems(0));
         choose(methods, QStringLiteral("actMethodRandom"));
         FlowDriver::chooseForm(f, false);
         methods = methodMenu(f, menu);
         QVERIFY(methods);
-        QCOMPARE(itemsOf(methods),
-                 (QStringList{"по возрастанию", "в случайном порядке (checked)"}));
+        QCOMPARE(itemsOf(methods), submenuItems(1));
         FlowDriver::Parameters p;
         p.maxExposure = QStringLiteral("330");
         p.trials = QStringLiteral("3");
@@ -180,9 +227,13 @@ private slots:
         runSubject(f);
         QCOMPARE(f.state.Flow, FlowState::SecondSeriesParameters);
         QVERIFY(!methodMenu(f, menu));
-        // Too late to change: the second series keeps the first's.
+        // Too late to change: the second series keeps the first's method
+        // and length.
         f.controller.setExposureMethod(ExposureMethod::Ascending);
+        f.controller.setAdaptiveTrials(250);
         FlowDriver::startSeries(f, p);
+        QCOMPARE(f.state.Params.method, ExposureMethod::Random);
+        QCOMPARE(f.state.Params.adaptiveTrials, kDefaultAdaptiveTrials);
         runSubject(f);
         QCOMPARE(f.state.Flow, FlowState::ResultsQuestion);
         const QList<QStringList> table = gridTexts(f);
@@ -324,6 +375,211 @@ private slots:
             QCOMPARE(replayed->rows[std::size_t(k)].counts, live->rows[std::size_t(k)].counts);
         QCOMPARE(gridTexts(f), table);
         QCOMPARE(MethodsLine(*replayed), QStringLiteral("Порядок экспозиций: адаптивный (QUEST+)"));
+    // The three methods and the length, before an experiment only (the form
+    // choice, the parameters); the check marks follow the choice, and the
+    // parameters at "Далее" hold the method checked. Chosen nothing, the
+    // window is as it always was: ascending.
+    void submenu_data() {
+        QTest::addColumn<QStringList>("chosen"); // the items triggered, in turn
+        QTest::addColumn<int>("checked");        // the method then checked
+        QTest::addColumn<bool>("group");
+        QTest::newRow("nothing chosen") << QStringList{} << 0 << false;
+        QTest::newRow("nothing chosen, group") << QStringList{} << 0 << true;
+        QTest::newRow("random") << QStringList{"actMethodRandom"} << 1 << false;
+        QTest::newRow("adaptive") << QStringList{"actMethodAdaptive"} << 2 << false;
+        QTest::newRow("adaptive, group") << QStringList{"actMethodAdaptive"} << 2 << true;
+        QTest::newRow("adaptive, then ascending")
+            << QStringList{"actMethodAdaptive", "actMethodAscending"} << 0 << false;
+        QTest::newRow("random, then adaptive")
+            << QStringList{"actMethodRandom", "actMethodAdaptive"} << 2 << true;
+        QTest::newRow("adaptive twice")
+            << QStringList{"actMethodAdaptive", "actMethodAdaptive"} << 2 << false;
+    }
+    void submenu() {
+        QFETCH(QStringList, chosen);
+        QFETCH(int, checked);
+        QFETCH(bool, group);
+        FormFixture fx;
+        FormView& f = fx.f();
+        fx.recorder.clear();
+        QMenu menu;
+        QMenu* methods = methodMenu(f, menu);
+        QVERIFY(methods);
+        QStringList names;
+        for (QAction* item : methods->actions())
+            names << item->objectName();
+        QCOMPARE(names, (QStringList{"actMethodAscending", "actMethodRandom", "actMethodAdaptive",
+                                     "", "actAdaptiveTrials"}));
+        for (const QString& name : chosen) {
+            choose(methods, name);
+            methods = methodMenu(f, menu);
+            QVERIFY(methods);
+        }
+        QCOMPARE(itemsOf(methods), submenuItems(checked));
+        QCOMPARE(f.controller.exposureMethod(), kMethods[checked]);
+        FlowDriver::chooseForm(f, group);
+        methods = methodMenu(f, menu);
+        QVERIFY(methods);
+        QCOMPARE(itemsOf(methods), submenuItems(checked));
+        FlowDriver::Parameters p;
+        p.group = group;
+        FlowDriver::startSeries(f, p);
+        QVERIFY(!methodMenu(f, menu));
+        QCOMPARE(f.state.Params.method, kMethods[checked]);
+        QCOMPARE(f.state.Params.adaptiveTrials, kDefaultAdaptiveTrials);
+        QCOMPARE(fx.recorder.messages, QStringList());
+    }
+
+    // "Длина серии…" asks through the number dialog, from 20 to 400 at the
+    // length held now (the administrator's, or the one typed before); a
+    // number confirmed is taken, a cancel keeps the length as it was, and
+    // "Далее" of an adaptive experiment takes the length.
+    void lengthThroughTheDialog_data() {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QList<int>>("answers"); // 0: cancelled
+        QTest::addColumn<QList<int>>("offered"); // what each dialog opened at
+        QTest::addColumn<int>("taken");
+        QTest::newRow("typed") << QByteArray() << QList<int>{150} << QList<int>{90} << 150;
+        QTest::newRow("cancelled") << QByteArray() << QList<int>{0} << QList<int>{90} << 90;
+        QTest::newRow("typed, then cancelled")
+            << QByteArray() << QList<int>{200, 0} << QList<int>{90, 200} << 200;
+        QTest::newRow("the bounds")
+            << QByteArray() << QList<int>{20, 400} << QList<int>{90, 20} << 400;
+        QTest::newRow("the administrator's length, cancelled")
+            << QByteArray("[experiment]\nadaptive_trials=64\n") << QList<int>{0} << QList<int>{64}
+            << 64;
+        QTest::newRow("the administrator's length, typed over")
+            << QByteArray("[experiment]\nmethod=adaptive\nadaptive_trials=64\n") << QList<int>{300}
+            << QList<int>{64} << 300;
+    }
+    void lengthThroughTheDialog() {
+        QFETCH(QByteArray, settings);
+        QFETCH(QList<int>, answers);
+        QFETCH(QList<int>, offered);
+        QFETCH(int, taken);
+        if (!settings.isEmpty())
+            writeSettings(settings);
+        NumberAnswerer numbers;
+        for (const int answer : answers)
+            numbers.answers.push_back(answer ? std::optional(answer) : std::nullopt);
+        Seams seams = UnexpectedSeams();
+        seams.number = numbers.handler();
+        const WindowOptions window = administratorsWindow();
+        FormFixture fx(seams, window.experiment, window.chooseMethod);
+        FormView& f = fx.f();
+        fx.recorder.clear();
+        QMenu menu;
+        for (int i = 0; i < answers.size(); ++i) {
+            // The dialog from the form choice and from the parameters alike.
+            if (i == 1)
+                FlowDriver::chooseForm(f, true);
+            QMenu* methods = methodMenu(f, menu);
+            QVERIFY(methods);
+            choose(methods, QStringLiteral("actAdaptiveTrials"));
+        }
+        QCOMPARE(int(numbers.asked.size()), int(answers.size()));
+        for (int i = 0; i < answers.size(); ++i) {
+            const NumberDialog::Request& asked = numbers.asked[i];
+            QCOMPARE(asked.title, QStringLiteral("Длина серии"));
+            QCOMPARE(asked.label,
+                     QStringLiteral("Опытов в серии адаптивного метода (от 20 до 400):"));
+            QCOMPARE(asked.min, 20);
+            QCOMPARE(asked.max, 400);
+            QCOMPARE(asked.value, offered[i]);
+        }
+        QCOMPARE(f.controller.adaptiveTrials(), taken);
+        QMenu* methods = methodMenu(f, menu);
+        QVERIFY(methods);
+        choose(methods, QStringLiteral("actMethodAdaptive"));
+        FlowDriver::Parameters p;
+        p.group = true;
+        FlowDriver::startExperiment(f, p);
+        QCOMPARE(f.state.Params.method, ExposureMethod::Adaptive);
+        QCOMPARE(f.state.Params.adaptiveTrials, taken);
+        QCOMPARE(fx.recorder.messages, QStringList());
+    }
+
+    // With no seam of its own the window asks through Qt's input dialog,
+    // held to 20..400 and opened at the length held: a number confirmed is
+    // taken, a cancel keeps the length.
+    void lengthThroughTheRealDialog_data() {
+        QTest::addColumn<int>("typed");
+        QTest::addColumn<bool>("confirmed");
+        QTest::addColumn<int>("taken");
+        QTest::newRow("confirmed") << 137 << true << 137;
+        QTest::newRow("cancelled") << 137 << false << 90;
+        QTest::newRow("the least") << 20 << true << 20;
+    }
+    void lengthThroughTheRealDialog() {
+        QFETCH(int, typed);
+        QFETCH(bool, confirmed);
+        QFETCH(int, taken);
+        Seams seams = UnexpectedSeams();
+        seams.number = nullptr;
+        FormFixture fx(seams);
+        fx.show();
+        FormView& f = fx.f();
+        fx.recorder.clear();
+        QMenu menu;
+        QMenu* methods = methodMenu(f, menu);
+        QVERIFY(methods);
+        int minimum = 0, maximum = 0, offered = 0;
+        bool answered = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            minimum = dialog->intMinimum();
+            maximum = dialog->intMaximum();
+            offered = dialog->intValue();
+            dialog->setIntValue(typed);
+            answered = true;
+            confirmed ? dialog->accept() : dialog->reject();
+        });
+        choose(methods, QStringLiteral("actAdaptiveTrials"));
+        QVERIFY(answered);
+        QCOMPARE(minimum, 20);
+        QCOMPARE(maximum, 400);
+        QCOMPARE(offered, 90);
+        QCOMPARE(f.controller.adaptiveTrials(), taken);
+    }
+
+    // The administrator's adaptive method with its length and no choice:
+    // no submenu, and "Далее" of either form holds the method and length.
+    void adaptiveFixedByTheAdministrator_data() {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<int>("trials");
+        QTest::addColumn<bool>("group");
+        const QByteArray fixed(
+            "[experiment]\nmethod=adaptive\nadaptive_trials=120\nchoose=false\n");
+        QTest::newRow("individual") << fixed << 120 << false;
+        QTest::newRow("group") << fixed << 120 << true;
+        QTest::newRow("no length given")
+            << QByteArray("[experiment]\nchoose=false\nmethod=adaptive\n") << 90 << true;
+        QTest::newRow("a length out of bounds")
+            << QByteArray("[experiment]\nmethod=adaptive\nchoose=no\nadaptive_trials=4000\n") << 90
+            << false;
+    }
+    void adaptiveFixedByTheAdministrator() {
+        QFETCH(QByteArray, settings);
+        QFETCH(int, trials);
+        QFETCH(bool, group);
+        writeSettings(settings);
+        const WindowOptions window = administratorsWindow();
+        FormFixture fx(UnexpectedSeams(), window.experiment, window.chooseMethod);
+        FormView& f = fx.f();
+        fx.recorder.clear();
+        QMenu menu;
+        QVERIFY(!methodMenu(f, menu));
+        FlowDriver::chooseForm(f, group);
+        QVERIFY(!methodMenu(f, menu));
+        FlowDriver::Parameters p;
+        p.group = group;
+        FlowDriver::startSeries(f, p);
+        QCOMPARE(f.state.Params.method, ExposureMethod::Adaptive);
+        QCOMPARE(f.state.Params.adaptiveTrials, trials);
+        QVERIFY(!methodMenu(f, menu));
+        QCOMPARE(fx.recorder.messages, QStringList());
     }
 
     // The administrator's fixed method: no choice, every series random.

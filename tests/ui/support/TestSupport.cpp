@@ -78,6 +78,11 @@ Seams UnexpectedSeams() {
         QTest::qFail("unexpected open dialog", __FILE__, __LINE__);
         return QStringList();
     };
+    seams.number = [](const NumberDialog::Request& request) {
+        qWarning("a number dialog the test did not expect: %s", qPrintable(request.title));
+        QTest::qFail("unexpected number dialog", __FILE__, __LINE__);
+        return std::optional<int>();
+    };
     seams.openUrl = [](const QUrl& url) {
         qWarning("a place opened the test did not expect: %s", qPrintable(url.toString()));
         QTest::qFail("unexpected desktop opener", __FILE__, __LINE__);

@@ -87,8 +87,8 @@ public:
     QString answer;
 };
 
-// Seams no test expects to be used: a file dialog or the desktop opened
-// without the test giving its own fails the test.
+// Seams no test expects to be used: a file or number dialog or the desktop
+// opened without the test giving its own fails the test.
 Seams UnexpectedSeams();
 
 // The window's parts as a test reaches them: the controller with its state,
