@@ -122,8 +122,7 @@ QList<FitFigure> PosteriorFigures(const QuestSummary& summary, QChar separator) 
         lines << FitFigure{
             QCoreApplication::translate("AdaptiveRows", "QUEST+ (апостериорное среднее): %1")
                 .arg(name),
-            QCoreApplication::translate(
-                "AdaptiveRows", "%1 мс, 95 % доверительный интервал (байесовский): от %2 до %3 мс")
+            QCoreApplication::translate("AdaptiveRows", "%1 мс, байесовский 95 %: от %2 до %3 мс")
                 .arg(FitNumberText(t->ms, 0, separator), FitNumberText(t->lowMs, 0, separator),
                      FitNumberText(t->highMs, 0, separator))};
     }

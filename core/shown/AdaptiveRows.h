@@ -66,7 +66,8 @@ QString VerdictTestText(const RowsVerdict& verdict, QChar separator);
 FitFigure VerdictFigure(const RowsVerdict& verdict, QChar separator);
 
 // The posterior's lines, as the fit window and the report show them beside
-// the fit: t50 and t75, each with its 95 % credible interval, in ms.
+// the fit: t50 and t75, each with its 95 % credible interval, in ms (short
+// enough for the report's two series side by side).
 QList<FitFigure> PosteriorFigures(const QuestSummary& summary, QChar separator);
 // A row's trials at each step it ran, for the report: "55 мс: 7 (верных 5); …".
 QString StepTrialsText(const ShownRow& row);

@@ -168,9 +168,14 @@ void AddFits(ReportContent& content, const ShownResults& shown) {
         // The adaptive method's own estimate beside the fit, and what it ran.
         if (row.posterior) {
             figures << figuresOf(PosteriorFigures(*row.posterior, DecimalSeparator()));
-            figures << ReportFigure{
-                QCoreApplication::translate("ReportFits", "Испытаний по экспозициям"),
-                StepTrialsText(row)};
+            content.notes << QCoreApplication::translate("ReportFits",
+                                                         "%1: испытаний по экспозициям: %2")
+                                 .arg(group ? QCoreApplication::translate("ReportFits",
+                                                                          "Испытуемый %1")
+                                                  .arg(r + 1)
+                                            : QCoreApplication::translate("ReportFits", "Серия %1")
+                                                  .arg(seriesNumeral(r + 1)),
+                                      StepTrialsText(row));
         }
         content.fits << ReportFit{group ? QString::number(r + 1) : seriesNumeral(r + 1), figures};
     }

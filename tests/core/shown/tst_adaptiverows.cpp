@@ -2,7 +2,7 @@
 // posterior, kept in the results and the same from a journal opened again,
 // and which test judges two of them.
 
-#include "JournalRuns.h"
+#include "AdaptiveRuns.h"
 #include "journal/JournalMerge.h"
 #include "shown/AdaptiveRows.h"
 
@@ -17,74 +17,6 @@ Q_DECLARE_METATYPE(std::vector<QuestAnswer>)
 
 namespace {
 
-const QDateTime kNine(QDate(2026, 12, 23), QTime(9, 0, 0, 0), QTimeZone(3 * 3600));
-
-// One trial of series `series` at `step`.
-TrialRecord Trial(int series, int step, bool right, int at) {
-    TrialRecord t;
-    t.subject = series;
-    t.step = step;
-    t.trial = 1;
-    t.lengthMs = step * 55.0;
-    t.window = 3;
-    t.stimulus = QStringLiteral("4");
-    t.answer = right ? QStringLiteral("4") : QStringLiteral("0");
-    t.right = right;
-    t.confirmed = kNine.addSecs(at);
-    return t;
-}
-
-// An individual experiment of two series; each series' trials given as
-// (step, right) in the order they ran, and its matrix row rights/trials.
-struct Run {
-    ExperimentState state;
-    ExperimentRun run;
-};
-Run TwoSeries(ExposureMethod method, const std::vector<std::vector<QuestAnswer>>& series) {
-    Run r;
-    r.state.Params = JournalParams(ExperimentForm::Individual);
-    r.state.Params.method = method;
-    r.state.SubjectNo = int(series.size());
-    r.run.started = kNine;
-    r.run.runId = QStringLiteral("{6f1c3a52-8d0e-4b7a-9a61-2c54d7e1f0a3}");
-    int at = 0;
-    for (std::size_t s = 0; s < series.size(); ++s) {
-        SeriesRecord record;
-        record.series = int(s) + 1;
-        record.started = kNine.addSecs(at);
-        record.params = r.state.Params;
-        record.runId = QUuid::fromString(r.run.runId);
-        r.run.series.push_back(record);
-        std::array<int, kMaxExposureStep + 1> right{}, trials{};
-        for (const QuestAnswer& a : series[s]) {
-            r.run.trials.push_back(Trial(int(s) + 1, a.step, a.right, at++));
-            ++trials[std::size_t(a.step)];
-            right[std::size_t(a.step)] += a.right;
-        }
-        for (int step = 1; step <= kMaxExposureStep; ++step)
-            r.state.ResultMatrix[s][std::size_t(step)] =
-                trials[std::size_t(step)]
-                    ? double(right[std::size_t(step)]) / trials[std::size_t(step)]
-                    : 0.0;
-    }
-    return r;
-}
-
-// A series as QUEST+ itself would run it against an observer whose answers
-// are right at exposures from `rightFromStep` on, with a wrong answer every
-// `lapse`-th trial.
-std::vector<QuestAnswer> Adaptive(int trials, int rightFromStep, int lapse) {
-    QuestPlus engine({1, 18, 0.1, {}});
-    std::vector<QuestAnswer> answers;
-    for (int i = 0; i < trials; ++i) {
-        const int step = engine.NextStep();
-        const bool right = step >= rightFromStep && (i + 1) % lapse != 0;
-        engine.Record(step, right);
-        answers.push_back({step, right});
-    }
-    return answers;
-}
-
 // The ascending order's series: N trials at every step.
 // Below `rightFromStep` one answer of each step is right, or none.
 std::vector<QuestAnswer> Ascending(int n, int rightFromStep, bool oneRightBelow = true) {
@@ -96,7 +28,7 @@ std::vector<QuestAnswer> Ascending(int n, int rightFromStep, bool oneRightBelow 
 }
 
 // The run as one journal opened: its trials, each series a subject of it.
-OpenedJournals Opened(const Run& r) {
+OpenedJournals Opened(const AdaptiveRun& r) {
     OpenedJournals o;
     JournalResults results;
     results.state = r.state;
@@ -140,7 +72,7 @@ private slots:
     void posteriorKeptAndReopened() {
         const std::vector<QuestAnswer> first = Adaptive(40, 6, 7);
         const std::vector<QuestAnswer> second = Adaptive(30, 9, 5);
-        const Run r = TwoSeries(ExposureMethod::Adaptive, {first, second});
+        const AdaptiveRun r = TwoSeries(ExposureMethod::Adaptive, {first, second});
         const ShownResultsPtr here = ShownFromExperiment(r.state, r.run);
         QCOMPARE(here->rows.size(), std::size_t(2));
 
@@ -171,7 +103,7 @@ private slots:
             ComparePosterior(*again->rows[k].posterior, *here->rows[k].posterior);
         }
 
-        const Run ascending =
+        const AdaptiveRun ascending =
             TwoSeries(ExposureMethod::Ascending, {Ascending(5, 6), Ascending(5, 8)});
         for (const ShownRow& row : ShownFromExperiment(ascending.state, ascending.run)->rows)
             QVERIFY(!row.posterior);
@@ -205,8 +137,8 @@ private slots:
         QFETCH(std::vector<QuestAnswer>, second);
         QFETCH(bool, likelihoodRatio);
         QFETCH(bool, same);
-        const Run r = TwoSeries(method ? ExposureMethod::Adaptive : ExposureMethod::Ascending,
-                                {first, second});
+        const AdaptiveRun r = TwoSeries(
+            method ? ExposureMethod::Adaptive : ExposureMethod::Ascending, {first, second});
         ShownResultsPtr shown = ShownFromExperiment(r.state, r.run);
         if (!method) {
             // Counts as a journal gives them, one trial more at a step included.
@@ -244,13 +176,9 @@ private slots:
         const QList<FitFigure> lines = PosteriorFigures(s, QLatin1Char(','));
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines[0].name, QStringLiteral("QUEST+ (апостериорное среднее): t50"));
-        QCOMPARE(
-            lines[0].value,
-            QStringLiteral("312 мс, 95 % доверительный интервал (байесовский): от 251 до 402 мс"));
+        QCOMPARE(lines[0].value, QStringLiteral("312 мс, байесовский 95 %: от 251 до 402 мс"));
         QCOMPARE(lines[1].name, QStringLiteral("QUEST+ (апостериорное среднее): t75"));
-        QCOMPARE(
-            lines[1].value,
-            QStringLiteral("455 мс, 95 % доверительный интервал (байесовский): от 380 до 560 мс"));
+        QCOMPARE(lines[1].value, QStringLiteral("455 мс, байесовский 95 %: от 380 до 560 мс"));
     }
 };
 

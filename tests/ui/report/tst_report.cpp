@@ -1,5 +1,7 @@
+#include "AdaptiveRuns.h"
 #include "JournalRuns.h"
 #include "TestSupport.h"
+#include "shown/AdaptiveRows.h"
 
 #include "fit/FitText.h"
 #include "report/ReportBuilder.h"
@@ -999,6 +1001,38 @@ private slots:
         QVERIFY(error.has_value());
         QVERIFY(error->contains(file));
         QVERIFY(!QFile::exists(file));
+    }
+
+    // Two adaptive series: beside each fit the QUEST+ posterior's t50 and
+    // t75 with their credible intervals, each step's trials, and the verdict
+    // by the likelihood ratio, named with its p.
+    void adaptiveSeries() {
+        const TestSupport::AdaptiveRun r =
+            TestSupport::TwoSeries(ExposureMethod::Adaptive, {TestSupport::Adaptive(60, 5, 8),
+                                                              TestSupport::Adaptive(60, 12, 8)});
+        const ShownResultsPtr shown = ShownFromExperiment(r.state, r.run);
+        const ReportContent c = ReportFromShown(*shown);
+        QTemporaryDir here;
+        const QString file = here.filePath(QStringLiteral("adaptive.pdf"));
+        QCOMPARE(WriteReport(c, file), std::nullopt);
+        const QString text = words(pdfText(file));
+        for (const ShownRow& row : shown->rows) {
+            QVERIFY(row.posterior);
+            for (const FitFigure& f : PosteriorFigures(*row.posterior, DecimalSeparator())) {
+                QVERIFY2(text.contains(words(f.name)), qPrintable(f.name));
+                QVERIFY2(text.contains(words(f.value)), qPrintable(f.value + "\n" + text));
+            }
+        }
+        const RowsVerdict v = VerdictOf(*shown);
+        QCOMPARE(v.test, VerdictTest::LikelihoodRatio);
+        QVERIFY(!v.same);
+        QVERIFY2(text.contains(words(VerdictTestText(v, DecimalSeparator()))), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("χ², 3 степени свободы")));
+        QVERIFY(text.contains(words(DifferenceText())));
+        for (const ShownRow& row : shown->rows) {
+            const QString first = StepTrialsText(row).section(QStringLiteral("; "), 0, 0);
+            QVERIFY2(text.contains(words(first)), qPrintable(first + "\n" + text));
+        }
     }
 };
 
