@@ -375,6 +375,8 @@ private slots:
             QCOMPARE(replayed->rows[std::size_t(k)].counts, live->rows[std::size_t(k)].counts);
         QCOMPARE(gridTexts(f), table);
         QCOMPARE(MethodsLine(*replayed), QStringLiteral("Порядок экспозиций: адаптивный (QUEST+)"));
+    }
+
     // The three methods and the length, before an experiment only (the form
     // choice, the parameters); the check marks follow the choice, and the
     // parameters at "Далее" hold the method checked. Chosen nothing, the
