@@ -29,6 +29,7 @@
 // (FloorPresenters), the program's window (ProgramOnXvfb), the timed and the
 // frame-locked phases (TimedPhase, FrameLockedPhase). Here: the options.
 
+#include "exposure/AdaptiveSteps.h"
 #include "exposure/Common.h"
 #include "exposure/Cpus.h"
 #include "exposure/FloorPresenters.h"
@@ -66,6 +67,9 @@ int intOption(int argc, char** argv, const char* name, int fallback) {
     return fallback;
 }
 
+// The simulated observer's answers in an adaptive run, the same every run.
+constexpr unsigned long kAdaptiveSeed = 20270101;
+
 bool flag(int argc, char** argv, const char* name) {
     return std::any_of(argv + 1, argv + argc, [&](const char* a) { return !std::strcmp(a, name); });
 }
@@ -75,8 +79,8 @@ bool flag(int argc, char** argv, const char* name) {
 int main(int argc, char** argv) {
     if (flag(argc, argv, "--help")) {
         std::puts("usage: exposure_bench [--trials N] [--load-nice N] [--no-idle] [--no-load] "
-                  "[--compare-raise] [--journal] [--frame-locked FPS [--last-step N]] "
-                  "[--diode-cpu N]");
+                  "[--compare-raise] [--journal] [--random-order | --adaptive "
+                  "[--adaptive-trials N]] [--frame-locked FPS [--last-step N]] [--diode-cpu N]");
         return 0;
     }
     const int trials = std::max(1, intOption(argc, argv, "--trials", 5));
@@ -123,6 +127,21 @@ int main(int argc, char** argv) {
     Bench bench(f, diode, floor, fb.at(spot.x(), spot.y()), fb.at(floorSpot.x(), floorSpot.y()),
                 lit);
     bench.randomOrder = flag(argc, argv, "--random-order");
+    std::optional<AdaptiveSteps> adaptive;
+    if (flag(argc, argv, "--adaptive")) {
+        if (bench.randomOrder)
+            fail("--adaptive and --random-order: one order at a time");
+        // The window's parameters over every step, as an adaptive series.
+        ExperimentParameters p = f.controller().state().Params;
+        p.minExposureMs = ExposureMsOf(1);
+        p.maxExposureMs = ExposureMsOf(kMaxExposureStep);
+        p.method = ExposureMethod::Adaptive;
+        p.adaptiveTrials =
+            std::clamp(intOption(argc, argv, "--adaptive-trials", kDefaultAdaptiveTrials),
+                       kMinAdaptiveTrials, kMaxAdaptiveTrials);
+        adaptive.emplace(p, kAdaptiveSeed);
+        bench.adaptive = &*adaptive;
+    }
     // A first trial of each shows that the photodiode looks at the right pixels.
     for (Presenter p : {Presenter::Program, Presenter::Floor}) {
         bench.trial(1, p);

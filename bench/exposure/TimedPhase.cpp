@@ -134,14 +134,30 @@ PhaseVerdict runPhase(Bench& bench, const char* title, Load load, int trials,
     bench.diode.resetGaps();
 
     DotPrint(stdout, "errors in ms (median, p95 of magnitude, worst)\n%4s %6s", "step", "nominal");
+    if (bench.adaptive)
+        DotPrint(stdout, " %4s", "n");
     for (Presenter p : presenters)
         DotPrint(stdout, " | %-10s %7s %7s %7s", nameOf(p), "median", "p95", "worst");
     DotPrint(stdout, " | program/floor p95 worst\n");
 
     std::map<Presenter, std::vector<Trial>> all;
-    // In random order every trial is run before any step is printed.
+    // In random or adaptive order every trial is run before any step is printed.
     std::map<int, std::map<Presenter, std::vector<Trial>>> shuffled;
-    if (bench.randomOrder) {
+    const bool stepByStep = !bench.randomOrder && !bench.adaptive;
+    std::vector<double> choiceMs;
+    int firstSeries = 0;
+    if (bench.adaptive) {
+        bench.adaptive->restart();
+        firstSeries = bench.adaptive->seriesStarted();
+        // As many trials as the other orders run; the next step is chosen
+        // after every presenter has shown this one, outside any exposure.
+        for (int i = 0; i < trials * kMaxExposureStep; ++i) {
+            const int step = bench.adaptive->step();
+            for (Presenter who : presenters)
+                shuffled[step][who].push_back(bench.trial(step, who));
+            choiceMs.push_back(bench.adaptive->answer());
+        }
+    } else if (bench.randomOrder) {
         ExperimentParameters p;
         p.minExposureMs = ExposureMsOf(1);
         p.maxExposureMs = ExposureMsOf(kMaxExposureStep);
@@ -155,10 +171,17 @@ PhaseVerdict runPhase(Bench& bench, const char* title, Load load, int trials,
     bool mediansSmall = true;
     for (int step = 1; step <= kMaxExposureStep; ++step) {
         std::map<Presenter, std::vector<Trial>> measured = shuffled[step];
-        for (int t = 0; t < trials && !bench.randomOrder; ++t)
+        for (int t = 0; t < trials && stepByStep; ++t)
             for (Presenter p : presenters)
                 measured[p].push_back(bench.trial(step, p));
         DotPrint(stdout, "%4d %6d", step, ExposureMsOf(step));
+        if (measured[Presenter::Program].empty()) {
+            // QUEST+ chose no trial here.
+            DotPrint(stdout, " | no trials\n");
+            continue;
+        }
+        if (bench.adaptive)
+            DotPrint(stdout, " %4zu", measured[Presenter::Program].size());
         for (Presenter p : presenters) {
             const Figures fig = figuresOf(measured[p]);
             DotPrint(stdout, " | %-10s %+7.3f %7.3f %+7.3f", "", fig.median, fig.p95, fig.worst);
@@ -205,6 +228,14 @@ PhaseVerdict runPhase(Bench& bench, const char* title, Load load, int trials,
                          t.edgeGapMs);
     DotPrint(stdout, "\nphotodiode: largest polling gap %.3f ms, %u gaps over 50 us\n",
              bench.diode.largestGapMs(), bench.diode.gapsOver50us());
+    if (bench.adaptive)
+        DotPrint(stdout,
+                 "adaptive: %zu trials in series %d to %d of %d trials each; QUEST+'s record "
+                 "and next step between trials: median %.3f ms, p95 %.3f ms, worst %.3f ms\n",
+                 choiceMs.size(), firstSeries,
+                 firstSeries + int(choiceMs.size() - 1) / bench.adaptive->seriesTrials(),
+                 bench.adaptive->seriesTrials(), Median(choiceMs), Quantile(choiceMs, 0.95),
+                 Worst(choiceMs));
 
     const Figures program = figuresOf(all[Presenter::Program]);
     const Figures floor = figuresOf(all[Presenter::Floor]);

@@ -3,6 +3,7 @@
 // turns trial by trial while the photodiode times each; per step and in all,
 // the errors and the targets against the floor.
 
+#include "AdaptiveSteps.h"
 #include "FloorPresenters.h"
 #include "Photodiodes.h"
 
@@ -42,6 +43,8 @@ struct Bench {
     // The steps in one random order (SeriesSteps of a random series) rather
     // than each step's trials in a row.
     bool randomOrder = false;
+    // The steps QUEST+ chooses for a simulated observer, trial by trial.
+    AdaptiveSteps* adaptive = nullptr;
 
     Bench(TfmForm& form, Photodiode& d, FloorPresenter& fl, const volatile std::uint32_t* pp,
           const volatile std::uint32_t* fp, std::uint32_t litColour);

@@ -15,8 +15,7 @@ SERIES_HEADER = ["series", "form", "started", "symbol_size", "min_exposure_ms",
                  "symbol_size_value", "min_exposure_value_ms", "max_exposure_value_ms",
                  "trials_per_step_value", "symbol_count_value", "confidence_value",
                  "run_id", "program_version", "host", "display_vendor", "display_version",
-                 "xwayland", "exposure_path", "refresh_hz", "method",
-                 "adaptive_trials"]
+                 "xwayland", "exposure_path", "refresh_hz", "method", "adaptive_trials"]
 UUID = re.compile(r"^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$")
 ISO = re.compile(r"^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}[+-]\d{2}:\d{2}$")
 OUTCOMES = {"ok", "missed frame", "late", "window not visible", "display connection lost"}
@@ -118,8 +117,11 @@ def main():
                     d["refresh_hz"] and not re.fullmatch(r"\d+\.\d{3}", d["refresh_hz"])):
                 problems.append(f"series refresh {d['refresh_hz']!r} on the path {d['exposure_path']!r}")
             # The window's default method.
-            if d["method"] != "ascending" or d["adaptive_trials"] != "":
-                problems.append(f"series method {d['method']!r} {d['adaptive_trials']!r}")
+            if d["method"] != "ascending":
+                problems.append(f"series method {d['method']!r}")
+            # The adaptive method's length, empty for the others.
+            if d["adaptive_trials"] != "":
+                problems.append(f"series adaptive_trials {d['adaptive_trials']!r} of an ascending series")
     if problems:
         print("\n".join(f"{a.journal}: {p}" for p in problems), file=sys.stderr)
         for r in rows:

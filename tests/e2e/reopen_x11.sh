@@ -46,28 +46,12 @@ start_xvfb --fb
 unset WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
 # shellcheck source=../support/window_driver.sh
 source "$here/../support/window_driver.sh"
-# The graph: a white ground with the vertical axis at x 24.
-graph_shown() { [[ $(pb 10 10) == FFFFFF && $(pb 24 200) == 000000 ]]; }
 
 start_experiment() { # group|individual MIN MAX TRIALS
     start_program
     [[ $1 == group ]] && click "${rbFoEx2[@]}"
     click "${btOk1[@]}"
     parameters "$2" "$3" "$4"
-}
-
-# The work area's pixels once the graph is drawn and stays so.
-graph_pixels() {
-    local out=$1
-    click "${btOk6[@]}"
-    wait_until "the graph" 15 graph_shown
-    for _ in $(seq 50); do
-        python3 "$tables" crop "$screen" $((win_x + 280)) $((win_y + 24)) 345 377 "$out"
-        sleep 0.2
-        python3 "$tables" crop "$screen" $((win_x + 280)) $((win_y + 24)) 345 377 "$out.again"
-        cmp -s "$out" "$out.again" && return 0
-    done
-    fail "the graph did not settle"
 }
 
 # --- an individual experiment and a group: saved, closed, opened -------------------

@@ -148,6 +148,22 @@ save_table() {
     wait_until "the table saved as $path" 15 test -s "$path"
     wait_until "the file dialog closed" 15 eval '! has_dialog'
 }
+# The graph: a white ground with the vertical axis at x 24.
+graph_shown() { [[ $(pb 10 10) == FFFFFF && $(pb 24 200) == 000000 ]]; }
+# "Показать график ?" answered yes; the work area's pixels once the graph is
+# drawn and stays so, as a PPM file (the caller's tables is journal_tables.py).
+graph_pixels() {
+    local out=$1
+    click "${btOk6[@]}"
+    wait_until "the graph" 15 graph_shown
+    for _ in $(seq 50); do
+        python3 "$tables" crop "$screen" $((win_x + 280)) $((win_y + 24)) 345 377 "$out"
+        sleep 0.2
+        python3 "$tables" crop "$screen" $((win_x + 280)) $((win_y + 24)) 345 377 "$out.again"
+        cmp -s "$out" "$out.again" && return 0
+    done
+    fail "the graph did not settle"
+}
 # The one journal of the session's data folder, as journal.
 one_journal() {
     local found=("$data"/perception/*[0-9].csv)
