@@ -1006,11 +1006,27 @@ private slots:
     // Two adaptive series: beside each fit the QUEST+ posterior's t50 and
     // t75 with their credible intervals, each step's trials, and the verdict
     // by the likelihood ratio, named with its p.
+    // Both forms: each adaptive row's posterior in the report (a group's
+    // among its notes), its trials per step; two series' verdict by the test
+    // that decided it.
+    void adaptiveSeries_data() {
+        QTest::addColumn<bool>("group");
+        QTest::newRow("two series") << false;
+        QTest::newRow("a group of two") << true;
+    }
     void adaptiveSeries() {
-        const TestSupport::AdaptiveRun r =
+        QFETCH(bool, group);
+        TestSupport::AdaptiveRun r =
             TestSupport::TwoSeries(ExposureMethod::Adaptive, {TestSupport::Adaptive(60, 5, 8),
                                                               TestSupport::Adaptive(60, 12, 8)});
+        if (group) {
+            // One series of two subjects.
+            r.state.Params.form = ExperimentForm::Group;
+            r.run.series.resize(1);
+            r.run.series.front().params.form = ExperimentForm::Group;
+        }
         const ShownResultsPtr shown = ShownFromExperiment(r.state, r.run);
+        QCOMPARE(shown->group(), group);
         const ReportContent c = ReportFromShown(*shown);
         QTemporaryDir here;
         const QString file = here.filePath(QStringLiteral("adaptive.pdf"));
@@ -1023,12 +1039,15 @@ private slots:
                 QVERIFY2(text.contains(words(f.value)), qPrintable(f.value + "\n" + text));
             }
         }
-        const RowsVerdict v = VerdictOf(*shown);
-        QCOMPARE(v.test, VerdictTest::LikelihoodRatio);
-        QVERIFY(!v.same);
-        QVERIFY2(text.contains(words(VerdictTestText(v, DecimalSeparator()))), qPrintable(text));
-        QVERIFY(text.contains(QStringLiteral("χ², 3 степени свободы")));
-        QVERIFY(text.contains(words(DifferenceText())));
+        if (!group) {
+            const RowsVerdict v = VerdictOf(*shown);
+            QCOMPARE(v.test, VerdictTest::LikelihoodRatio);
+            QVERIFY(!v.same);
+            QVERIFY2(text.contains(words(VerdictTestText(v, DecimalSeparator()))),
+                     qPrintable(text));
+            QVERIFY(text.contains(QStringLiteral("χ², 3 степени свободы")));
+            QVERIFY(text.contains(words(DifferenceText())));
+        }
         for (const ShownRow& row : shown->rows) {
             const QString first = StepTrialsText(row).section(QStringLiteral("; "), 0, 0);
             QVERIFY2(text.contains(words(first)), qPrintable(first + "\n" + text));
