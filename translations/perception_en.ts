@@ -1123,6 +1123,10 @@ Trial journal: %3.
         <source>Серия %1</source>
         <translation>Series %1</translation>
     </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
 </context>
 <context>
     <name>ReportSave</name>

@@ -167,15 +167,24 @@ void AddFits(ReportContent& content, const ShownResults& shown) {
         QList<ReportFigure> figures = fitFigures(fits[std::size_t(r)], row.params().confidence);
         // The adaptive method's own estimate beside the fit, and what it ran.
         if (row.posterior) {
-            figures << figuresOf(PosteriorFigures(*row.posterior, DecimalSeparator()));
+            const QList<FitFigure> posterior = PosteriorFigures(*row.posterior, DecimalSeparator());
+            figures << figuresOf(posterior);
+            const QString who =
+                group ? QCoreApplication::translate("ReportFits", "Испытуемый %1").arg(r + 1)
+                      : QCoreApplication::translate("ReportFits", "Серия %1")
+                            .arg(seriesNumeral(r + 1));
             content.notes << QCoreApplication::translate("ReportFits",
                                                          "%1: испытаний по экспозициям: %2")
-                                 .arg(group ? QCoreApplication::translate("ReportFits",
-                                                                          "Испытуемый %1")
-                                                  .arg(r + 1)
-                                            : QCoreApplication::translate("ReportFits", "Серия %1")
-                                                  .arg(seriesNumeral(r + 1)),
-                                      StepTrialsText(row));
+                                 .arg(who, StepTrialsText(row));
+            // A group's table has room for the fit's thresholds alone: the
+            // posterior goes with the subject's notes.
+            if (group) {
+                QStringList lines;
+                for (const FitFigure& f : posterior)
+                    lines << f.name + QStringLiteral(": ") + f.value;
+                content.notes << QCoreApplication::translate("ReportFits", "%1: %2")
+                                     .arg(who, lines.join(QStringLiteral("; ")));
+            }
         }
         content.fits << ReportFit{group ? QString::number(r + 1) : seriesNumeral(r + 1), figures};
     }
