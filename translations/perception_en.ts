@@ -1291,6 +1291,10 @@ Trial journal: %3.
         <source>Серии I и II: кривые сравнены</source>
         <translation>Series I and II: the curves compared</translation>
     </message>
+    <message>
+        <source>Испытуемые %1 и %2: кривые сравнены</source>
+        <translation>Subjects %1 and %2: curves compared</translation>
+    </message>
 </context>
 <context>
     <name>ResultsPanel</name>

@@ -51,6 +51,21 @@ QString MethodsLine(const ShownResults& shown) {
     return MethodLine(parts.join(QStringLiteral(", ")));
 }
 
+std::optional<std::pair<int, int>> ComparedRows(const ShownResults& shown,
+                                                std::pair<std::uint8_t, std::uint8_t> pair) {
+    const int rows = int(shown.rows.size());
+    if (rows == 2)
+        return std::pair{1, 2};
+    const auto isRow = [rows](int n) { return n >= 1 && n <= rows; };
+    if (shown.group() && isRow(pair.first) && isRow(pair.second) && pair.first != pair.second)
+        return std::pair{int(pair.first), int(pair.second)};
+    return std::nullopt;
+}
+
+std::uint64_t ComparedSeed(const ShownResults& shown, int first, int second) {
+    return ComparisonSeed(shown.rows[std::size_t(first - 1)].seed.runId, first, second);
+}
+
 QList<FitSeedKey> ShownResults::seeds() const {
     QList<FitSeedKey> keys;
     for (const ShownRow& row : rows)

@@ -11,8 +11,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The results on show, as one value: made once when results come on show (an
@@ -75,6 +77,16 @@ struct ShownResults {
 };
 
 using ShownResultsPtr = std::shared_ptr<const ShownResults>;
+
+// The two rows whose curves are compared, numbered from 1: an individual
+// experiment's two series; a group's two subjects, or of a larger group the
+// pair `pair` on show (two different subjects of its rows). None otherwise.
+std::optional<std::pair<int, int>> ComparedRows(const ShownResults& shown,
+                                                std::pair<std::uint8_t, std::uint8_t> pair);
+// What the comparison of rows `first` and `second` (from 1) is seeded with:
+// ComparisonSeed of the first row's run and the two numbers, the same in the
+// fit window and the report.
+std::uint64_t ComparedSeed(const ShownResults& shown, int first, int second);
 
 // The one line the fit window and the report name the method with:
 // "Порядок экспозиций: в случайном порядке"; where the rows differ, each

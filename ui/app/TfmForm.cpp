@@ -223,6 +223,11 @@ void TfmForm::saveMergedJournal() {
 void TfmForm::connectFit(const Seams& seams) {
     ExperimentController* c = m_controller.get();
     m_fit = std::make_unique<ResultsFit>(this, seams, [c] { return c->shown(); });
+    // A group's pair on show, as the report takes it.
+    m_fit->setPairSource([c] {
+        const ExperimentState& s = c->state();
+        return std::pair{s.CompareFirst, s.CompareSecond};
+    });
     connect(c, &ExperimentController::shownChanged, m_fit.get(), &ResultsFit::resultsChanged);
     m_results->addTableAction(m_fit->windowAction());
     m_results->addGraphAction(m_fit->curvesAction());

@@ -190,20 +190,25 @@ void AddFits(ReportContent& content, const ShownResults& shown) {
     }
 
     content.curves.clear();
-    if (shown.comparison()) {
-        const ShownRow& first = shown.rows[0];
-        const ShownRow& second = shown.rows[1];
+    // The two series, or the group's pair the graph shows, compared.
+    if (const auto compared = ComparedRows(shown, {content.graphFirst, content.graphSecond})) {
+        const auto [a, b] = *compared;
+        const ShownRow& first = shown.rows[std::size_t(a - 1)];
+        const ShownRow& second = shown.rows[std::size_t(b - 1)];
         const CurveComparison comparison =
             CompareCurves({first.counts, first.guessRate}, {second.counts, second.guessRate},
-                          ComparisonSeed(first.seed.runId, 1, 2));
-        const RowsVerdict verdict = VerdictOf(shown);
+                          ComparedSeed(shown, a, b));
+        const RowsVerdict verdict = VerdictOf(shown, a - 1, b - 1);
         QList<FitFigure> figures =
-            ComparisonFigures(comparison, QStringLiteral("I"), QStringLiteral("II"),
-                              DecimalSeparator(), shown.state.Params.confidence);
+            ComparisonFigures(comparison, group ? QString::number(a) : seriesNumeral(a),
+                              group ? QString::number(b) : seriesNumeral(b), DecimalSeparator(),
+                              shown.state.Params.confidence);
         // Named where it is not the specified test the series always had.
         if (verdict.test == VerdictTest::LikelihoodRatio)
             figures << VerdictFigure(verdict, DecimalSeparator());
         content.curves = figuresOf(figures);
-        content.conclusion = VerdictText(verdict);
+        // The verdict's texts speak of series I and II.
+        if (!group)
+            content.conclusion = VerdictText(verdict);
     }
 }

@@ -158,7 +158,9 @@ const ResultsFit::Figures& ResultsFit::figures() {
     static const ShownResults nothing;
     const ShownResults& results = shown ? *shown : nothing;
     std::vector<Input> now = inputs(results);
-    if (m_figuresOf && *m_figuresOf == now)
+    const std::optional<std::pair<int, int>> compared =
+        ComparedRows(results, m_pair ? m_pair() : std::pair{kNoSubject, kNoSubject});
+    if (m_figuresOf && *m_figuresOf == now && m_figuresCompared == compared)
         return m_figures;
     // A hundred subjects take about a second on all cores.
     WaitCursor busy;
@@ -169,14 +171,19 @@ const ResultsFit::Figures& ResultsFit::figures() {
         requests.push_back({in.counts, in.guessRate, in.seed});
     f.fits = FitAll(requests);
     m_figureFitsMade += int(requests.size());
-    if (results.comparison())
-        f.verdict = VerdictOf(results);
-    if (results.comparison())
+    if (compared) {
+        const auto [a, b] = *compared;
+        const Input& first = now[std::size_t(a - 1)];
+        const Input& second = now[std::size_t(b - 1)];
+        f.compared = *compared;
+        f.verdict = VerdictOf(results, a - 1, b - 1);
         f.comparison =
-            CompareCurves({now[0].counts, now[0].guessRate}, {now[1].counts, now[1].guessRate},
-                          ComparisonSeed(results.rows.front().seed.runId, 1, 2));
+            CompareCurves({first.counts, first.guessRate}, {second.counts, second.guessRate},
+                          ComparedSeed(results, a, b));
+    }
     m_figures = std::move(f);
     m_figuresOf = std::move(now);
+    m_figuresCompared = compared;
     return m_figures;
 }
 
@@ -240,15 +247,22 @@ void ResultsFit::showWindow() {
                                  : tr("Серия %1").arg(seriesNumeral(number)),
                    figures);
     }
-    // The two series compared at the confidence of the verdict's test.
+    // The two series (a group's two subjects) compared at the confidence of
+    // the verdict's test.
     if (m_shown.comparison && m_shownOf) {
+        const auto [a, b] = m_shown.compared;
+        const QString first = m_shown.group ? QString::number(a) : seriesNumeral(a);
+        const QString second = m_shown.group ? QString::number(b) : seriesNumeral(b);
         QList<FitFigure> compared =
-            ComparisonFigures(*m_shown.comparison, QStringLiteral("I"), QStringLiteral("II"),
-                              DecimalSeparator(), m_shownOf->state.Params.confidence);
+            ComparisonFigures(*m_shown.comparison, first, second, DecimalSeparator(),
+                              m_shownOf->state.Params.confidence);
         // Named where it is not the specified test the series always had.
         if (m_shown.verdict && m_shown.verdict->test == VerdictTest::LikelihoodRatio)
             compared << VerdictFigure(*m_shown.verdict, DecimalSeparator());
-        addSection(*m_tree, tr("Серии I и II: кривые сравнены"), compared);
+        addSection(*m_tree,
+                   m_shown.group ? tr("Испытуемые %1 и %2: кривые сравнены").arg(a).arg(b)
+                                 : tr("Серии I и II: кривые сравнены"),
+                   compared);
     }
     const bool first = !m_window->isVisible();
     m_window->show();
@@ -267,7 +281,9 @@ void ResultsFit::saveFigures() {
         fits.push_back({QString::number(r + 1), m_shown.fits[r]});
     std::vector<NamedComparison> comparisons;
     if (m_shown.comparison)
-        comparisons.push_back({QStringLiteral("1-2"), *m_shown.comparison});
+        comparisons.push_back(
+            {QStringLiteral("%1-%2").arg(m_shown.compared.first).arg(m_shown.compared.second),
+             *m_shown.comparison});
     SaveFitFigures(m_seams, m_shownOf ? m_shownOf->started : QDateTime(),
                    FitCsvRows(fits, comparisons));
 }

@@ -42,11 +42,15 @@ class ResultsFit : public QObject {
 public:
     // The results on show, whose rows are fitted (none: nothing on show).
     using Source = std::function<ShownResultsPtr()>;
+    // The pair of a group's subjects on show (101: none), whose curves the
+    // window compares.
+    using PairSource = std::function<std::pair<std::uint8_t, std::uint8_t>()>;
 
     // The window goes over `owner`; a save asks for its name and tells a
     // failure through the seams.
     ResultsFit(QWidget* owner, Seams seams, Source source);
     ~ResultsFit() override;
+    void setPairSource(PairSource pair) { m_pair = std::move(pair); }
 
     // "Показать аппроксимацию", a check item, off at first.
     QAction* curvesAction() const { return m_curvesAction; }
@@ -71,7 +75,8 @@ public:
         bool group = false;
         std::vector<FitResult> fits; // row k - 1: series or subject k
         std::optional<CurveComparison> comparison;
-        std::optional<RowsVerdict> verdict; // of the two series compared
+        std::optional<RowsVerdict> verdict; // of the two rows compared
+        std::pair<int, int> compared{1, 2}; // their numbers, from 1
     };
     const Figures& figures();
     // The point estimates of series or subject `number` (1..SubjectNo).
@@ -113,6 +118,8 @@ private:
 
     std::map<int, std::pair<Input, FitResult>> m_curves;
     std::optional<std::vector<Input>> m_figuresOf;
+    std::optional<std::pair<int, int>> m_figuresCompared;
+    PairSource m_pair;
     Figures m_figures;
     // What the window shows, saved as it is, and the results it is of.
     Figures m_shown;

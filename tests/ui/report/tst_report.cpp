@@ -1039,6 +1039,9 @@ private slots:
                 QVERIFY2(text.contains(words(f.value)), qPrintable(f.value + "\n" + text));
             }
         }
+        // A group's two subjects compared as two series are, by the same test.
+        QVERIFY2(text.contains(words(VerdictTestText(VerdictOf(*shown), DecimalSeparator()))),
+                 qPrintable(text));
         if (!group) {
             const RowsVerdict v = VerdictOf(*shown);
             QCOMPARE(v.test, VerdictTest::LikelihoodRatio);

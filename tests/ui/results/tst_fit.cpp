@@ -2,6 +2,7 @@
 // window of their own and saved from there as CSV.
 
 #include "../flow/FlowDriver.h"
+#include "JournalRuns.h"
 #include "TestSupport.h"
 #include "fit/FitText.h"
 #include "fit/PsychometricFit.h"
@@ -374,6 +375,48 @@ private slots:
         f().edM82->setText(QStringLiteral("3"));
         f().btOk8->click();
         QTRY_COMPARE(shown(), expectedGraph(results, 2, 3, {{third, FitStroke::Dashed}}));
+    }
+
+    // A group's pair on show compared as two series are: in an adaptive
+    // group by the likelihood ratio, the test named; the pair the window
+    // follows is the one chosen last.
+    void aGroupsPairCompared() {
+        ExperimentParameters p =
+            TestSupport::JournalParams(ExperimentForm::Group, "55", "990", "5");
+        p.method = ExposureMethod::Adaptive;
+        p.adaptiveTrials = 30;
+        QVERIFY(QDir().mkpath(dir.path() + QStringLiteral("/journals")));
+        const QString path =
+            TestSupport::GroupJournal(dir.path() + QStringLiteral("/journals"), kStart, 3, p);
+        QVERIFY(f().controller.OpenJournals({path}));
+        const ShownResultsPtr shown = f().controller.shown();
+        QVERIFY(shown && shown->rows.size() == 3);
+        fixture->show();
+        f().btOk6Click();
+        for (const auto& [a, b] : {std::pair{3, 1}, std::pair{2, 3}}) {
+            f().edM81->setText(QString::number(a));
+            f().edM82->setText(QString::number(b));
+            f().btOk8->click();
+            f().window.fit().windowAction()->trigger();
+            auto* window = f().window.findChild<QDialog*>(QStringLiteral("fmFit"));
+            QVERIFY(window);
+            QTRY_VERIFY(window->isVisible());
+            const ShownRow& first = shown->rows[std::size_t(a - 1)];
+            const ShownRow& second = shown->rows[std::size_t(b - 1)];
+            const CurveComparison both =
+                CompareCurves({first.counts, first.guessRate}, {second.counts, second.guessRate},
+                              ComparedSeed(*shown, a, b));
+            const RowsVerdict verdict = VerdictOf(*shown, a - 1, b - 1);
+            QCOMPARE(verdict.test, VerdictTest::LikelihoodRatio);
+            QList<FitFigure> figures = ComparisonFigures(
+                both, QString::number(a), QString::number(b), DecimalSeparator(), p.confidence);
+            figures << VerdictFigure(verdict, DecimalSeparator());
+            const QStringList expected = sectionTexts(
+                QStringLiteral("Испытуемые %1 и %2: кривые сравнены").arg(a).arg(b), figures);
+            const QStringList texts = windowTexts(*window->findChild<QTreeWidget*>("tvFit"));
+            QCOMPARE(texts.mid(texts.size() - expected.size()), expected);
+            window->close();
+        }
     }
 
     // The window lists each series' figures and the two curves compared, as
