@@ -1,5 +1,6 @@
 #include "shown/AdaptiveRows.h"
 
+#include "adaptive/AdaptiveCount.h"
 #include "fit/FitText.h"
 #include "fit/PsychometricFit.h"
 #include "params/ParameterRules.h"
@@ -10,10 +11,7 @@ std::optional<QuestSummary> AdaptivePosterior(const ExperimentParameters& params
                                               const std::vector<TrialRecord>& trials) {
     if (params.method != ExposureMethod::Adaptive)
         return std::nullopt;
-    QuestState state;
-    state.minStep = MinStep(params);
-    state.maxStep = MaxStep(params);
-    state.guessRate = GuessRate(params);
+    QuestState state = AdaptiveStart(params);
     for (const TrialRecord& t : trials)
         state.answers.push_back({int(t.step), t.right});
     return QuestPlus(std::move(state)).Summary();
