@@ -121,17 +121,6 @@ void runSubject(FormView& f) {
         FlowDriver::trial(f, (s.ExposureStep * 3 + s.TrialNo) % 4 < 2);
 }
 
-// The fit window's lines: each section's title, then "name: value" of its rows.
-QStringList treeLines(const QTreeWidget& tree) {
-    QStringList lines;
-    for (int i = 0; i < tree.topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* section = tree.topLevelItem(i);
-        lines << section->text(0);
-        for (int j = 0; j < section->childCount(); ++j)
-            lines << section->child(j)->text(0) + QStringLiteral(": ") + section->child(j)->text(1);
-    }
-    return lines;
-}
 } // namespace
 
 class TestMethod : public QObject {
@@ -397,7 +386,7 @@ private slots:
         auto* window = f.window.findChild<QDialog*>(QStringLiteral("fmFit"));
         QVERIFY(window);
         QTRY_VERIFY(window->isVisible());
-        const QStringList lines = treeLines(*window->findChild<QTreeWidget*>("tvFit"));
+        const QStringList lines = TestSupport::TreeTexts(*window->findChild<QTreeWidget*>("tvFit"));
         for (int k = 0; k < subjects; ++k) {
             QuestPlus engine(AdaptiveStart(replayed->rows[std::size_t(k)].params()));
             for (const TrialRecord& t : replayed->rows[std::size_t(k)].trials)

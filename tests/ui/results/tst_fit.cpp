@@ -96,19 +96,6 @@ bool black(const QImage& image, int x, int y) {
     return image.rect().contains(x, y) && image.pixelColor(x, y) == clBlack;
 }
 
-// The tree of the fit window: each section's title, then its lines as
-// "name: value".
-QStringList windowTexts(const QTreeWidget& tree) {
-    QStringList texts;
-    for (int i = 0; i < tree.topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* section = tree.topLevelItem(i);
-        texts << section->text(0);
-        for (int j = 0; j < section->childCount(); ++j)
-            texts << section->child(j)->text(0) + QStringLiteral(": ") + section->child(j)->text(1);
-    }
-    return texts;
-}
-
 // Every cell of the tree at the window's size: its text's width by its own
 // font within its column (nothing elided), and the column within reach, in
 // the viewport or scrolled to.
@@ -413,7 +400,8 @@ private slots:
             figures << VerdictFigure(verdict, DecimalSeparator());
             const QStringList expected = sectionTexts(
                 QStringLiteral("Испытуемые %1 и %2: кривые сравнены").arg(a).arg(b), figures);
-            const QStringList texts = windowTexts(*window->findChild<QTreeWidget*>("tvFit"));
+            const QStringList texts =
+                TestSupport::TreeTexts(*window->findChild<QTreeWidget*>("tvFit"));
             QCOMPARE(texts.mid(texts.size() - expected.size()), expected);
             window->close();
         }
@@ -454,7 +442,7 @@ private slots:
         expected << sectionTexts(
             QStringLiteral("Серии I и II: кривые сравнены"),
             ComparisonFigures(both, QStringLiteral("I"), QStringLiteral("II")));
-        const QStringList texts = windowTexts(*window->findChild<QTreeWidget*>("tvFit"));
+        const QStringList texts = TestSupport::TreeTexts(*window->findChild<QTreeWidget*>("tvFit"));
         QCOMPARE(texts, expected);
         // The window's numbers with the decimal comma, the guess rates each series' own.
         QVERIFY(texts.filter(QRegularExpression(QStringLiteral("\\d,\\d"))).size() > 4);
@@ -546,7 +534,7 @@ private slots:
         if (tree->verticalScrollBar()->maximum() > 0)
             QCOMPARE(window->frameGeometry().height(), screen.height());
         // The long line of resamples beyond the exposures is there, whole.
-        QVERIFY(!windowTexts(*tree).filter(QStringLiteral(" выше (из 2000)")).isEmpty());
+        QVERIFY(!TestSupport::TreeTexts(*tree).filter(QStringLiteral(" выше (из 2000)")).isEmpty());
     }
 
     // The two sentences judged at the confidence probability of the
@@ -569,7 +557,7 @@ private slots:
         fixture->show();
         f().window.fit().showWindow();
         const QStringList texts =
-            windowTexts(*f().window.fit().window()->findChild<QTreeWidget*>("tvFit"));
+            TestSupport::TreeTexts(*f().window.fit().window()->findChild<QTreeWidget*>("tvFit"));
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
         const QString level = QString::number(confidence, 'f', 4).replace(u'.', separator);
         // The two series' curves differ at any level: p below a thousandth.
@@ -622,7 +610,7 @@ private slots:
         }
         f().window.fit().showWindow();
         const QStringList texts =
-            windowTexts(*f().window.fit().window()->findChild<QTreeWidget*>("tvFit"));
+            TestSupport::TreeTexts(*f().window.fit().window()->findChild<QTreeWidget*>("tvFit"));
         QCOMPARE(texts.filter(QRegularExpression(QStringLiteral("^Испытуемый \\d$"))),
                  (QStringList{QStringLiteral("Испытуемый 1"), QStringLiteral("Испытуемый 2"),
                               QStringLiteral("Испытуемый 3")}));
@@ -708,7 +696,7 @@ private slots:
                 QStringLiteral("Испытуемый %1").arg(k + 1),
                 FitFigures(FitSeries(countsOf(std::array{kLate, kEarly, kEarlier}[k]), 0.1,
                                      FitSeed(otherRun, k + 1))));
-        QCOMPARE(windowTexts(*window->findChild<QTreeWidget*>("tvFit")), expected);
+        QCOMPARE(TestSupport::TreeTexts(*window->findChild<QTreeWidget*>("tvFit")), expected);
 
         saves.answer = dir.path() + QStringLiteral("/other_fit.csv");
         window->findChild<QPushButton*>(QStringLiteral("btFitSave"))->click();

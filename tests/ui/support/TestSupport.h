@@ -20,6 +20,7 @@
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <QTreeWidget>
 
 #include <deque>
 #include <functional>
@@ -217,6 +218,19 @@ QColor pixel(const TPaintBox& box, int x, int y);
 // the entries it shows (hidden actions are not on it), empty when none opens.
 // The entry named `choose`, if there, is chosen once the menu has closed.
 QStringList contextMenu(QWidget* target, QPoint at, const QString& choose = {});
+
+// A tree of sections as the fit window lists them: each section's title,
+// then "name: value" of each of its rows.
+inline QStringList TreeTexts(const QTreeWidget& tree) {
+    QStringList texts;
+    for (int i = 0; i < tree.topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* section = tree.topLevelItem(i);
+        texts << section->text(0);
+        for (int j = 0; j < section->childCount(); ++j)
+            texts << section->child(j)->text(0) + QStringLiteral(": ") + section->child(j)->text(1);
+    }
+    return texts;
+}
 
 } // namespace TestSupport
 
