@@ -134,19 +134,34 @@ subject() {
 # The table's context menu, its second entry "Сохранить…", and the file
 # dialog answered with a path.
 save_table() {
-    local path=$1 before
+    local path=$1 before attempt
     wait_until "the results table" 15 table_shown
-    before=$(all_windows)
-    xdotool mousemove $((win_x + 400)) $((win_y + 100)) click 3
-    wait_until "the table's context menu" 15 eval '(($(all_windows) > before))'
-    xdotool key Down Down Return
-    wait_until "the file dialog" 15 has_dialog
-    sleep 0.5
-    xdotool key ctrl+a
-    xdotool type --delay 10 "$path"
-    xdotool key Return
-    wait_until "the table saved as $path" 15 test -s "$path"
-    wait_until "the file dialog closed" 15 eval '! has_dialog'
+    # X input to a busy program can lose a key (the dialog's field not yet
+    # focused, a letter dropped): the file then is not where it was asked
+    # for, and the save is tried again from the menu.
+    for attempt in 1 2 3; do
+        before=$(all_windows)
+        xdotool mousemove $((win_x + 400)) $((win_y + 100)) click 3
+        wait_until "the table's context menu" 15 eval '(($(all_windows) > before))'
+        xdotool key Down Down Return
+        wait_until "the file dialog" 15 has_dialog
+        sleep 0.5
+        xdotool key ctrl+a
+        xdotool type --delay 10 "$path"
+        xdotool key Return
+        if poll_until "the table saved as $path" 15 test -s "$path"; then
+            wait_until "the file dialog closed" 15 eval '! has_dialog'
+            return 0
+        fi
+        echo "save_table: no $path after attempt $attempt; trying again" >&2
+        for _ in 1 2 3 4; do
+            has_dialog || break
+            xdotool key Escape
+            poll_until "the dialog closed" 5 eval '! has_dialog' || true
+        done
+        has_dialog && fail "the file dialog did not close on Escape"
+    done
+    fail "no table saved as $path after 3 attempts"
 }
 # The graph: a white ground with the vertical axis at x 24.
 graph_shown() { [[ $(pb 10 10) == FFFFFF && $(pb 24 200) == 000000 ]]; }

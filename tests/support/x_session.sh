@@ -27,9 +27,15 @@ end_x_session() {
 wait_until() {
     local what=$1 seconds=$2
     shift 2
+    poll_until "$what" "$seconds" "$@" || fail "no $what after ${seconds} s"
+}
+# The same, but a time-out is returned (status 1) for the caller to handle.
+poll_until() {
+    local what=$1 seconds=$2
+    shift 2
     local deadline=$((SECONDS + seconds))
     until "$@"; do
-        ((SECONDS < deadline)) || fail "no $what after ${seconds} s"
+        ((SECONDS < deadline)) || return 1
         [[ -z $program_pid ]] || kill -0 "$program_pid" 2>/dev/null ||
             fail "the program ended while waiting for $what"
         sleep 0.05
