@@ -278,10 +278,6 @@
 <context>
     <name>FitText</name>
     <message>
-        <source>95 %: от %1 до %2 мс</source>
-        <translation>95 %: %1 to %2 ms</translation>
-    </message>
-    <message>
         <source>меньше трёх экспозиций с опытами</source>
         <translation>fewer than three exposures with trials</translation>
     </message>
@@ -380,6 +376,10 @@
     <message>
         <source>кривые не различаются при доверительной вероятности %1 (%2; %3)</source>
         <translation>the curves do not differ at confidence level %1 (%2; %3)</translation>
+    </message>
+    <message>
+        <source>, 95 %: не определяется по этим данным</source>
+        <translation>, 95 %: cannot be told from these data</translation>
     </message>
 </context>
 <context>
@@ -916,14 +916,6 @@ Trial journal: %3.
     <message>
         <source>Экспозиция наибольшая, мс</source>
         <translation>Longest exposure, ms</translation>
-    </message>
-    <message>
-        <source>, 95 %: не определяется по этим данным</source>
-        <translation>, 95 %: cannot be told from these data</translation>
-    </message>
-    <message>
-        <source>, 95 %: от %1 до %2 мс</source>
-        <translation>, 95 %: from %1 to %2 ms</translation>
     </message>
     <message>
         <source>t50 кривой группы</source>

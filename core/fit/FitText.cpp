@@ -1,5 +1,7 @@
 #include "fit/FitText.h"
 
+#include "fit/IntervalHonesty.h"
+
 #include <QCoreApplication>
 
 #include <cmath>
@@ -44,26 +46,24 @@ QString Ms(double ms, QChar separator) {
     return FitNumberText(ms, 0, separator);
 }
 
-// An end of an interval; one held at the shortest or the longest exposure
-// says so.
-QString IntervalEnd(double ms, bool held, const QString& sign, QChar separator) {
-    return held ? sign + Ms(ms, separator) : Ms(ms, separator);
+} // namespace
+
+QString ThresholdFigureText(const FitResult& fit, const ThresholdEstimate& t, QChar separator) {
+    const QString text = ThresholdText(fit, t, separator);
+    if (!fit.fitted() || t.place != ThresholdPlace::Inside || fit.resamples <= 0)
+        return text;
+    const HonestInterval interval = IntervalHonesty(fit, t);
+    if (!interval.given)
+        return text +
+               QCoreApplication::translate("FitText", ", 95 %: не определяется по этим данным");
+    const QString low =
+        (interval.lowOpen ? QStringLiteral("< ") : QString()) + Ms(interval.lowMs, separator);
+    const QString high =
+        (interval.highOpen ? QStringLiteral("> ") : QString()) + Ms(interval.highMs, separator);
+    return text + QCoreApplication::translate("FitText", ", 95 %: от %1 до %2 мс").arg(low, high);
 }
 
-QString Interval(const FitResult& fit, const ThresholdEstimate& t, QChar separator) {
-    const bool lowHeld = t.resamplesBelow > 0 && t.lowMs <= fit.shortestMs;
-    const bool highHeld = t.resamplesAbove > 0 && t.highMs >= fit.longestMs;
-    return QCoreApplication::translate("FitText", "95 %: от %1 до %2 мс")
-        .arg(IntervalEnd(t.lowMs, lowHeld, QStringLiteral("≤ "), separator),
-             IntervalEnd(t.highMs, highHeld, QStringLiteral("≥ "), separator));
-}
-
-QString Placed(const FitResult& fit, const ThresholdEstimate& t, QChar separator) {
-    QString text = ThresholdText(fit, t, separator);
-    if (fit.fitted() && t.place == ThresholdPlace::Inside && fit.resamples > 0)
-        text += QStringLiteral(", ") + Interval(fit, t, separator);
-    return text;
-}
+namespace {
 
 QString ConfidenceText(double confidence, QChar separator) {
     return FitNumberText(confidence, 4, separator); // as cbPaEx8 lists it
@@ -155,8 +155,8 @@ QList<FitFigure> FitFigures(const FitResult& fit, QChar separator, double confid
                  QCoreApplication::translate("FitText", "оценка невозможна: ") +
                      FitStatusText(fit.status)}};
     QList<FitFigure> figures{
-        {QStringLiteral("t50"), Placed(fit, fit.t50, separator)},
-        {QStringLiteral("t75"), Placed(fit, fit.t75, separator)},
+        {QStringLiteral("t50"), ThresholdFigureText(fit, fit.t50, separator)},
+        {QStringLiteral("t75"), ThresholdFigureText(fit, fit.t75, separator)},
         {QCoreApplication::translate("FitText", "μ (ln t, t в мс)"),
          FitNumberText(fit.mu, 3, separator)},
         // The spread of ln t: in the log units of time, no ms.

@@ -23,6 +23,11 @@ QString FitNumberText(double value, int decimals, QChar separator = DecimalSepar
 // "оценка невозможна".
 QString ThresholdText(const FitResult& fit, const ThresholdEstimate& threshold,
                       QChar separator = DecimalSeparator());
+// The threshold with its bootstrap 95 % interval as far as the data honestly
+// give one ("312 мс, 95 %: от 280 до 350 мс", "от < 55 до 120 мс", or "не
+// определяется по этим данным"): the fit window and the report both say this.
+QString ThresholdFigureText(const FitResult& fit, const ThresholdEstimate& threshold,
+                            QChar separator = DecimalSeparator());
 // A p-value: "p = 0,012", "p < 0,001".
 QString PValue(double p, QChar separator = DecimalSeparator());
 // A p-value judged at the operator's confidence probability (cbPaEx8): below

@@ -1,7 +1,6 @@
 #include "report/ReportFits.h"
 
 #include "fit/FitText.h"
-#include "fit/IntervalHonesty.h"
 #include "fit/PsychometricFit.h"
 #include "report/ReportBuilder.h"
 #include "report/ReportGraph.h"
@@ -15,36 +14,6 @@
 #include <vector>
 
 namespace {
-
-// A threshold with its interval as far as the data give one.
-QString thresholdFigure(const FitResult& fit, const ThresholdEstimate& t) {
-    const QString text = ThresholdText(fit, t);
-    if (!fit.fitted() || t.place != ThresholdPlace::Inside || fit.resamples <= 0)
-        return text;
-    const HonestInterval interval = IntervalHonesty(fit, t);
-    if (!interval.given)
-        return text +
-               QCoreApplication::translate("Report", ", 95 %: не определяется по этим данным");
-    const QString low =
-        (interval.lowOpen ? QStringLiteral("< ") : QString()) + FitNumberText(interval.lowMs, 0);
-    const QString high =
-        (interval.highOpen ? QStringLiteral("> ") : QString()) + FitNumberText(interval.highMs, 0);
-    return text + QCoreApplication::translate("Report", ", 95 %: от %1 до %2 мс").arg(low, high);
-}
-
-// The fit window's figures, the thresholds' intervals as the report gives them.
-QList<ReportFigure> fitFigures(const FitResult& fit, double confidence) {
-    QList<ReportFigure> out;
-    for (const FitFigure& f : FitFigures(fit, DecimalSeparator(), confidence)) {
-        if (fit.fitted() && f.name == QLatin1String("t50"))
-            out << ReportFigure{f.name, thresholdFigure(fit, fit.t50)};
-        else if (fit.fitted() && f.name == QLatin1String("t75"))
-            out << ReportFigure{f.name, thresholdFigure(fit, fit.t75)};
-        else
-            out << ReportFigure{f.name, f.value};
-    }
-    return out;
-}
 
 QList<ReportFigure> figuresOf(const QList<FitFigure>& figures) {
     QList<ReportFigure> out;
@@ -67,9 +36,9 @@ void addGroupConclusion(ReportContent& content, const std::vector<FitResult>& su
     if (pooled) {
         content.groupFigures
             << ReportFigure{QCoreApplication::translate("Report", "t50 кривой группы"),
-                            thresholdFigure(*pooled, pooled->t50)}
+                            ThresholdFigureText(*pooled, pooled->t50)}
             << ReportFigure{QCoreApplication::translate("Report", "t75 кривой группы"),
-                            thresholdFigure(*pooled, pooled->t75)};
+                            ThresholdFigureText(*pooled, pooled->t75)};
         content.groupNotes << QCoreApplication::translate(
                                   "Report",
                                   "Кривая группы — ответы всех %1 испытуемых, сложенные по "
@@ -164,7 +133,8 @@ void AddFits(ReportContent& content, const ShownResults& shown) {
     content.fits.clear();
     for (int r = 0; r < rows; ++r) {
         const ShownRow& row = shown.rows[std::size_t(r)];
-        QList<ReportFigure> figures = fitFigures(fits[std::size_t(r)], row.params().confidence);
+        QList<ReportFigure> figures = figuresOf(
+            FitFigures(fits[std::size_t(r)], DecimalSeparator(), row.params().confidence));
         // The adaptive method's own estimate beside the fit, and what it ran.
         if (row.posterior) {
             const QList<FitFigure> posterior = PosteriorFigures(*row.posterior, DecimalSeparator());

@@ -219,9 +219,25 @@ private slots:
         QCOMPARE(f.t50.lowMs, 55.0);
         QCOMPARE(f.t50.resamplesAbove, 0);
         QVERIFY(f.t50.highMs > 55 && f.t50.highMs < 550);
-        // Told so in the window's words.
+        // Told so in the window's words: more than 2.5 % of the resamples
+        // below, so the low end lies somewhere under the shortest exposure.
         const QString t50 = FitFigures(f).front().value;
-        QVERIFY2(t50.contains(QStringLiteral("от ≤ 55 до")), qPrintable(t50));
+        QVERIFY2(t50.contains(QStringLiteral("от < 55 до ")), qPrintable(t50));
+        QVERIFY2(!t50.contains(QStringLiteral("> ")), qPrintable(t50));
+    }
+
+    // Two trials a step, all wrong up to a step and all right above: every
+    // resample is the data again, and the window gives no zero-width interval.
+    void anIntervalTheDataCannotGiveIsSaidSo() {
+        SeriesCounts counts;
+        for (int step = 1; step <= 8; ++step)
+            counts.push_back({step, step <= 4 ? 0 : 2, 2});
+        const FitResult f = FitSeries(counts, 0, 5, 400);
+        QVERIFY(f.fitted());
+        QCOMPARE(f.t50.place, ThresholdPlace::Inside);
+        const QString t50 = FitFigures(f).front().value;
+        QCOMPARE(t50, ThresholdText(f, f.t50) +
+                          QStringLiteral(", 95 %: не определяется по этим данным"));
     }
 
     // The deviance of a curve that fits, and of a series no curve fits.
@@ -530,8 +546,13 @@ private slots:
                  FitNumberText(f.lambda, 3, separator) + (lambdaHeld ? mark : QString()));
         QVERIFY(figures[0].name.startsWith(QLatin1String("t50")));
         QVERIFY(figures[1].name.startsWith(QLatin1String("t75")));
-        QVERIFY(figures[0].value.endsWith(QStringLiteral(" мс")));
-        QVERIFY(figures[1].value.endsWith(QStringLiteral(" мс")));
+        // The threshold in ms first, whatever its interval says after it.
+        for (int k : {0, 1}) {
+            const ThresholdEstimate& t = k == 0 ? f.t50 : f.t75;
+            QVERIFY(ThresholdText(f, t, separator).endsWith(QStringLiteral(" мс")));
+            QVERIFY2(figures[k].value.startsWith(ThresholdText(f, t, separator)),
+                     qPrintable(figures[k].value));
+        }
         const QString tag = QString::fromLatin1(QTest::currentDataTag());
         if (tag.startsWith(QLatin1String("inside")))
             QVERIFY(!sigmaHeld && !lambdaHeld && !on(f.lambda, 0));
