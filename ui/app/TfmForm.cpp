@@ -229,6 +229,8 @@ void TfmForm::connectFit(const Seams& seams) {
         return std::pair{s.CompareFirst, s.CompareSecond};
     });
     connect(c, &ExperimentController::shownChanged, m_fit.get(), &ResultsFit::resultsChanged);
+    // An open window compares the pair chosen last.
+    connect(c, &ExperimentController::pairShown, m_fit.get(), &ResultsFit::resultsChanged);
     m_results->addTableAction(m_fit->windowAction());
     m_results->addGraphAction(m_fit->curvesAction());
     c->setGraphOverlay(

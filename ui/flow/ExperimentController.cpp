@@ -467,5 +467,6 @@ void ExperimentController::pairChosen(const QString& firstText, const QString& s
         m_state.CompareSecond = std::uint8_t(*second);
         EnterState(FlowState::Graph);
         ShowGraph(m_state.CompareFirst, m_state.CompareSecond);
+        emit pairShown();
     });
 }

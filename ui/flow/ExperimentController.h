@@ -169,6 +169,9 @@ signals:
     void resultsShown();
     // Other results are on show, or none (a new experiment began).
     void shownChanged();
+    // Another pair of a group's subjects is on the graph (state().CompareFirst
+    // and CompareSecond).
+    void pairShown();
 
 private:
     void run(const std::function<void()>& handler);

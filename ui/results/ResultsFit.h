@@ -85,8 +85,8 @@ public:
     int curveFitsMade() const { return m_curveFitsMade; }
     int figureFitsMade() const { return m_figureFitsMade; }
 
-    // Other results came on show: an open window shows their figures, or
-    // closes when there are none.
+    // Other results (or another pair of a group's subjects) came on show: an
+    // open window shows their figures, or closes when there are none.
     void resultsChanged();
 
 signals:

@@ -366,7 +366,7 @@ private slots:
 
     // A group's pair on show compared as two series are: in an adaptive
     // group by the likelihood ratio, the test named; the pair the window
-    // follows is the one chosen last.
+    // follows is the one chosen last, the window open meanwhile or not.
     void aGroupsPairCompared() {
         ExperimentParameters p =
             TestSupport::JournalParams(ExperimentForm::Group, "55", "990", "5");
@@ -380,11 +380,13 @@ private slots:
         QVERIFY(shown && shown->rows.size() == 3);
         fixture->show();
         f().btOk6Click();
-        for (const auto& [a, b] : {std::pair{3, 1}, std::pair{2, 3}}) {
+        for (const auto& [a, b, reopened] :
+             {std::tuple{3, 1, true}, std::tuple{2, 3, false}, std::tuple{1, 2, true}}) {
             f().edM81->setText(QString::number(a));
             f().edM82->setText(QString::number(b));
             f().btOk8->click();
-            f().window.fit().windowAction()->trigger();
+            if (reopened)
+                f().window.fit().windowAction()->trigger();
             auto* window = f().window.findChild<QDialog*>(QStringLiteral("fmFit"));
             QVERIFY(window);
             QTRY_VERIFY(window->isVisible());
@@ -403,7 +405,8 @@ private slots:
             const QStringList texts =
                 TestSupport::TreeTexts(*window->findChild<QTreeWidget*>("tvFit"));
             QCOMPARE(texts.mid(texts.size() - expected.size()), expected);
-            window->close();
+            if (!reopened)
+                window->close();
         }
     }
 
