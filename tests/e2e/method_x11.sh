@@ -44,17 +44,25 @@ unset WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCA
 # shellcheck source=../support/window_driver.sh
 source "$here/../support/window_driver.sh"
 
-# "Метод" -> "в случайном порядке" in the work area's menu.
-choose_random() {
+# "Метод" -> the submenu's item DOWNS below its first (highlighted on
+# opening); WHAT comes up then ("menus closed", or the item's dialog).
+method_item() { # DOWNS [dialog]
     local before
     before=$(all_windows)
     xdotool mousemove $((win_x + 380)) $((win_y + 124)) click 3
     wait_until "the work area's menu" 15 eval '(($(all_windows) > before))'
     xdotool key Down Right
     wait_until "the submenu" 15 eval '(($(all_windows) > before + 1))'
-    xdotool key Down Return
-    wait_until "the menus closed" 15 eval '(($(all_windows) == before))'
+    for _ in $(seq "$1"); do xdotool key Down; done
+    xdotool key Return
+    if [[ ${2:-} == dialog ]]; then
+        wait_until "the item's dialog" 15 has_dialog
+    else
+        wait_until "the menus closed" 15 eval '(($(all_windows) == before))'
+    fi
 }
+# "Метод" -> "в случайном порядке" in the work area's menu.
+choose_random() { method_item 1; }
 # The journal's method cells, and whether each subject's steps are a
 # shuffle of every step's N trials that is not the ascending order.
 check_random() { # JOURNAL TRIALS SUBJECTS
@@ -159,23 +167,6 @@ step "a random group subject merged with an ascending one: the table worked out 
 
 # --- the adaptive method (QUEST+), both forms ------------------------------------------
 length=20
-# "Метод" -> the submenu's item DOWNS below its first (highlighted on
-# opening); WHAT comes up then ("menus closed", or the item's dialog).
-method_item() { # DOWNS [dialog]
-    local before
-    before=$(all_windows)
-    xdotool mousemove $((win_x + 380)) $((win_y + 124)) click 3
-    wait_until "the work area's menu" 15 eval '(($(all_windows) > before))'
-    xdotool key Down Right
-    wait_until "the submenu" 15 eval '(($(all_windows) > before + 1))'
-    for _ in $(seq "$1"); do xdotool key Down; done
-    xdotool key Return
-    if [[ ${2:-} == dialog ]]; then
-        wait_until "the item's dialog" 15 has_dialog
-    else
-        wait_until "the menus closed" 15 eval '(($(all_windows) == before))'
-    fi
-}
 # "адаптивный (QUEST+)", then "Длина серии…" (below a separator) answered LENGTH.
 choose_adaptive() {
     method_item 2

@@ -399,10 +399,7 @@ private slots:
             run.partOfSubject(5, 0.5);
         } else {
             run.subject(0.5);
-            if (group)
-                run.nextSubject();
-            else
-                run.series(p);
+            run.next(p);
             run.subject(0.5);
         }
         switch (edit) {
@@ -475,10 +472,8 @@ private slots:
         JournalRun run(dir->path(), kStart, 11);
         run.series(p);
         for (int k = 0; k < subjects; ++k) {
-            if (k && group)
-                run.nextSubject();
-            else if (k)
-                run.series(p);
+            if (k)
+                run.next(p);
             run.subject(0.3 + 0.2 * k);
         }
         const Journal j = read(run.trialPath());
@@ -673,10 +668,8 @@ private slots:
         JournalRun run(dir->path(), kStart, 17);
         run.series(p);
         for (int k = 0; k < subjects; ++k) {
-            if (k && group)
-                run.nextSubject();
-            else if (k)
-                run.series(p);
+            if (k)
+                run.next(p);
             run.subject(0.35 + 0.25 * k);
         }
         const ExperimentState& live = run.state;
@@ -727,10 +720,7 @@ private slots:
         run.series(p);
         run.subject(0.6);
         const ExperimentState live = run.state;
-        if (group)
-            run.nextSubject();
-        else
-            run.series(p);
+        run.next(p);
         run.partOfSubject(20, 0.6);
         const ReplayReading replay = replayOf(run.trialPath());
         QVERIFY2(replay.results, replay.error ? qPrintable(replay.error->text()) : "");

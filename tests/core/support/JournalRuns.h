@@ -82,6 +82,15 @@ public:
         m_orderOwed = true;
     }
 
+    // What follows a subject: in a group another subject, in an individual
+    // experiment series II.
+    void next(const ExperimentParameters& p) {
+        if (p.groupForm())
+            nextSubject();
+        else
+            series(p);
+    }
+
     // One trial shown and answered.
     AnswerOutcome answer(bool right) {
         journal.TrialStarts(m_time);

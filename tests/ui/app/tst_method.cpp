@@ -621,10 +621,8 @@ private slots:
     // The administrator's fixed method: no choice, every series random.
     void fixedByTheAdministrator() {
         writeSettings("[experiment]\nmethod=random\nchoose=false\n");
-        const MethodSettings settings = ExperimentMethodSettings();
-        ExperimentOptions options;
-        options.method = settings.method;
-        FormFixture fx(UnexpectedSeams(), options, settings.choose);
+        const WindowOptions window = administratorsWindow();
+        FormFixture fx(UnexpectedSeams(), window.experiment, window.chooseMethod);
         FormView& f = fx.f();
         fx.recorder.clear();
         QMenu menu;

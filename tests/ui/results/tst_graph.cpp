@@ -314,23 +314,12 @@ private slots:
     }
     void adaptiveRowAtStepsRun() {
         QFETCH(int, method);
-        ExperimentState state;
-        state.Params.minExposureMs = 55;
-        state.Params.maxExposureMs = 330;
-        state.Params.method = ExposureMethod(method);
-        state.SubjectNo = 1;
-        state.ResultMatrix[0][2] = 1.0;
-        state.ResultMatrix[0][5] = 1.0;
-        ShownResults shown;
-        shown.state = state;
-        ShownRow row;
-        row.number = 1;
-        row.series.params = state.Params;
-        row.counts =
+        const ShownResults shown = TestSupport::OneSeriesShown(
+            ExposureMethod(method), 55, 330,
             ExposureMethod(method) == ExposureMethod::Adaptive
                 ? SeriesCounts{{2, 3, 3}, {5, 4, 4}}
-                : SeriesCounts{{1, 0, 5}, {2, 5, 5}, {3, 0, 5}, {4, 0, 5}, {5, 5, 5}, {6, 0, 5}};
-        shown.rows.push_back(row);
+                : SeriesCounts{{1, 0, 5}, {2, 5, 5}, {3, 0, 5}, {4, 0, 5}, {5, 5, 5}, {6, 0, 5}});
+        const ExperimentState& state = shown.state;
 
         const auto draw = [&](const ShownResults* with) {
             QImage image(W, H, QImage::Format_RGB32);

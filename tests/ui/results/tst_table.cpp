@@ -86,23 +86,12 @@ private slots:
         QFETCH(QStringList, row);
         QFETCH(QStringList, tips);
         const int stepTwoRight = stepTwoTrials == 7 ? 5 : 3;
-        ExperimentState state;
-        state.Params.minExposureMs = 55;
-        state.Params.maxExposureMs = 220;
-        state.Params.method = ExposureMethod(method);
-        state.SubjectNo = 1;
-        state.ResultMatrix[0][2] = double(stepTwoRight) / stepTwoTrials;
-        state.ResultMatrix[0][4] = 0.2;
-        ShownResults shown;
-        shown.state = state;
-        ShownRow r;
-        r.number = 1;
-        r.series.params = state.Params;
-        r.counts =
+        const ShownResults shown = TestSupport::OneSeriesShown(
+            ExposureMethod(method), 55, 220,
             ExposureMethod(method) == ExposureMethod::Adaptive
                 ? SeriesCounts{{2, stepTwoRight, stepTwoTrials}, {4, 1, 5}}
-                : SeriesCounts{{1, 0, 5}, {2, stepTwoRight, stepTwoTrials}, {3, 0, 5}, {4, 1, 5}};
-        shown.rows.push_back(r);
+                : SeriesCounts{{1, 0, 5}, {2, stepTwoRight, stepTwoTrials}, {3, 0, 5}, {4, 1, 5}});
+        const ExperimentState& state = shown.state;
 
         TStringGrid grid;
         FillResultsTable(grid, state, &shown);

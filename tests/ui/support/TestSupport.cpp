@@ -281,6 +281,24 @@ QStringList contextMenu(QWidget* target, QPoint at, const QString& choose) {
     return texts;
 }
 
+ShownResults OneSeriesShown(ExposureMethod method, int minMs, int maxMs,
+                            const SeriesCounts& counts) {
+    ShownResults shown;
+    ExperimentState& state = shown.state;
+    state.Params.minExposureMs = minMs;
+    state.Params.maxExposureMs = maxMs;
+    state.Params.method = method;
+    state.SubjectNo = 1;
+    for (const StepCounts& c : counts)
+        state.ResultMatrix[0][std::size_t(c.step)] = double(c.right) / c.trials;
+    ShownRow row;
+    row.number = 1;
+    row.series.params = state.Params;
+    row.counts = counts;
+    shown.rows.push_back(row);
+    return shown;
+}
+
 } // namespace TestSupport
 
 void BuildWindowRects(FormView& f) {

@@ -11,6 +11,7 @@
 #include "platform/StringGrid.h"
 #include "platform/Timer.h"
 #include "results/ResultsPanel.h"
+#include "shown/ShownResults.h"
 #include "trial/QuestionStrip.h"
 #include "trial/WorkArea.h"
 
@@ -231,6 +232,12 @@ inline QStringList TreeTexts(const QTreeWidget& tree) {
     }
     return texts;
 }
+
+// One series on show as the table and the graph take it: a single row of
+// `counts` run by `method` over min..max ms, its cells the counts' shares
+// (0 at a step not counted).
+ShownResults OneSeriesShown(ExposureMethod method, int minMs, int maxMs,
+                            const SeriesCounts& counts);
 
 } // namespace TestSupport
 
